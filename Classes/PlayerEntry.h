@@ -70,6 +70,8 @@ struct ShellHooks
     void (*createMainDisplay)() = nullptr;
     void (*initKeyboard)() = nullptr;
     void (*createViewHierarchy)() = nullptr;
+    // The application controller's end: the launch screen and its indicator go.
+    void (*releaseViewHierarchy)() = nullptr;
     void (*updateDisplayList)() = nullptr;
     // The engine takes the orientation the launch screen shows, before the first level.
     void (*updateOrientationFromSplash)() = nullptr;

@@ -44,6 +44,8 @@ VantaAppController::~VantaAppController()
 {
     if (GetShellHooks().stopMotionSensors)
         GetShellHooks().stopMotionSensors();
+    if (GetShellHooks().releaseViewHierarchy)
+        GetShellHooks().releaseViewHierarchy();
     if (g_Current == this)
         g_Current = nullptr;
 }
@@ -56,8 +58,22 @@ VantaAppController* VantaAppController::Current()
 bool VantaAppController::didFinishLaunching(const plat::LaunchOptions& options)
 {
     const ShellHooks& hooks = GetShellHooks();
+    plat::NotificationFake& notifications = plat::NotificationFake::Get();
+    // Badge, sound and alert, no categories.
+    constexpr int kUserNotificationTypes = 7;
+    const bool hasSettings = plat::NotificationFake::HasUserNotificationSettings();
+    if (hasSettings)
+        notifications.RegisterUserNotificationSettings(kUserNotificationTypes);
     // Remote notifications: the answer (a token or an error) comes on a later pass.
-    plat::NotificationFake::Get().RegisterForRemoteNotifications();
+    if (hasSettings)
+    {
+        notifications.RegisterUserNotificationSettings(kUserNotificationTypes);
+        notifications.RegisterForRemoteNotifications();
+    }
+    else
+    {
+        notifications.RegisterForRemoteNotificationTypes(kUserNotificationTypes);
+    }
     Log("-> applicationDidFinishLaunching()");
     if (!options.localNotification.empty() && hooks.onLocalNotification)
         hooks.onLocalNotification(options.localNotification);

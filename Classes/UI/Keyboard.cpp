@@ -3,6 +3,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/InterfaceOrientation.h"
 #include "Classes/Vanta/DeviceInfo.h"
+#include "Classes/Vanta/TouchInput.h"
 #include "plat/notify.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
@@ -92,6 +93,8 @@ void KeyboardDelegate::FinishReorientation()
 
 void KeyboardDelegate::DestroyForTests()
 {
+    if (g_Instance)
+        RemoveViewTouchHandling(g_Instance->m_FieldToolbar->touchView());
     delete g_Instance;
     g_Instance = nullptr;
     g_HideInput = false;
@@ -110,6 +113,8 @@ KeyboardDelegate::KeyboardDelegate()
 
     m_FieldToolbar = MakeView(Kind::Toolbar, {0, 0, 0, 0});
     m_FieldToolbar->hidden = true;
+    // Taps on the field's toolbar never reach the game.
+    SetViewTouchHandling(m_FieldToolbar->touchView(), 0);
 
     m_TextField = MakeView(Kind::TextField, {0, 0, 0, 30});
     m_TextField->borderStyle = 3;
@@ -295,8 +300,19 @@ std::string KeyboardDelegate::getText() const
 
 void KeyboardDelegate::setText(const std::string& text)
 {
-    // The 7.x selection workaround (select all, insert) leaves the same text here.
-    (m_Multiline ? *m_TextView : *m_TextField).text = text;
+    plat::TextInputView& input = m_Multiline ? *m_TextView : *m_TextField;
+    // 7.x: setting the text alone leaves the old one on screen; replacing the whole
+    // document through the editing interface shows the new one.
+    if (SystemVersion70OrNewer && !SystemVersion80OrNewer)
+        setTextWorkaround(input, text);
+    input.text = text;
+    m_TextField->undoManager().removeAllActions();
+}
+
+void KeyboardDelegate::setTextWorkaround(plat::TextInputView& input, const std::string& text)
+{
+    input.setSelectedTextRange(input.textRangeFromPosition(input.beginningOfDocument(), input.endOfDocument()));
+    input.insertText(text);
 }
 
 bool KeyboardDelegate::isInputViewStillEditing() const

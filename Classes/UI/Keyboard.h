@@ -52,6 +52,7 @@ public:
     plat::Rect queryArea() const;
     std::string getText() const;
     void setText(const std::string& text);
+    void setTextWorkaround(plat::TextInputView& input, const std::string& text);
     bool isInputViewStillEditing() const;
     bool active() const { return m_Active; }
     bool done() const { return m_Done; }

@@ -1,6 +1,7 @@
 // The on-screen keyboard driven as scripts and the user drive it: show, type, Done,
 // Cancel, hide-input, rotation and the system keyboard's frame changes.
 #include "Classes/UI/Keyboard.h"
+#include "Classes/PlayerEntry.h"
 
 #include "Classes/UI/InterfaceOrientation.h"
 #include "Classes/UI/ViewHandling.h"
@@ -201,10 +202,14 @@ TEST_F(KeyboardTest, TheRootControllersRotationHidesTheInputAndShowsItAgain)
     Show("x");
     VantaViewControllerBase controller;
     controller.willRotateToInterfaceOrientation(plat::kInterfaceLandscapeRight, 0.0);
+    // Without player settings the system rotates: animations stay on through the turn.
+    EXPECT_TRUE(plat::View::AreAnimationsEnabled());
+    plat::View::SetAnimationsEnabled(false);
     EXPECT_FALSE(K().textField().isFirstResponder());
     EXPECT_TRUE(K().fieldToolbar().hidden);
     SetInterfaceOrientationSource([] { return kLandscapeRight; });
     controller.didRotateFromInterfaceOrientation(plat::kInterfacePortrait);
+    EXPECT_TRUE(plat::View::AreAnimationsEnabled()) << "switched on again after the turn";
     ExpectShownAgainAfterTheTurn();
 }
 
@@ -214,5 +219,43 @@ TEST_F(KeyboardTest, SetTextReplacesTheTextOfTheInputInUse)
     SetKeyboardText("new");
     EXPECT_EQ(K().textField().text, "new");
     EXPECT_EQ(GetKeyboardText(), "new");
+}
+
+TEST_F(KeyboardTest, SetTextReplacesTheWholeDocumentOnSevenAndForgetsTheFieldsUndo)
+{
+    const struct
+    {
+        const char* version;
+        bool multiline;
+        bool workaround;
+    } cases[] = {
+        {"7.0", false, true}, {"7.1", true, true}, {"6.1", false, false}, {"8.0", false, false}, {"8.1", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.version) + (c.multiline ? " multi-line" : " single-line"));
+        Clean();
+        ComputeSystemVersionFlags(c.version);
+        Show("old", 0, c.multiline);
+        System().TypeText("er");
+        ASSERT_GT(K().textField().undoManager().actionCount() + K().textView().undoManager().actionCount(), 0);
+        plat::TextInputView& input = c.multiline ? K().textView() : K().textField();
+        SetKeyboardText("new");
+        EXPECT_EQ(input.text, "new");
+        if (c.workaround)
+        {
+            ASSERT_EQ(input.insertions().size(), 1u);
+            EXPECT_EQ(input.insertions()[0].replaced, (plat::TextRange{0, 5}));
+            EXPECT_EQ(input.insertions()[0].text, "new");
+        }
+        else
+        {
+            EXPECT_TRUE(input.insertions().empty());
+        }
+        // The single-line field's undo is cleared in both modes.
+        EXPECT_EQ(K().textField().undoManager().actionCount(), 0);
+        EXPECT_EQ(K().textField().undoManager().removeAllCalls(), 1);
+    }
+    ComputeSystemVersionFlags("8.1");
 }
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ActivityIndicator.h"
+#include "Classes/UI/ViewHandling.h"
+#include "Classes/VantaAppController.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "plat/bundle.h"
 #include "plat/profile.h"
@@ -235,5 +237,26 @@ TEST_F(SplashOverWindowTest, BelowSixTheSplashAnswersEachOrientationAndShowsTheG
     EXPECT_EQ(controller->preferredStatusBarStyle(), 1);
     HideLaunchSplash();
     plat::SetCurrentProfile(saved);
+}
+
+TEST_F(SplashOverWindowTest, TheApplicationControllersEndRemovesTheLaunchScreenAndItsIndicator)
+{
+    ShellHooks saved = GetShellHooks();
+    GetShellHooks() = ShellHooks{};
+    // The view code's release, as the process entry installs it.
+    GetShellHooks().releaseViewHierarchy = [] { ViewHandling::Get().releaseViewHierarchy(); };
+
+    plat::Window window(&plat::Screen::Main());
+    {
+        VantaAppController controller;
+        ShowLaunchSplash(&window);
+        StartLoadingIndicator(GetSplashScreen(), 0);
+        ASSERT_NE(GetActivityIndicator(), nullptr);
+    }
+    EXPECT_EQ(GetActivityIndicator(), nullptr);
+    EXPECT_EQ(GetSplashScreen(), nullptr);
+    EXPECT_EQ(window.GetRootViewController(), nullptr);
+    EXPECT_TRUE(window.GetSubviews().empty());
+    GetShellHooks() = saved;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/ViewHandling.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/DeviceInfo.h"
 #include "Classes/Vanta/GlesHelper.h"
@@ -96,6 +97,11 @@ void CreateViewHierarchyHook()
     ViewHandling::Get().createViewHierarchy();
 }
 
+void ReleaseViewHierarchyHook()
+{
+    ViewHandling::Get().releaseViewHierarchy();
+}
+
 void ShowGameUIHook()
 {
     ViewHandling::Get().showGameUI();
@@ -174,6 +180,7 @@ VantaViewControllerBase::VantaViewControllerBase() = default;
 
 void VantaViewControllerBase::willRotateToInterfaceOrientation(int orientation, double)
 {
+    plat::View::SetAnimationsEnabled(GetUseOSAutorotation());
     if (m_VantaView)
         m_VantaView->willRotateTo(InterfaceOrientationToScreenOrientation(orientation));
     KeyboardDelegate::StartReorientation();
@@ -185,6 +192,7 @@ void VantaViewControllerBase::didRotateFromInterfaceOrientation(int)
         view->layoutSubviews();
     if (m_VantaView)
         m_VantaView->didRotate();
+    plat::View::SetAnimationsEnabled(true);
     KeyboardDelegate::FinishReorientation();
 }
 
@@ -296,12 +304,22 @@ void ViewHandling::createViewHierarchy()
     m_RootController = createRootViewController();
     m_RootView->SetContentScaleFactor(ScreenScaleFactor(&plat::Screen::Main()));
     m_RootView->SetAutoresizingMask(18);
+    m_RootController->SetWantsFullScreenLayout(true);
     m_RootController->SetView(m_RootView);
     m_RootController->assignVantaView(m_VantaView);
     m_Window->MakeKeyAndVisible();
+    // Off until the game shows.
+    plat::View::SetAnimationsEnabled(false);
     ShowLaunchSplash(m_Window);
     std::optional<double> style = plat::Bundle::Main().InfoNumber("Vanta_LoadingActivityIndicatorStyle");
     StartLoadingIndicator(GetSplashScreen(), style ? static_cast<int>(*style) : -1);
+    m_Window->SetBackgroundColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ViewHandling::releaseViewHierarchy()
+{
+    StopLoadingIndicator();
+    HideLaunchSplash();
 }
 
 std::unique_ptr<VantaViewControllerBase> ViewHandling::createRootViewController()
@@ -354,13 +372,16 @@ void ViewHandling::showGameUI()
     ShellSkipPresent = false;
     if (VantaAppController* controller = VantaAppController::Current())
         controller->repaint();
+    plat::View::SetAnimationsEnabled(true);
 }
 
 void ViewHandling::updateOrientationFromController(plat::ViewController* controller)
 {
     if (!controller)
         return;
-    orientVanta(InterfaceOrientationToScreenOrientation(controller->GetInterfaceOrientation()));
+    const int orientation = InterfaceOrientationToScreenOrientation(controller->GetInterfaceOrientation());
+    PerformOnRenderDelegateWithArg(RenderDelegateMessage::OnOrientationChange, orientation);
+    orientVanta(orientation);
 }
 
 void ViewHandling::orientVanta(int orientation)
@@ -459,6 +480,7 @@ void InstallDisplayShellHooks()
     hooks.applyStartScreenSettings = &ApplyStartScreenSettings;
     hooks.createMainDisplay = &CreateMainDisplay;
     hooks.createViewHierarchy = &CreateViewHierarchyHook;
+    hooks.releaseViewHierarchy = &ReleaseViewHierarchyHook;
     hooks.showGameUI = &ShowGameUIHook;
     hooks.initRendering = &InitRenderingHook;
     hooks.mainSurfaceAfterGfxInit = &MainSurfaceAfterGfxInitHook;

@@ -66,6 +66,8 @@ public:
 
     std::unique_ptr<plat::View> initVantaView();
     void createViewHierarchy();
+    // Hides the loading indicator and removes the launch screen.
+    void releaseViewHierarchy();
     std::unique_ptr<VantaViewControllerBase> createRootViewController();
     std::unique_ptr<VantaViewControllerBase> createAutorotatingVantaViewController();
     std::unique_ptr<VantaViewControllerBase> createVantaViewControllerForOrientation(int orientation);

@@ -37,9 +37,10 @@ float ScreenScaleFactor(const plat::Screen* screen)
 
 DisplayConnection::DisplayConnection(plat::Screen* screen) : m_Screen(screen)
 {
-    // The screen's current mode: its bounds in pixels.
-    plat::Size bounds = screen->GetBounds();
-    m_ScreenSize = {std::round(bounds.width * screen->GetScale()), std::round(bounds.height * screen->GetScale())};
+    // The preferred mode becomes the current one, and no overscan compensation.
+    screen->SetCurrentMode(screen->GetPreferredMode());
+    screen->SetOverscanCompensation(2);
+    m_ScreenSize = screen->GetCurrentMode().size;
 }
 
 DisplayConnection::~DisplayConnection()

@@ -72,6 +72,18 @@ void VantaVideoViewController::didRotateFromInterfaceOrientation(int)
         view->didRotate();
 }
 
+void VantaVideoViewController::touchesBegan(const plat::TouchSet& touches, const plat::TouchEvent&)
+{
+    for (const plat::Touch* touch : touches)
+    {
+        if (!touch)
+            continue;
+        for (plat::GestureRecognizer* recognizer : touch->GestureRecognizers())
+            if (recognizer->IsEnabled() && recognizer->ClassName() == plat::kPinchGestureRecognizerClass)
+                recognizer->SetEnabled(false);
+    }
+}
+
 void VantaVideoViewController::viewDidDisappear(bool animated)
 {
     plat::MoviePlayerViewController::viewDidDisappear(animated);

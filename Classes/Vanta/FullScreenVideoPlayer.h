@@ -21,6 +21,9 @@ public:
     int supportedInterfaceOrientations() const override;
     void willRotateToInterfaceOrientation(int orientation, double duration) override;
     void didRotateFromInterfaceOrientation(int orientation) override;
+    // Pinching would zoom the movie: every enabled pinch recognizer of the touches is
+    // switched off; the touches go no further.
+    void touchesBegan(const plat::TouchSet& touches, const plat::TouchEvent& event) override;
     void viewDidDisappear(bool animated) override;
 };
 

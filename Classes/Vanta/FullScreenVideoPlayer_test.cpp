@@ -168,4 +168,36 @@ TEST_F(FullScreenMovieTest, AMovieThatCannotBeShownEndsAndTheEngineGoesOn)
     EXPECT_EQ(g_Pauses, 1);
     EXPECT_EQ(g_Resumes, 1);
 }
+
+TEST(MovieControllerTouchTest, ATouchSwitchesOffOnlyTheEnabledPinchRecognizersItMeets)
+{
+    VantaVideoViewController controller("file:///movie");
+    plat::View movieView({320.0f, 568.0f});
+    plat::View otherView({100.0f, 100.0f});
+    auto pinch = std::make_shared<plat::GestureRecognizer>("UIPinchGestureRecognizer");
+    auto tap = std::make_shared<plat::GestureRecognizer>("UITapGestureRecognizer");
+    auto zoom = std::make_shared<plat::GestureRecognizer>("MoviePinchGestureRecognizer"); // not exactly the class
+    auto otherPinch = std::make_shared<plat::GestureRecognizer>("UIPinchGestureRecognizer");
+    movieView.AddGestureRecognizer(pinch);
+    movieView.AddGestureRecognizer(tap);
+    movieView.AddGestureRecognizer(zoom);
+    otherView.AddGestureRecognizer(otherPinch);
+
+    plat::Touch touch;
+    touch.view = &movieView;
+    plat::TouchEvent event;
+    event.allTouches = {&touch};
+    controller.touchesBegan({&touch}, event);
+    EXPECT_FALSE(pinch->IsEnabled());
+    EXPECT_TRUE(tap->IsEnabled());
+    EXPECT_TRUE(zoom->IsEnabled());
+    EXPECT_TRUE(otherPinch->IsEnabled()) << "no touch met it";
+
+    // Every touch of the set counts; a touch without a view meets none.
+    plat::Touch elsewhere;
+    elsewhere.view = &otherView;
+    plat::Touch nowhere;
+    controller.touchesBegan({&nowhere, &elsewhere}, event);
+    EXPECT_FALSE(otherPinch->IsEnabled());
+}
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/VantaAppController.h"
@@ -295,5 +296,64 @@ TEST_F(GlesPresentScreenshotTest, OnlyTheScreenshotDisplayTakesThePendingRequest
         EXPECT_FALSE(IsScreenshotPending()) << "the screenshot display answers it";
         ResetScreenshotState();
     }
+}
+
+TEST_F(GlesSurfaceTest, TheViewHierarchyHasAWhiteWindowAFullScreenRootAndNoAnimationsUntilTheGameShows)
+{
+    ASSERT_TRUE(plat::View::AreAnimationsEnabled());
+    ViewHandling::Get().createViewHierarchy();
+    ASSERT_NE(ViewHandling::Get().window(), nullptr);
+    EXPECT_EQ(ViewHandling::Get().window()->GetBackgroundColor(), (std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f}));
+    ASSERT_NE(ViewHandling::Get().rootViewController(), nullptr);
+    EXPECT_TRUE(ViewHandling::Get().rootViewController()->WantsFullScreenLayout());
+    EXPECT_FALSE(plat::View::AreAnimationsEnabled());
+    ViewHandling::Get().releaseViewHierarchy();
+    plat::View::SetAnimationsEnabled(true);
+}
+
+TEST_F(GlesSurfaceTest, TakingTheControllersOrientationTellsTheRenderDelegateBeforeTheViewTurns)
+{
+    class OrientationRecorder : public RenderPluginDelegateBase
+    {
+    public:
+        OrientationRecorder() { Implements(RenderDelegateMessage::OnOrientationChange); }
+        void onOrientationChange(int orientation) override { heard.push_back(orientation); }
+        std::vector<int> heard;
+    };
+    const bool savedReady = ShellAppReady;
+    ShellAppReady = false; // no frame to finish first
+    VantaAppController controller;
+    auto recorder = std::make_shared<OrientationRecorder>();
+    controller.setRenderDelegate(recorder);
+    plat::ViewController source;
+    source.SetInterfaceOrientation(plat::kInterfaceLandscapeLeft);
+    ViewHandling::Get().updateOrientationFromController(&source);
+    // Once from the controller's orientation, once more as the game view turns to it.
+    EXPECT_EQ(recorder->heard, (std::vector<int>{3, 3}));
+    EXPECT_EQ(VantaCurrentOrientation(), 3);
+    controller.setRenderDelegate(nullptr);
+    ShellAppReady = savedReady;
+}
+
+TEST(DisplayConnectionModeTest, AConnectionTakesThePreferredModeAndSwitchesOverscanOff)
+{
+    // A television that starts in its small mode and prefers its large one.
+    plat::Screen tv("tv", {640.0f, 360.0f}, 1.0f, 1.0f);
+    tv.SetModes({{{640.0f, 360.0f}}, {{1920.0f, 1080.0f}}}, 1, 0);
+    ASSERT_EQ(tv.GetCurrentMode().size.width, 640.0f);
+    {
+        DisplayConnection connection(&tv);
+        EXPECT_EQ(tv.GetCurrentMode().size.width, 1920.0f);
+        EXPECT_EQ(tv.GetCurrentMode().size.height, 1080.0f);
+        EXPECT_EQ(tv.GetOverscanCompensation(), 2);
+        EXPECT_EQ(connection.screenSize().width, 1920.0f);
+        EXPECT_EQ(connection.screenSize().height, 1080.0f);
+    }
+    // A screen with its one default mode: the bounds in pixels.
+    plat::Screen phone("phone", {320.0f, 568.0f}, 2.0f, 2.0f);
+    DisplayConnection connection(&phone);
+    EXPECT_EQ(connection.screenSize().width, 640.0f);
+    EXPECT_EQ(connection.screenSize().height, 1136.0f);
+    EXPECT_EQ(phone.GetOverscanCompensation(), 2);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "Classes/Vanta/TouchInput.h"
 
+#include "Classes/UI/Keyboard.h"
 #include "Classes/Vanta/MotionInput.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "plat/view.h"
@@ -209,6 +210,22 @@ TEST_F(TouchInputTest, IgnoredViewsMakeNoRecord)
     RemoveViewTouchHandling(&view);
     Send(t, plat::TouchPhase::Began);
     EXPECT_EQ(Frame().size(), 1u);
+}
+
+TEST_F(TouchInputTest, TapsOnTheKeyboardsFieldToolbarNeverReachTheGame)
+{
+    KeyboardDelegate::DestroyForTests();
+    KeyboardDelegate::Initialize();
+    plat::View* toolbar = KeyboardDelegate::Instance().fieldToolbar().touchView();
+    plat::Touch* onToolbar = Finger(10.0f, 10.0f);
+    onToolbar->view = toolbar;
+    Send(onToolbar, plat::TouchPhase::Began);
+    EXPECT_TRUE(Frame().empty());
+    plat::Touch* onGame = Finger(20.0f, 20.0f);
+    Send(onGame, plat::TouchPhase::Began);
+    EXPECT_EQ(Frame().size(), 1u);
+    // Without the keyboard the toolbar's view is an ordinary one again.
+    KeyboardDelegate::DestroyForTests();
 }
 
 TEST_F(TouchInputTest, TouchesEmulateTheMouse)

@@ -76,6 +76,13 @@ void VideoPlayer::reportErrorWithString(const char* text, const char* category)
     PrintConsole("[%s]Error: %s\n", category, text);
 }
 
+void VideoPlayer::reportError(const plat::MediaError& error, const char* category)
+{
+    PrintConsole("[%s]Error: %s\n", category, error.localizedDescription.c_str());
+    if (!error.localizedFailureReason.empty())
+        PrintConsole("%s\n", error.localizedFailureReason.c_str());
+}
+
 bool VideoPlayer::loadVideo(const std::string& url)
 {
     std::shared_ptr<plat::MediaAsset> asset = plat::MediaAsset::FromURL(url);
@@ -136,6 +143,12 @@ void VideoPlayer::prepareAsset(const std::shared_ptr<plat::MediaAsset>& asset)
                     currentItemChanged(item);
             },
             true);
+        if (plat::MediaPlayer::HasAllowsExternalPlayback())
+            m_Player->SetAllowsExternalPlayback(false);
+        else if (plat::MediaPlayer::HasAllowsAirPlayVideo())
+            m_Player->SetAllowsAirPlayVideo(false);
+        if (SystemVersion60OrNewer)
+            plat::AudioSession::Shared().SetActive(true);
         if (SystemVersion60OrNewer)
             m_RouteObserver = center.AddObserver(plat::kAudioRouteChangeNotification, nullptr,
                                                  [](const plat::Notification&) { g_RouteChanged = true; });
@@ -160,7 +173,8 @@ void VideoPlayer::itemStatusChanged(int status)
 {
     if (status == 2)
     {
-        reportErrorWithString("The item could not be played", "prepareAsset");
+        if (m_PlayerItem)
+            reportError(m_PlayerItem->Error(), "prepareAsset");
         return;
     }
     if (status != 1 || !m_PlayerItem)
@@ -298,9 +312,13 @@ uintptr_t VideoPlayer::curFrameTexture()
 
 bool VideoPlayer::setAudioVolume(float volume)
 {
-    if (!m_PlayerReady)
+    if (!m_PlayerReady || !m_PlayerItem)
         return false;
     m_AudioVolume = volume;
+    plat::AudioMix mix;
+    for (int trackId : m_PlayerItem->Asset()->AudioTrackIds())
+        mix.inputParameters.push_back({trackId, volume, 0.0});
+    m_PlayerItem->SetAudioMix(std::move(mix));
     return true;
 }
 

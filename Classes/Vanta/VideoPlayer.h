@@ -14,6 +14,7 @@ namespace plat
 {
 class AssetReader;
 class MediaAsset;
+struct MediaError;
 class MediaPlayer;
 class PlayerItem;
 struct SampleBuffer;
@@ -99,6 +100,8 @@ private:
     void cleanupAssetReader();
     void cleanupPlayer();
     static void reportErrorWithString(const char* text, const char* category);
+    // The error's description, then its failure reason on a line of its own.
+    static void reportError(const plat::MediaError& error, const char* category);
 
     VideoPlayerDelegate* m_Delegate = nullptr;
     std::shared_ptr<plat::PlayerItem> m_PlayerItem;

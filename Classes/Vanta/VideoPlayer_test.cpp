@@ -9,6 +9,7 @@
 #include "plat/gamekit.h"
 #include "plat/media.h"
 #include "plat/notify.h"
+#include "plat/profile.h"
 #include "plat/queue.h"
 #include "tests/support/HeadlessGLES.h"
 #include "tests/support/LogCapture.h"
@@ -201,5 +202,80 @@ TEST_F(VideoPlayerTest, ASecondMovieKeepsThePlayerAndSwitchesItsItem)
     Passes(2);
     EXPECT_NE(log.ConsoleText().find("[prepareAsset]Error: cannot read"), std::string::npos) << log.ConsoleText();
     EXPECT_FLOAT_EQ(video.durationSeconds(), 0.6f);
+}
+
+TEST_F(VideoPlayerTest, ThePlayerKeepsItsPicturesOnTheDeviceAndMixesEachAudioTrack)
+{
+    const std::string folder = m_Dir.Path() + "/withsound";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(vanta::test::WriteFile(
+        folder + "/source.json", R"({"fps": 10, "synthetic": {"frames": 5, "width": 8, "height": 8}, "audioTracks": 2})"));
+    const plat::DeviceProfile saved = plat::CurrentProfile();
+    const struct
+    {
+        const char* version;
+        bool externalPlayback, airPlayVideo;
+        int sessionActivations;
+    } cases[] = {{"8.1", false, true, 1}, {"6.0", false, true, 1}, {"5.1", true, false, 0}, {"4.3", true, true, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        plat::DeviceProfile profile = saved;
+        profile.systemVersion = c.version;
+        plat::SetCurrentProfile(profile);
+        ComputeSystemVersionFlags(c.version);
+        plat::AudioSession::Shared().Reset();
+        VideoPlayer video;
+        ASSERT_TRUE(video.loadVideo("file://" + folder));
+        Passes(2);
+        ASSERT_TRUE(video.readyToPlay());
+        ASSERT_NE(video.player(), nullptr);
+        EXPECT_EQ(video.player()->AllowsExternalPlayback(), c.externalPlayback);
+        EXPECT_EQ(video.player()->AllowsAirPlayVideo(), c.airPlayVideo);
+        EXPECT_EQ(plat::AudioSession::Shared().ActivationCount(), c.sessionActivations);
+        EXPECT_EQ(plat::AudioSession::Shared().IsActive(), c.sessionActivations > 0);
+        // The volume reaches every audio track of the item from time zero.
+        ASSERT_TRUE(video.setAudioVolume(0.25f));
+        const plat::AudioMix& mix = video.player()->CurrentItem()->GetAudioMix();
+        ASSERT_EQ(mix.inputParameters.size(), 2u);
+        for (size_t i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(mix.inputParameters[i].trackId, static_cast<int>(2 + i));
+            EXPECT_EQ(mix.inputParameters[i].volume, 0.25f);
+            EXPECT_EQ(mix.inputParameters[i].atSeconds, 0.0);
+        }
+    }
+    plat::SetCurrentProfile(saved);
+    ComputeSystemVersionFlags("8.1");
+    plat::AudioSession::Shared().Reset();
+}
+
+TEST_F(VideoPlayerTest, AFailedItemPrintsItsOwnErrorAndNeverBecomesReady)
+{
+    const struct
+    {
+        plat::MediaError error;
+        const char* printed;
+    } cases[] = {
+        {{"Cannot Decode", "The media data could not be decoded."},
+         "[prepareAsset]Error: Cannot Decode\nThe media data could not be decoded.\n"},
+        {{"Unknown error", ""}, "[prepareAsset]Error: Unknown error\n"},
+    };
+    for (const auto& c : cases)
+    {
+        vanta::test::LogCapture log;
+        RecordingDelegate delegate;
+        VideoPlayer video;
+        video.setDelegate(&delegate);
+        ASSERT_TRUE(video.loadVideo(Movie("broken", 3)));
+        plat::MainQueue::Get().Drain(); // the keys load: the item is made
+        ASSERT_NE(video.player(), nullptr);
+        video.player()->CurrentItem()->Fail(c.error);
+        Passes(2);
+        EXPECT_EQ(log.ConsoleText(), c.printed);
+        EXPECT_FALSE(video.readyToPlay());
+        EXPECT_EQ(delegate.ready, 0);
+        EXPECT_FALSE(video.setAudioVolume(0.5f));
+    }
 }
 } // namespace

@@ -131,9 +131,18 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     // options' notifications reach the lists that later deliveries join.
     InstallNotificationShellHooks();
     ResetNotificationsForTests();
+    const size_t settingsBefore = plat::NotificationFake::Get().UserNotificationSettingsRegistrations().size();
     ASSERT_TRUE(controller.didFinishLaunching(
         {"", R"({"alertBody": "Energy full"})", R"({"aps": {"alert": "at launch", "badge": 2}})"}));
     controller.didReceiveRemoteNotification(R"({"aps": {"alert": "while running"}})");
+    // On 8.1 the badge, sound and alert settings are registered twice, then remote
+    // notifications are asked for without types.
+    const std::vector<int> settings = plat::NotificationFake::Get().UserNotificationSettingsRegistrations();
+    ASSERT_EQ(settings.size(), settingsBefore + 2);
+    EXPECT_EQ(settings[settingsBefore], 7);
+    EXPECT_EQ(settings[settingsBefore + 1], 7);
+    EXPECT_TRUE(plat::NotificationFake::Get().RemoteNotificationTypeRegistrations().empty());
+    EXPECT_TRUE(plat::NotificationFake::Get().IsRegisteredForRemoteNotifications());
     ASSERT_EQ(GetReceivedRemoteNotifications().size(), 2u);
     EXPECT_EQ(GetReceivedRemoteNotifications()[0]->alertBody, "at launch");
     EXPECT_EQ(GetReceivedRemoteNotifications()[0]->badge, 2);

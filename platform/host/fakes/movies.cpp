@@ -6,7 +6,9 @@
 #include "plat/json.h"
 #include "plat/media.h"
 #include "plat/notify.h"
+#include "plat/profile.h"
 #include "plat/queue.h"
+#include "plat/version.h"
 
 #include <png.h>
 #include <rapidjson/document.h>
@@ -134,6 +136,9 @@ bool ParseMediaSource(const std::string& json, const std::string& folder, MediaS
         }
         result.frameCount = static_cast<int>(result.frameFiles.size());
     }
+    if (plat::Member(document, "audioTracks") &&
+        !ReadPositiveInt(document, "audioTracks", kMaxSourceAudioTracks, result.audioTracks, error))
+        return false;
     source = std::move(result);
     return true;
 }
@@ -217,6 +222,45 @@ double MediaAsset::DurationSeconds() const
     return m_File && m_Status == 2 ? m_Source.DurationSeconds() : -1.0;
 }
 
+std::vector<int> MediaAsset::AudioTrackIds() const
+{
+    std::vector<int> ids;
+    if (m_File && m_Status == 2)
+        for (int i = 0; i < m_Source.audioTracks; ++i)
+            ids.push_back(2 + i);
+    return ids;
+}
+
+AudioSession& AudioSession::Shared()
+{
+    static AudioSession& session = *new AudioSession();
+    return session;
+}
+
+bool AudioSession::SetActive(bool active)
+{
+    m_Active = active;
+    if (active)
+        ++m_Activations;
+    return true;
+}
+
+bool MediaPlayer::HasAllowsExternalPlayback()
+{
+    return CompareVersions(CurrentProfile().systemVersion, "6.0") >= 0;
+}
+
+bool MediaPlayer::HasAllowsAirPlayVideo()
+{
+    return CompareVersions(CurrentProfile().systemVersion, "5.0") >= 0;
+}
+
+void PlayerItem::Fail(MediaError error)
+{
+    m_Fails = true;
+    m_Error = std::move(error);
+}
+
 PlayerItem::PlayerItem(std::shared_ptr<MediaAsset> asset)
     : m_Asset(std::move(asset)), m_Alive(std::make_shared<bool>(true))
 {
@@ -224,7 +268,9 @@ PlayerItem::PlayerItem(std::shared_ptr<MediaAsset> asset)
     MainQueue::Get().Post([this, alive] {
         if (alive.expired())
             return;
-        m_Status = m_Asset && m_Asset->IsPlayable() ? 1 : 2;
+        m_Status = m_Asset && m_Asset->IsPlayable() && !m_Fails ? 1 : 2;
+        if (m_Status == 2 && m_Error.localizedDescription.empty())
+            m_Error = {"The operation could not be completed", "The movie cannot be played."};
         if (m_StatusObserver)
             m_StatusObserver(m_Status);
     });

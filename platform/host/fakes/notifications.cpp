@@ -6,6 +6,7 @@
 #include "plat/files.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
+#include "plat/version.h"
 
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
@@ -172,6 +173,38 @@ void NotificationFake::RegisterForRemoteNotifications()
     });
 }
 
+void NotificationFake::RegisterForRemoteNotificationTypes(int types)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_RemoteTypeRegistrations.push_back(types);
+    }
+    RegisterForRemoteNotifications();
+}
+
+std::vector<int> NotificationFake::RemoteNotificationTypeRegistrations()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_RemoteTypeRegistrations;
+}
+
+bool NotificationFake::HasUserNotificationSettings()
+{
+    return CompareVersions(CurrentProfile().systemVersion, "8.0") >= 0;
+}
+
+void NotificationFake::RegisterUserNotificationSettings(int types)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_SettingsRegistrations.push_back(types);
+}
+
+std::vector<int> NotificationFake::UserNotificationSettingsRegistrations()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_SettingsRegistrations;
+}
+
 void NotificationFake::Schedule(const LocalNotification& notification)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -277,5 +310,7 @@ void NotificationFake::Reset()
     m_TapDelivered = false;
     m_RemoteRegistered = false;
     m_HasLocalNotificationClass = true;
+    m_SettingsRegistrations.clear();
+    m_RemoteTypeRegistrations.clear();
 }
 } // namespace plat

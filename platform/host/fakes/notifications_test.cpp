@@ -6,6 +6,8 @@
 #include "plat/bundle.h"
 #include "plat/clock.h"
 #include "plat/localnotify.h"
+#include "plat/profile.h"
+#include "plat/queue.h"
 
 #include "tests/support/TempDir.h"
 
@@ -68,6 +70,36 @@ protected:
     ReceivingDelegate delegate;
     vanta::test::TempDir dir;
 };
+
+TEST_F(NotificationStateTest, SettingsAreOfferedFromEightOnAndTypeRegistrationsAreRecorded)
+{
+    const plat::DeviceProfile saved = plat::CurrentProfile();
+    const struct
+    {
+        const char* version;
+        bool offered;
+    } cases[] = {{"7.1", false}, {"8.0", true}, {"8.1", true}, {"10.0", true}};
+    for (const auto& c : cases)
+    {
+        plat::DeviceProfile profile = saved;
+        profile.systemVersion = c.version;
+        plat::SetCurrentProfile(profile);
+        EXPECT_EQ(plat::NotificationFake::HasUserNotificationSettings(), c.offered) << c.version;
+    }
+    plat::SetCurrentProfile(saved);
+
+    plat::NotificationFake& fake = plat::NotificationFake::Get();
+    fake.RegisterUserNotificationSettings(7);
+    EXPECT_EQ(fake.UserNotificationSettingsRegistrations(), std::vector<int>{7});
+    EXPECT_FALSE(fake.IsRegisteredForRemoteNotifications());
+    fake.RegisterForRemoteNotificationTypes(7);
+    EXPECT_EQ(fake.RemoteNotificationTypeRegistrations(), std::vector<int>{7});
+    EXPECT_TRUE(fake.IsRegisteredForRemoteNotifications());
+    plat::MainQueue::Get().Drain();
+    fake.Reset();
+    EXPECT_TRUE(fake.UserNotificationSettingsRegistrations().empty());
+    EXPECT_TRUE(fake.RemoteNotificationTypeRegistrations().empty());
+}
 
 TEST_F(NotificationStateTest, TheScheduledListSurvivesARunAndCancelAllEmptiesIt)
 {

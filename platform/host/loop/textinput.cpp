@@ -47,6 +47,37 @@ void TextInputView::SetItems(std::vector<BarButtonItem> items)
     }
 }
 
+TextRange TextInputView::textRangeFromPosition(size_t from, size_t to) const
+{
+    from = std::min(from, text.size());
+    to = std::min(to, text.size());
+    return from <= to ? TextRange{from, to} : TextRange{to, from};
+}
+
+void TextInputView::setSelectedTextRange(TextRange range)
+{
+    m_Selection = textRangeFromPosition(range.start, range.end);
+}
+
+void TextInputView::insertText(const std::string& inserted)
+{
+    const TextRange replaced = textRangeFromPosition(m_Selection.start, m_Selection.end);
+    text.replace(replaced.start, replaced.end - replaced.start, inserted);
+    m_Selection.start = m_Selection.end = replaced.start + inserted.size();
+    m_Insertions.push_back({replaced, inserted});
+    m_UndoManager.registerAction();
+}
+
+View* TextInputView::touchView()
+{
+    if (!m_TouchView)
+    {
+        m_TouchView = std::make_unique<View>(Size{frame.width, frame.height});
+        m_TouchView->SetName(kind == Kind::Toolbar ? "keyboard-toolbar" : "keyboard-input");
+    }
+    return m_TouchView.get();
+}
+
 bool TextInputView::becomeFirstResponder()
 {
     if (kind == Kind::Toolbar)
@@ -152,6 +183,7 @@ void SystemKeyboard::TypeText(const std::string& text)
             continue;
         }
         view->text += c;
+        view->undoManager().registerAction();
     }
 }
 

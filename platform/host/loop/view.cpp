@@ -92,6 +92,77 @@ Screen::Screen(std::string name, Size portraitPoints, float scale, float nativeS
 {
 }
 
+std::vector<ScreenMode> Screen::GetAvailableModes() const
+{
+    if (m_Modes.empty())
+        return {{{std::round(m_PortraitPoints.width * m_Scale), std::round(m_PortraitPoints.height * m_Scale)}}};
+    return m_Modes;
+}
+
+ScreenMode Screen::GetPreferredMode() const
+{
+    return GetAvailableModes()[m_PreferredMode];
+}
+
+ScreenMode Screen::GetCurrentMode() const
+{
+    ScreenMode mode = GetAvailableModes()[m_CurrentMode];
+    if (this == g_Main.get() && IsLandscape(GetInterfaceOrientation()))
+        std::swap(mode.size.width, mode.size.height);
+    return mode;
+}
+
+bool Screen::SetCurrentMode(const ScreenMode& mode)
+{
+    const std::vector<ScreenMode> modes = GetAvailableModes();
+    for (size_t i = 0; i < modes.size(); ++i)
+    {
+        if (modes[i].size.width == mode.size.width && modes[i].size.height == mode.size.height)
+        {
+            m_CurrentMode = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Screen::SetModes(std::vector<ScreenMode> modes, size_t preferred, size_t current)
+{
+    m_Modes = std::move(modes);
+    m_PreferredMode = preferred < m_Modes.size() ? preferred : 0;
+    m_CurrentMode = current < m_Modes.size() ? current : 0;
+}
+
+std::vector<GestureRecognizer*> Touch::GestureRecognizers() const
+{
+    std::vector<GestureRecognizer*> recognizers;
+    if (view)
+        for (const std::shared_ptr<GestureRecognizer>& recognizer : view->GetGestureRecognizers())
+            recognizers.push_back(recognizer.get());
+    return recognizers;
+}
+
+namespace
+{
+bool g_AnimationsEnabled = true;
+}
+
+void View::SetAnimationsEnabled(bool enabled)
+{
+    g_AnimationsEnabled = enabled;
+}
+
+bool View::AreAnimationsEnabled()
+{
+    return g_AnimationsEnabled;
+}
+
+void View::AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
+{
+    if (recognizer && std::find(m_Recognizers.begin(), m_Recognizers.end(), recognizer) == m_Recognizers.end())
+        m_Recognizers.push_back(std::move(recognizer));
+}
+
 Size Screen::GetBounds() const
 {
     if (this == g_Main.get() && IsLandscape(GetInterfaceOrientation()))

@@ -48,6 +48,17 @@ public:
     // Unregistration: no token is asked for until the next registration.
     void UnregisterForRemoteNotifications();
     bool IsRegisteredForRemoteNotifications();
+    // The older registration by types (systems before 8.0): recorded, then answered
+    // as RegisterForRemoteNotifications is.
+    void RegisterForRemoteNotificationTypes(int types);
+    std::vector<int> RemoteNotificationTypeRegistrations();
+
+    // User-notification settings (systems 8.0 and later): whether the system offers
+    // the call (the profile's version), and the types of each registration made, in
+    // order (badge 1, sound 2, alert 4).
+    static bool HasUserNotificationSettings();
+    void RegisterUserNotificationSettings(int types);
+    std::vector<int> UserNotificationSettingsRegistrations();
 
     void Schedule(const LocalNotification& notification);
     void CancelAll();
@@ -83,5 +94,7 @@ private:
     bool m_TapDelivered = false;
     bool m_RemoteRegistered = false;
     bool m_HasLocalNotificationClass = true;
+    std::vector<int> m_SettingsRegistrations;
+    std::vector<int> m_RemoteTypeRegistrations;
 };
 } // namespace plat

@@ -225,6 +225,22 @@ private:
 
 // Posted through the default notification center by the script's audio-route-change.
 inline constexpr const char* kAudioRouteChangeNotification = "AVAudioSessionRouteChangeNotification";
+
+// The shared audio session: its active flag and how often it was made active,
+// recorded; the audio kit plays regardless.
+class AudioSession
+{
+public:
+    static AudioSession& Shared();
+    bool SetActive(bool active);
+    bool IsActive() const { return m_Active; }
+    int ActivationCount() const { return m_Activations; }
+    void Reset() { m_Active = false; m_Activations = 0; }
+
+private:
+    bool m_Active = false;
+    int m_Activations = 0;
+};
 inline constexpr const char* kPlayerItemDidPlayToEndNotification = "AVPlayerItemDidPlayToEndTimeNotification";
 
 // The frames of a movie in a local folder, described by its source.json: {"fps": N,
@@ -238,14 +254,16 @@ struct MediaSource
     bool synthetic = false;
     int frameCount = 0;
     int width = 0, height = 0; // the synthetic frames' size; the first PNG's otherwise
+    int audioTracks = 0;       // "audioTracks": silent tracks, ids 2, 3, ... after the video's 1
     double DurationSeconds() const { return fps > 0.0 ? frameCount / fps : 0.0; }
     // Frame i (0-based) as a pixel buffer; null for an index outside the movie or a
     // file that is no PNG picture.
     std::shared_ptr<PixelBuffer> Frame(int index) const;
 };
-// The largest source.json read, and the most frames a source may have.
+// The largest source.json read, and the most frames and audio tracks a source may have.
 inline constexpr size_t kMaxSourceJsonBytes = 1 << 20;
 inline constexpr int kMaxSourceFrames = 100000;
+inline constexpr int kMaxSourceAudioTracks = 16;
 // Reads the folder's source.json; false with a reason for one that is not valid.
 bool LoadMediaSource(const std::string& folder, MediaSource& source, std::string& error);
 // The same from the text of a source.json (the frame files are not opened).
@@ -273,6 +291,8 @@ public:
     const MediaSource& Source() const { return m_Source; }
     // Seconds; negative when the duration is not known.
     double DurationSeconds() const;
+    // The ids of the audio tracks (none for a remote URL or before the keys load).
+    std::vector<int> AudioTrackIds() const;
 
 private:
     std::string m_Url;
@@ -283,8 +303,28 @@ private:
     MediaSource m_Source;
 };
 
+// A track's volume from a time on (the mix's input parameters).
+struct AudioMixInputParameters
+{
+    int trackId = 0;
+    float volume = 1.0f;
+    double atSeconds = 0.0;
+};
+struct AudioMix
+{
+    std::vector<AudioMixInputParameters> inputParameters;
+};
+
+// The error a failed item carries.
+struct MediaError
+{
+    std::string localizedDescription;
+    std::string localizedFailureReason; // empty when there is none
+};
+
 // An item of a player; its status becomes ready (1) on the pass after it is made
-// (observers hear it on the main queue), or failed (2) for an asset without keys.
+// (observers hear it on the main queue), or failed (2) for an asset without keys or
+// after Fail.
 class PlayerItem
 {
 public:
@@ -296,10 +336,20 @@ public:
     void ObserveStatus(std::function<void(int status)> observer, bool initial);
     void StopObservingStatus() { m_StatusObserver = nullptr; }
     double DurationSeconds() const { return m_Asset->DurationSeconds(); }
+    // The error of a failed item (empty texts otherwise).
+    const MediaError& Error() const { return m_Error; }
+    // Makes the status fail with the error on the pass it would become ready (tests).
+    void Fail(MediaError error);
+    // The mix the item's audio plays with; recorded, the stand-in plays no sound.
+    void SetAudioMix(AudioMix mix) { m_AudioMix = std::move(mix); }
+    const AudioMix& GetAudioMix() const { return m_AudioMix; }
 
 private:
     std::shared_ptr<MediaAsset> m_Asset;
     int m_Status = 0;
+    MediaError m_Error;
+    bool m_Fails = false;
+    AudioMix m_AudioMix;
     std::function<void(int)> m_StatusObserver;
     std::shared_ptr<bool> m_Alive;
 };
@@ -322,6 +372,14 @@ public:
     void StopObservingCurrentItem() { m_ItemObserver = nullptr; }
     float Rate() const { return m_Rate; }
     void SetRate(float rate);
+    // External playback: offered from 6.0 on, the older AirPlay video switch from 5.0
+    // on (the profile's version); both on until switched off, recorded.
+    static bool HasAllowsExternalPlayback();
+    static bool HasAllowsAirPlayVideo();
+    bool AllowsExternalPlayback() const { return m_AllowsExternalPlayback; }
+    void SetAllowsExternalPlayback(bool allows) { m_AllowsExternalPlayback = allows; }
+    bool AllowsAirPlayVideo() const { return m_AllowsAirPlayVideo; }
+    void SetAllowsAirPlayVideo(bool allows) { m_AllowsAirPlayVideo = allows; }
     void Play() { SetRate(1.0f); }
     void Pause() { SetRate(0.0f); }
     double CurrentTime() const;
@@ -335,6 +393,8 @@ private:
     std::shared_ptr<PlayerItem> m_Item;
     std::function<void(PlayerItem*)> m_ItemObserver;
     float m_Rate = 0.0f;
+    bool m_AllowsExternalPlayback = true;
+    bool m_AllowsAirPlayVideo = true;
     double m_Base = 0.0;
     double m_StartedAt = 0.0;
     bool m_EndPosted = false;

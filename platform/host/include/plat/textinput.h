@@ -6,6 +6,8 @@
 // of the window; resigning posts will-hide and did-change-frame with the frame moved
 // below the window. Text, Done and Cancel are injected (scripted input, tests).
 // Main thread only.
+#include "plat/view.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +42,28 @@ struct BarButtonItem
     int systemItem = -1;
     std::function<void()> action;
     std::shared_ptr<TextInputView> customView;
+};
+
+// A range of a view's text, in bytes from its start.
+struct TextRange
+{
+    size_t start = 0;
+    size_t end = 0;
+    bool operator==(const TextRange&) const = default;
+};
+
+// The edits a text input could undo: counted, not replayed.
+class UndoManager
+{
+public:
+    void registerAction() { ++m_Actions; }
+    int actionCount() const { return m_Actions; }
+    void removeAllActions() { m_Actions = 0; ++m_RemoveAllCalls; }
+    int removeAllCalls() const { return m_RemoveAllCalls; }
+
+private:
+    int m_Actions = 0;
+    int m_RemoveAllCalls = 0;
 };
 
 class TextInputView : public std::enable_shared_from_this<TextInputView>
@@ -82,8 +106,32 @@ public:
     bool resignFirstResponder();
     bool isFirstResponder() const;
 
+    // Text editing: the document runs from 0 to the text's length; insertText replaces
+    // the selection, leaves the caret after it and can be undone. Each insertion is
+    // recorded with the range it replaced.
+    size_t beginningOfDocument() const { return 0; }
+    size_t endOfDocument() const { return text.size(); }
+    TextRange textRangeFromPosition(size_t from, size_t to) const;
+    TextRange selectedTextRange() const { return m_Selection; }
+    void setSelectedTextRange(TextRange range);
+    void insertText(const std::string& inserted);
+    struct Insertion
+    {
+        TextRange replaced;
+        std::string text;
+    };
+    const std::vector<Insertion>& insertions() const { return m_Insertions; }
+    UndoManager& undoManager() { return m_UndoManager; }
+
+    // The view that touches on this one carry (toolbars take touches over the game).
+    View* touchView();
+
 private:
     std::vector<BarButtonItem> m_Items;
+    TextRange m_Selection;
+    std::vector<Insertion> m_Insertions;
+    UndoManager m_UndoManager;
+    std::unique_ptr<View> m_TouchView;
     std::weak_ptr<TextInputView> m_Container;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Screens, views, view controllers and windows: the parts of the phone's interface
 // kit that the shell's display, view and touch code use. Main thread only.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,8 +49,15 @@ enum InterfaceOrientation
     kInterfaceLandscapeRight = 4,
 };
 
+// A display mode of a screen: its size in pixels (portrait for the main screen).
+struct ScreenMode
+{
+    Size size;
+    float pixelAspectRatio = 1.0f;
+};
+
 // A screen: its bounds in points for the current interface orientation, its scale
-// and native scale. The main screen follows the device profile; external screens
+// and native scale, its modes and overscan compensation. The main screen follows the device profile; external screens
 // come and go with Screen::Connect and Screen::Disconnect.
 class Screen
 {
@@ -62,6 +70,20 @@ public:
     float GetScale() const { return m_Scale; }
     float GetNativeScale() const { return m_NativeScale; }
     void SetPortraitSize(Size points) { m_PortraitPoints = points; }
+
+    // Modes: one by default, the portrait bounds in pixels, preferred and current.
+    // The current mode's size follows the interface orientation on the main screen,
+    // as the bounds do.
+    std::vector<ScreenMode> GetAvailableModes() const;
+    ScreenMode GetPreferredMode() const;
+    ScreenMode GetCurrentMode() const;
+    // Chooses the current mode: false (nothing changes) for a mode of another size.
+    bool SetCurrentMode(const ScreenMode& mode);
+    // Replaces the modes (tests, scripted screens); indices out of range select 0.
+    void SetModes(std::vector<ScreenMode> modes, size_t preferred, size_t current);
+    // 0 scale, 1 insets, 2 none; recorded, nothing is drawn differently.
+    int GetOverscanCompensation() const { return m_OverscanCompensation; }
+    void SetOverscanCompensation(int compensation) { m_OverscanCompensation = compensation; }
 
     // The main screen, made from the current profile on first use.
     static Screen& Main();
@@ -80,6 +102,10 @@ private:
     Size m_PortraitPoints;
     float m_Scale;
     float m_NativeScale;
+    std::vector<ScreenMode> m_Modes; // empty: the one default mode
+    size_t m_PreferredMode = 0;
+    size_t m_CurrentMode = 0;
+    int m_OverscanCompensation = 0;
 };
 
 inline constexpr const char* kScreenDidConnectNotification = "UIScreenDidConnectNotification";
@@ -101,6 +127,23 @@ enum class TouchPhase
 // One finger, followed from its first event to its end. Locations are in points of
 // the touched view with the origin at the top left; every view of a window shares
 // the window's coordinates here.
+// A gesture recognizer attached to a view: its class name ("UIPinchGestureRecognizer",
+// "UITapGestureRecognizer", or a subclass's own name) and its enabled flag, recorded;
+// the stand-in recognizes no gestures.
+class GestureRecognizer
+{
+public:
+    explicit GestureRecognizer(std::string className) : m_ClassName(std::move(className)) {}
+    const std::string& ClassName() const { return m_ClassName; }
+    bool IsEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled) { m_Enabled = enabled; }
+
+private:
+    std::string m_ClassName;
+    bool m_Enabled = true;
+};
+inline constexpr const char* kPinchGestureRecognizerClass = "UIPinchGestureRecognizer";
+
 struct Touch
 {
     TouchPhase phase = TouchPhase::Began;
@@ -112,6 +155,8 @@ struct Touch
 
     Point LocationInView(const View*) const { return location; }
     Point PreviousLocationInView(const View*) const { return previousLocation; }
+    // The recognizers that receive the touch: those of its view.
+    std::vector<GestureRecognizer*> GestureRecognizers() const;
 };
 
 // The event a set of changed touches arrives with: every touch still on the screen.
@@ -156,6 +201,12 @@ public:
     Screen* GetScreen() const { return m_Screen; }
     const std::string& GetName() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }
+    // Whether view changes animate (one switch for every view, on at start); recorded,
+    // the stand-in draws no animations.
+    static void SetAnimationsEnabled(bool enabled);
+    static bool AreAnimationsEnabled();
+    void AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& GetGestureRecognizers() const { return m_Recognizers; }
 
     virtual void layoutSubviews() {}
     virtual void touchesBegan(const TouchSet&, const TouchEvent&) {}
@@ -176,6 +227,7 @@ private:
     Screen* m_Screen = nullptr;
     std::string m_Name;
     Window* m_Window = nullptr; // the window it is a subview of
+    std::vector<std::shared_ptr<GestureRecognizer>> m_Recognizers;
 };
 
 // A view controller: which orientations it supports and the rotation callbacks.
@@ -190,6 +242,9 @@ public:
     // The interface orientation the controller shows (the current one until set).
     int GetInterfaceOrientation() const;
     void SetInterfaceOrientation(int orientation) { m_Orientation = orientation; }
+    // The view lays out under the status bar (recorded).
+    bool WantsFullScreenLayout() const { return m_WantsFullScreenLayout; }
+    void SetWantsFullScreenLayout(bool wants) { m_WantsFullScreenLayout = wants; }
 
     // Mask of 1 << orientation; 30 (all four) by default.
     virtual int supportedInterfaceOrientations() const { return 30; }
@@ -201,6 +256,8 @@ public:
     }
     virtual void willRotateToInterfaceOrientation(int, double) {}
     virtual void didRotateFromInterfaceOrientation(int) {}
+    // Touches that reach the controller as a responder (the default takes none).
+    virtual void touchesBegan(const TouchSet&, const TouchEvent&) {}
     virtual void viewWillAppear(bool) {}
     virtual void viewDidAppear(bool) {}
     virtual void viewWillDisappear(bool) {}
@@ -226,6 +283,7 @@ public:
 private:
     View* m_View = nullptr;
     int m_Orientation = 0;
+    bool m_WantsFullScreenLayout = false;
     ViewController* m_Presented = nullptr;
     ViewController* m_Presenting = nullptr;
 };
@@ -257,6 +315,9 @@ public:
     // view then takes the main screen's bounds for that orientation.
     void SetRootViewController(ViewController* controller);
     void MakeKeyAndVisible();
+    // Red, green, blue and alpha from 0 to 1; recorded (clear at first).
+    void SetBackgroundColor(float r, float g, float b, float a) { m_Background = {r, g, b, a}; }
+    std::array<float, 4> GetBackgroundColor() const { return m_Background; }
 
     // The key window, or null.
     static Window* Key();
@@ -268,6 +329,7 @@ private:
 
     Screen* m_Screen;
     bool m_Hidden = true;
+    std::array<float, 4> m_Background{0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<View*> m_Subviews;
     ViewController* m_Root = nullptr;
 };
