@@ -54,6 +54,8 @@ public:
     void ctor();
     void InitData(objrt::Ref<Unit> selectedUnit);
     void OnCloseClicked();
+    // Every InitData refills the popup and its coroutine stops with the component:
+    // enabling and disabling it change nothing.
     void OnEnable() {}
     void OnDisable() {}
     void OnWeaponButtonClicked() {}

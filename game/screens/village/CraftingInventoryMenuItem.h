@@ -164,7 +164,8 @@ public:
                   int32_t itemSize, ListType listType, bool loop) override;
     void SetData(objrt::Ref<ListRecycling::Data> data) override;
     void PopulateItemData(int32_t index);
-    // A stat line follows no drag of its own.
+    // A stat line follows no drag of its own and takes its data through SetData:
+    // waking, enabling and disabling it change nothing.
     void Awake() {}
     void OnEnable() override {}
     void OnDisable() override {}
