@@ -278,10 +278,11 @@ endfunction()
 # object runtime, the scripting bridge and the engine's script classes collect before every
 # one. Programs over the game collect before every VANTA_GC_STRESS_GAME-th: each of them loads
 # the game bundle, whose live heap every collection marks again, so a collection before every
-# allocation cost them 25 times their plain run (most of the test time of CI). A reference the
-# game keeps unrooted in native memory stays unrooted over many allocations and is caught all
-# the same; the runtime's own tests keep the one-allocation windows covered.
-set(VANTA_GC_STRESS_GAME 8 CACHE STRING "GC-stress period of the test programs over the game")
+# allocation cost them 25 times their plain run, every eighth still 15 times (then 1,240 of
+# the suite's 2,880 test seconds). A reference the game keeps unrooted in native memory
+# stays unrooted over many allocations and is caught all the same; the runtime's own tests
+# keep the one-allocation windows covered.
+set(VANTA_GC_STRESS_GAME 16 CACHE STRING "GC-stress period of the test programs over the game")
 # Under a sanitizer every collection costs several times more (each word the mark reads is
 # checked, each block freed and reused goes through the sanitizer's allocator), and the
 # game's twins took up to seven minutes each under ASan: hours for the suite. There they
