@@ -473,6 +473,7 @@ void InstallDisplayShellHooks()
 {
     SetMainDisplaySizeProvider(&MainDisplayScreenSize);
     SetDisplayCountProvider(&ShellDisplayCount);
+    SetDisplaySizeProvider(&ShellDisplaySize);
     SetInterfaceOrientationSource(&ContentOrientationOfGameView);
     GetMotionInputHooks().inputFrameCounter = &GetInputFrameCounter;
     GetMotionInputHooks().accelerometerFrequency = &AccelerometerFrequencySetting;

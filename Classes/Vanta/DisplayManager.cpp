@@ -435,6 +435,25 @@ int ShellDisplayCount()
     return DisplayManager::Instance().displayCount();
 }
 
+bool ShellDisplaySize(int index, float* width, float* height)
+{
+    // Displays are numbered as the scripts' display list has them: the platform's
+    // screens in order, those with a connection only.
+    int at = 0;
+    for (plat::Screen* screen : plat::Screen::Screens())
+    {
+        DisplayConnection* connection = DisplayManager::Instance().display(screen);
+        if (!connection)
+            continue;
+        if (at++ != index)
+            continue;
+        *width = connection->screenSize().width;
+        *height = connection->screenSize().height;
+        return true;
+    }
+    return false;
+}
+
 bool ShellDisplayAvailable(const void* screen)
 {
     return ConnectionFor(screen) != nullptr;

@@ -156,6 +156,9 @@ private:
 
 // The engine's display queries; screens are passed as opaque handles.
 int ShellDisplayCount();
+// The size in pixels of the display at that index of the display list; false when there
+// is no such display.
+bool ShellDisplaySize(int index, float* width, float* height);
 bool ShellDisplayAvailable(const void* screen);
 void ShellDisplaySystemExtent(const void* screen, int* width, int* height);
 void ShellDisplayRenderingBuffers(const void* screen, RenderSurfaceBase** color, RenderSurfaceBase** depth);

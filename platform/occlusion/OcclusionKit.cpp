@@ -64,6 +64,9 @@ struct Query
     Camera camera;
     std::vector<float> planes; // the camera's extra planes, 4 floats each
     std::vector<ScreenBox> occluders;
+    // What the last light query was handed and kept.
+    mutable int lastLightQueryCount = -1;
+    mutable int lastLightQueryKept = -1;
 };
 
 struct ShadowCullState
@@ -406,6 +409,47 @@ bool IsBoxVisible(const Query* query, const float min[3], const float max[3])
     if (placement == Placement::Outside)
         return false;
     return placement == Placement::Straddle || !Hidden(*query, screen, nullptr);
+}
+
+int QueryLightVisibility(const Query* query, int* indices, int count, const float (*spheres)[4], int sphereCount)
+{
+    if (!indices || count <= 0)
+    {
+        if (query)
+            query->lastLightQueryCount = query->lastLightQueryKept = 0;
+        return 0;
+    }
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int index = indices[i];
+        if (index < 0 || index >= sphereCount || !spheres)
+            continue;
+        const float* s = spheres[index];
+        if (!std::isfinite(s[0]) || !std::isfinite(s[1]) || !std::isfinite(s[2]) || !std::isfinite(s[3]))
+            continue;
+        const float r = std::fabs(s[3]);
+        const float lo[3] = {s[0] - r, s[1] - r, s[2] - r};
+        const float hi[3] = {s[0] + r, s[1] + r, s[2] + r};
+        if (IsBoxVisible(query, lo, hi))
+            indices[kept++] = index;
+    }
+    if (query)
+    {
+        query->lastLightQueryCount = count;
+        query->lastLightQueryKept = kept;
+    }
+    return kept;
+}
+
+int GetLastLightQueryCount(const Query* query)
+{
+    return query ? query->lastLightQueryCount : -1;
+}
+
+int GetLastLightQueryKept(const Query* query)
+{
+    return query ? query->lastLightQueryKept : -1;
 }
 
 size_t GetShadowCullStateSize()

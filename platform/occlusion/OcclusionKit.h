@@ -101,6 +101,16 @@ int QueryVisibility(Query* query, uint32_t flags, IndexList& visible, const Came
 // query has run).
 bool IsBoxVisible(const Query* query, const float min[3], const float max[3]);
 
+// The second visibility query of a camera's lights: keeps, in their order, the indices
+// whose spheres (centre xyz, radius) the last visibility query's camera and occluders
+// can see, and returns how many are kept (the list is compacted in place). A sphere is
+// seen when its bounding box is (IsBoxVisible); an index outside [0, sphereCount) or a
+// sphere that is not finite is dropped. Without a query nothing is dropped.
+int QueryLightVisibility(const Query* query, int* indices, int count, const float (*spheres)[4], int sphereCount);
+// What the last QueryLightVisibility of the query was handed and kept (-1 before any).
+int GetLastLightQueryCount(const Query* query);
+int GetLastLightQueryKept(const Query* query);
+
 // Room the shadow-caster state needs (the caller's buffer, aligned to 16).
 size_t GetShadowCullStateSize();
 // lightDirection points towards the light; boxes: boxCount corner pairs (min xyz, max

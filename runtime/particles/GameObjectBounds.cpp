@@ -86,20 +86,8 @@ bool GetGameObjectLocalAABB(GameObject& gameObject, AABB& out)
 
 void GetRendererBoundsForScript(AABB& out, GameObject& gameObject)
 {
+    // World space in every case: a mesh or sprite without a renderer in the scene is
+    // moved by its transform like the renderer's own box would be.
     out = kZeroBox;
-    if (Renderer* renderer = SceneRenderer(gameObject))
-    {
-        renderer->GetWorldAABB(out);
-        return;
-    }
-    // Without a renderer in the scene, the mesh's or sprite's own box as it is, not moved
-    // into world space.
-    if (Mesh* mesh = FilterMesh(gameObject))
-    {
-        out = mesh->GetLocalAABB();
-        return;
-    }
-    if (auto* sprite = static_cast<SpriteRenderer*>(gameObject.FindComponentOfExactClass(SpriteRenderer::kClassID)))
-        if (Sprite* asset = sprite->GetSprite().Get())
-            out = asset->GetBounds();
+    GetGameObjectWorldAABB(gameObject, out);
 }

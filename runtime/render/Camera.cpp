@@ -28,6 +28,7 @@
 namespace
 {
 int (*g_DisplayCount)() = nullptr;
+DisplaySizeProvider g_DisplaySize = nullptr;
 
 constexpr int kHDRRenderTextureFormat = 2; // ARGBHalf
 
@@ -497,6 +498,8 @@ void Camera::CopyFrom(const Camera& other)
     m_TargetDepthBuffer = other.m_TargetDepthBuffer;
     m_TargetBuffersOwner = other.m_TargetBuffersOwner;
     m_CurrentTargetTexture = other.m_CurrentTargetTexture;
+    m_ReplacementShader = other.m_ReplacementShader;
+    m_ReplacementTag = other.m_ReplacementTag;
     m_CubeFace = other.m_CubeFace;
     m_DepthTextureMode = other.m_DepthTextureMode;
     m_TargetDisplay = other.m_TargetDisplay;
@@ -631,8 +634,8 @@ float Camera::GetProjectionNear() const
 
 float Camera::GetProjectionFar() const
 {
-    if (m_ImplicitProjection)
-        return m_FarClip;
+    // Unlike the near distance, the far one comes from the matrix even for the
+    // camera's own projection.
     const Matrix4x4f& m = GetProjectionMatrix();
     if (m.Get(0, 1) != 0 || m.Get(0, 2) != 0 || m.Get(1, 0) != 0 || m.Get(1, 2) != 0 || m.Get(2, 0) != 0 ||
         m.Get(2, 1) != 0)
@@ -656,9 +659,14 @@ Rectf Camera::GetPixelRect(bool dropWindowOrigin) const
         targetWidth = static_cast<float>(color->width);
         targetHeight = static_cast<float>(color->height);
     }
+    else if (float w = 0, h = 0; m_TargetDisplay != 0 && g_DisplaySize &&
+                                   g_DisplaySize(static_cast<int>(m_TargetDisplay), &w, &h))
+    {
+        targetWidth = w;
+        targetHeight = h;
+    }
     else
     {
-        // Displays other than the main one report no size here: the window rectangle.
         const Rectf window = GetWindowRect();
         targetWidth = window.width;
         targetHeight = window.height;
@@ -683,7 +691,8 @@ RectInt Camera::GetScreenViewport() const
     // A camera drawing to the screen keeps its viewport until the window rectangle or
     // its own rectangle changes; other targets may change size at any time.
     const RenderSurfaceBase* color = m_TargetColorBuffers[0];
-    if (!m_TargetTexture.IsNull() || (color && !color->backBuffer))
+    // A camera on another display follows that display's size, not the window's.
+    if (!m_TargetTexture.IsNull() || (color && !color->backBuffer) || m_TargetDisplay != 0)
         return RectfToPixelRect(GetPixelRect(true));
     const Rectf window = GetWindowRect();
     if (!m_ScreenViewportValid || !SameBits(window, m_ScreenViewportWindow))
@@ -888,6 +897,11 @@ void SetDisplayCountProvider(int (*provider)())
 int GetDisplayCount()
 {
     return g_DisplayCount ? g_DisplayCount() : 1;
+}
+
+void SetDisplaySizeProvider(DisplaySizeProvider provider)
+{
+    g_DisplaySize = provider;
 }
 
 Matrix4x4f Camera::GetSkyboxProjection(float nearPlane) const

@@ -276,6 +276,11 @@ public:
     void Cull(CameraCullOutput& output);
     void CullScene(CameraCullOutput& output, int cullFlags);
     void CullWithReplacement(CameraCullOutput& output, Shader* replacement, const std::string& tag);
+    // The camera's own replacement shader and tag: while a shader is set, every cull of
+    // the camera that is given none uses them (null clears it).
+    void SetReplacementShader(Shader* shader, const std::string& tag);
+    Shader* GetReplacementShader() const;
+    const std::string& GetReplacementTag() const { return m_ReplacementTag; }
 
     // One render of a culled camera (a camera already rendering warns and draws nothing).
     void Render(CameraCullOutput& output, int renderFlags);
@@ -393,6 +398,8 @@ private:
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     InstanceID m_CurrentTargetTexture = 0;
+    InstanceID m_ReplacementShader = 0;
+    std::string m_ReplacementTag;
     std::unique_ptr<CameraRenderLoop> m_RenderLoop;
     // Taken from the temporary pool for one render.
     RenderTexture* m_DepthTexture = nullptr;
@@ -410,6 +417,10 @@ Rectf GetCameraOrWindowRect(const Camera* camera);
 // display is not below it disables itself when it becomes active.
 void SetDisplayCountProvider(int (*provider)());
 int GetDisplayCount();
+// The size of the platform's display at an index (false when the platform has no such
+// display object); a camera whose target display is not 0 takes that size as its target.
+using DisplaySizeProvider = bool (*)(int display, float* width, float* height);
+void SetDisplaySizeProvider(DisplaySizeProvider provider);
 
 // Registers Camera, GraphicsSettings, SceneSettings and RenderSettings with their class
 // callbacks (the graphics settings' callbacks create and destroy the camera registry,

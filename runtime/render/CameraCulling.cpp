@@ -59,6 +59,21 @@ void Camera::CullWithReplacement(CameraCullOutput& output, Shader* replacement, 
     CullScene(output, kCullFlagForce | kCullFlagLights | (m_OcclusionCulling ? kCullFlagOcclusion : 0));
 }
 
+void Camera::SetReplacementShader(Shader* shader, const std::string& tag)
+{
+    m_ReplacementShader = shader ? shader->GetInstanceID() : 0;
+    m_ReplacementTag = shader ? tag : std::string();
+}
+
+Shader* Camera::GetReplacementShader() const
+{
+    if (m_ReplacementShader == 0)
+        return nullptr;
+    Object* object = Object::FindByInstanceID(m_ReplacementShader);
+    return object && Object::IsDerivedFrom(object->GetStoredClassID(), Shader::kClassID) ? static_cast<Shader*>(object)
+                                                                                        : nullptr;
+}
+
 void Camera::CullScene(CameraCullOutput& output, int cullFlags)
 {
     if (m_IsCulling)
@@ -179,6 +194,16 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         lods.ComputeLODMasks(output.lod, output.lodMasks.data(), output.lodFades.data(), groups);
     query.lodMasks = output.lodMasks.data();
     query.lodMaskCount = groups;
+
+    // A cull given no replacement takes the camera's own, when it has one.
+    if (!output.replacementShader)
+        if (Shader* own = GetReplacementShader())
+        {
+            output.replacementShader = own;
+            output.replacementTag = m_ReplacementTag;
+            output.replacementTagID = m_ReplacementTag.empty() ? 0 : ShaderLang::RegisterTag(m_ReplacementTag);
+            output.hasReplacementTag = !m_ReplacementTag.empty();
+        }
 
     if (output.cullLights)
         SetupShadowCullData(*this, GetPosition(), output.replacementShader, output.replacementTagID,

@@ -9,6 +9,8 @@
 #include "runtime/render/ImageFilters.h"
 #include "runtime/render/RenderTestSupport.h"
 #include "runtime/shaders/PropertySheet.h"
+#include "runtime/shaders/Shader.h"
+#include "runtime/shaders/TagRegistry.h"
 #include "tests/support/LogCapture.h"
 
 #include "plat/clock.h"
@@ -154,6 +156,50 @@ TEST_F(CameraCopyTargetTest, ACopyTakesTheCurrentTarget)
     EXPECT_EQ(copy->GetCurrentTargetTexture(), chain);
 }
 
+using CameraOwnReplacementTest = CameraRenderingTest;
+
+// A camera's own replacement shader and tag reach every cull given none, a replacement
+// given to the cull wins, and a copy of the camera takes them too.
+TEST_F(CameraOwnReplacementTest, EveryCullWithoutOneUsesTheCamerasOwn)
+{
+    Camera* camera = MakeCamera("camera");
+    auto* own = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* given = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(own->GetInstanceID());
+    m_Objects.push_back(given->GetInstanceID());
+    CameraCullOutput plain;
+    camera->Cull(plain);
+    EXPECT_EQ(plain.replacementShader, nullptr);
+
+    camera->SetReplacementShader(own, "RenderType");
+    CameraCullOutput culled;
+    camera->Cull(culled);
+    EXPECT_EQ(culled.replacementShader, own);
+    EXPECT_EQ(culled.replacementTag, "RenderType");
+    EXPECT_TRUE(culled.hasReplacementTag);
+    EXPECT_EQ(culled.replacementTagID, ShaderLang::RegisterTag("RenderType"));
+    EXPECT_EQ(culled.shadowCulling.replacementShader, own);
+
+    CameraCullOutput explicitly;
+    camera->CullWithReplacement(explicitly, given, "");
+    EXPECT_EQ(explicitly.replacementShader, given);
+    EXPECT_FALSE(explicitly.hasReplacementTag);
+
+    Camera* copy = MakeCamera("copy");
+    copy->CopyFrom(*camera);
+    EXPECT_EQ(copy->GetReplacementShader(), own);
+    EXPECT_EQ(copy->GetReplacementTag(), "RenderType");
+    CameraCullOutput copied;
+    copy->Cull(copied);
+    EXPECT_EQ(copied.replacementShader, own);
+
+    camera->SetReplacementShader(nullptr, "ignored");
+    CameraCullOutput cleared;
+    camera->Cull(cleared);
+    EXPECT_EQ(cleared.replacementShader, nullptr);
+    EXPECT_EQ(camera->GetReplacementTag(), "");
+}
+
 class CameraSetupTest : public CameraRenderingTest
 {
 protected:
@@ -171,7 +217,9 @@ TEST_F(CameraSetupTest, SetupAsCurrentMakesTheCameraCurrentAndSetsItUp)
     second->SetupAsCurrent();
     EXPECT_EQ(GetCameraRegistry().GetCurrentCamera(), second);
     // The full set-up ran: the camera's values reached the device.
-    EXPECT_FLOAT_EQ(Vector("_ProjectionParams").z, 100.0f);
+    // The far distance as the projection matrix gives it (100 up to rounding).
+    EXPECT_FLOAT_EQ(Vector("_ProjectionParams").z, second->GetProjectionFar());
+    EXPECT_NEAR(Vector("_ProjectionParams").z, 100.0f, 1e-3f);
     EXPECT_FLOAT_EQ(Vector("_ScreenParams").x, 320.0f);
 }
 
@@ -231,11 +279,14 @@ TEST_F(CameraRenderingTest, TheCameraValuesFollowItsRectangleClipPlanesAndColour
     const BuiltinVector projection = Vector("_ProjectionParams");
     EXPECT_EQ(projection.x, m_Device.GetInvertProjectionMatrix() ? -1.0f : 1.0f);
     EXPECT_FLOAT_EQ(projection.y, 0.5f);
-    EXPECT_FLOAT_EQ(projection.z, 100.0f);
-    EXPECT_FLOAT_EQ(projection.w, 0.01f);
+    // The far distance as the projection matrix gives it (100 up to rounding).
+    const float far = camera->GetProjectionFar();
+    EXPECT_NEAR(far, 100.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(projection.z, far);
+    EXPECT_FLOAT_EQ(projection.w, 1.0f / far);
     const BuiltinVector zbuffer = Vector("_ZBufferParams");
-    EXPECT_FLOAT_EQ(zbuffer.x, -199.0f);
-    EXPECT_FLOAT_EQ(zbuffer.y, 200.0f);
+    EXPECT_FLOAT_EQ(zbuffer.x, 1.0f - far / 0.5f);
+    EXPECT_FLOAT_EQ(zbuffer.y, far / 0.5f);
     EXPECT_FLOAT_EQ(zbuffer.z, -1.99f);
     EXPECT_FLOAT_EQ(zbuffer.w, 2.0f);
     EXPECT_FLOAT_EQ(Vector("vanta_ColorSpaceGrey").x, 0.5f);

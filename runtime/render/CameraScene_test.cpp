@@ -8,6 +8,9 @@
 #include "runtime/render/CameraSceneTestSupport.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/lighting/LightProbes.h"
+#include "runtime/render/lighting/LightmapSettings.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/objects/ManagerSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,74 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 uniform lowp vec4 _LightColor0;
 out mediump vec4 _glesFragData;
 void main() { _glesFragData = _LightColor0; }
+#endif
+" } }
+        }
+    }
+    Fallback Off
+})";
+
+// A vertex-lit shader: a plain pass, a lightmapped one and two for RGBM lightmaps.
+const char kVertexLitLightmapShader[] = R"(Shader "Test/Vertex Lit Lightmaps" {
+    Properties { _Color ("Color", Color) = (1, 1, 1, 1) }
+    SubShader {
+        Pass {
+            Tags { "LightMode" = "Vertex" }
+            Program "vp" { SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = _Color; }
+#endif
+" } }
+        }
+        Pass {
+            Tags { "LightMode" = "VertexLM" }
+            Program "vp" { SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = _Color; }
+#endif
+" } }
+        }
+        Pass {
+            Tags { "LightMode" = "VertexLMRGBM" }
+            Program "vp" { SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = _Color; }
+#endif
+" } }
+        }
+        Pass {
+            Tags { "LightMode" = "VertexLMRGBM" }
+            Program "vp" { SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out mediump vec4 _glesFragData;
+void main() { _glesFragData = _Color; }
 #endif
 " } }
         }
@@ -573,4 +644,45 @@ TEST(ForwardPassOrderTest, KeysDecideInTheirOrder)
     EXPECT_TRUE(std::is_sorted(order.begin(), firstNaN, [&](int x, int y) {
         return list[static_cast<size_t>(x)].sortDistance < list[static_cast<size_t>(y)].sortDistance;
     }));
+}
+
+using VertexLitRGBMLightmapTest = CameraSceneTest;
+
+// A lightmapped object on the vertex-lit path draws its lightmapped pass, or both RGBM
+// passes where the device takes RGBM lightmaps (the flag counts from level 3 on); an
+// object without lightmap draws the plain pass.
+TEST_F(VertexLitRGBMLightmapTest, TheDevicesRGBMCapabilityChoosesTheLightmapPasses)
+{
+    auto* texture = static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, 0));
+    m_Objects.insert(m_Objects.begin(), texture->GetInstanceID());
+    auto* settings = static_cast<LightmapSettings*>(Object::Produce(LightmapSettings::kClassID, 0, kMemBaseObject, 0));
+    m_Objects.insert(m_Objects.begin(), settings->GetInstanceID());
+    std::vector<LightmapData> entries(1);
+    entries[0].m_Lightmap = texture;
+    settings->SetLightmaps(entries);
+    Object* savedSettings = GetManagerInSlot(kLightmapSettingsSlot);
+    SetManagerInSlot(kLightmapSettingsSlot, settings);
+
+    Shader* shader = MakeShader(kVertexLitLightmapShader);
+    MeshRenderer* renderer = MakeRenderer("baked", Vector3f(0, 0, 10), MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1)));
+    renderer->SetLightmapIndex(0);
+    Camera* camera = MakeCamera();
+    camera->SetRenderingPath(kRenderPathVertex);
+    struct Case
+    {
+        bool flag;
+        int level;
+        size_t draws;
+    } cases[] = {{false, 0, 1u}, {true, 2, 1u}, {true, 3, 2u}, {false, 3, 1u}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "flag " << c.flag << " level " << c.level);
+        GetGraphicsCaps().hasRGBMLightmaps = c.flag;
+        GetGraphicsCaps().rgbmLightmapLevel = c.level;
+        EXPECT_EQ(RenderAndCountDraws(*camera), c.draws);
+    }
+    // Without a lightmap the plain pass, RGBM or not.
+    renderer->SetLightmapIndex(255);
+    EXPECT_EQ(RenderAndCountDraws(*camera), 1u);
+    SetManagerInSlot(kLightmapSettingsSlot, savedSettings);
 }

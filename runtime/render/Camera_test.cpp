@@ -397,6 +397,59 @@ TEST_F(CameraTest, TargetDisplayBeyondTheDisplaysDisablesTheCamera)
     SetDisplayCountProvider(nullptr);
 }
 
+using CameraTargetDisplayTest = CameraTest;
+
+// A camera on another display that the platform has takes that display's size with
+// origin 0, 0 (window origin kept or not); without that display, the window.
+TEST_F(CameraTargetDisplayTest, ACameraOnAnotherDisplayTakesThatDisplaysSize)
+{
+    SetCameraWindowRect(Rectf(10, 20, 100, 100));
+    SetDisplayCountProvider([] { return 2; });
+    SetDisplaySizeProvider([](int display, float* width, float* height) {
+        if (display != 1)
+            return false;
+        *width = 640;
+        *height = 480;
+        return true;
+    });
+    Camera* camera = MakeCamera("camera");
+    camera->SetRect(Rectf(0.5f, 0, 0.5f, 1));
+    EXPECT_EQ(camera->GetPixelRect(false), Rectf(60, 20, 50, 100));
+    camera->SetTargetDisplay(1);
+    EXPECT_EQ(camera->GetPixelRect(false), Rectf(320, 0, 320, 480));
+    EXPECT_EQ(camera->GetPixelRect(true), Rectf(320, 0, 320, 480));
+    // The screen conversions follow: the view's centre lands in the middle of its half.
+    const Vector3f ahead = camera->GetPosition() + camera->GetForward() * 5.0f;
+    const Vector3f screen = camera->WorldToScreenPoint(ahead);
+    EXPECT_NEAR(screen.x, 480.0f, 1e-3f);
+    EXPECT_NEAR(screen.y, 240.0f, 1e-3f);
+    // A display the platform does not have: the window rectangle.
+    camera->SetTargetDisplay(2);
+    EXPECT_EQ(camera->GetPixelRect(false), Rectf(60, 20, 50, 100));
+    SetDisplaySizeProvider(nullptr);
+    SetDisplayCountProvider(nullptr);
+}
+
+using CameraProjectionFarTest = CameraTest;
+
+// The far distance comes from the projection matrix even for the camera's own
+// projection (the near distance is the stored one then).
+TEST_F(CameraProjectionFarTest, TheFarDistanceIsDerivedFromTheMatrix)
+{
+    Camera* camera = MakeCamera("camera");
+    camera->SetFov(60.0f);
+    camera->SetNear(0.3f);
+    camera->SetFar(1000.0f);
+    ASSERT_TRUE(camera->HasImplicitProjection());
+    const Matrix4x4f& m = camera->GetProjectionMatrix();
+    const Vector3f normal(m.Get(3, 0) - m.Get(2, 0), m.Get(3, 1) - m.Get(2, 1), m.Get(3, 2) - m.Get(2, 2));
+    const float derived = (m.Get(3, 3) - m.Get(2, 3)) / Magnitude(normal);
+    // These planes round: the matrix's far differs from the stored one in its last bits.
+    ASSERT_NE(derived, 1000.0f);
+    EXPECT_EQ(camera->GetProjectionFar(), derived);
+    EXPECT_EQ(camera->GetProjectionNear(), 0.3f);
+}
+
 TEST_F(CameraTest, TransformChangesMarkTheViewDirty)
 {
     Camera* camera = MakeCamera("camera");

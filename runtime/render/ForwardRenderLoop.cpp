@@ -37,7 +37,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -181,6 +183,44 @@ struct ScreenShadowReceiver
     int objectIndex;
 };
 
+// The collection's items over a caller's stack buffer when `capacity` items (with the
+// alignment slack) fit in it, else over the heap.
+class StackOrHeapItems
+{
+public:
+    StackOrHeapItems(std::byte* stack, size_t stackBytes, size_t capacity, size_t slack)
+    {
+        if (capacity * sizeof(ScreenShadowReceiver) + slack < stackBytes)
+        {
+            void* aligned = stack;
+            size_t room = stackBytes;
+            m_Items = static_cast<ScreenShadowReceiver*>(
+                std::align(alignof(ScreenShadowReceiver), capacity * sizeof(ScreenShadowReceiver), aligned, room));
+        }
+        if (!m_Items)
+        {
+            m_Heap.resize(capacity);
+            m_Items = m_Heap.data();
+        }
+        m_Capacity = capacity;
+    }
+    bool OnStack() const { return m_Heap.empty() && m_Capacity > 0; }
+    void push_back(const ScreenShadowReceiver& item)
+    {
+        if (m_Size < m_Capacity)
+            m_Items[m_Size++] = item;
+    }
+    ScreenShadowReceiver* begin() { return m_Items; }
+    ScreenShadowReceiver* end() { return m_Items + m_Size; }
+    size_t size() const { return m_Size; }
+
+private:
+    ScreenShadowReceiver* m_Items = nullptr;
+    size_t m_Size = 0;
+    size_t m_Capacity = 0;
+    std::vector<ScreenShadowReceiver> m_Heap;
+};
+
 // What the screen-space collection reads of the loop.
 struct ShadowCollection
 {
@@ -191,7 +231,7 @@ struct ShadowCollection
 
 // The receivers with a shadow-collector pass, sorted by material, then key.
 void CollectShadowReceivers(const CameraRenderLoop& loop, const ShadowCollection& collection,
-                            std::vector<ScreenShadowReceiver>& items)
+                            StackOrHeapItems& items)
 {
     const Matrix4x4f& viewProjection = loop.GetCamera().GetViewProjectionMatrix();
     for (int index : *collection.receivers)
@@ -218,13 +258,18 @@ void CollectShadowReceivers(const CameraRenderLoop& loop, const ShadowCollection
 // stands in for its map (given back to the pool here); soft shadows are blurred.
 RenderTexture* RenderScreenSpaceShadows(const CameraRenderLoop& loop, const ShadowCollection& collection,
                                         RenderTexture* shadowMap, const Light& light,
-                                        const Matrix4x4f& worldToShadow, const ShadowCullingInput& cull,
+                                        const Matrix4x4f (&worldToShadow)[4], const ShadowCullingInput& cull,
                                         bool softShadows, bool clear)
 {
     Camera& camera = loop.GetCamera();
     GfxDevice& device = CurrentGfxDevice();
     TempRenderTexturePool* pool = GetTempRenderTexturePool();
-    std::vector<ScreenShadowReceiver> items;
+    // The items live on the stack while they need fewer than 2,000 bytes (alignment
+    // slack included), else on the heap.
+    constexpr size_t kStackBytes = 2000;
+    constexpr size_t kAlignSlack = 16;
+    alignas(16) std::byte stackBytes[kStackBytes];
+    StackOrHeapItems items(stackBytes, kStackBytes, collection.receivers->size(), kAlignSlack);
     CollectShadowReceivers(loop, collection, items);
 
     RenderTexture* target = camera.GetCurrentTargetTexture();
@@ -262,16 +307,15 @@ RenderTexture* RenderScreenSpaceShadows(const CameraRenderLoop& loop, const Shad
     else
         ClearRenderTarget(kClearAll, kClear, 1.0f, 0);
 
-    SetupShadowReceiverParams(camera, light, shadowMap, worldToShadow, collection.dualLightmapsInUse);
-    Matrix4x4f cascades[4];
-    cascades[0] = worldToShadow;
-    for (int i = 1; i < 4; ++i)
-        cascades[i].SetZero();
-    SetCascadeShaderParams(cascades, cull.splitDistances, cull.splitSpheres);
+    camera.SetupRender(0);
+    SetupShadowReceiverParams(camera, light, shadowMap, worldToShadow[0], collection.dualLightmapsInUse);
+    SetCascadeShaderParams(worldToShadow, cull.splitDistances, cull.splitSpheres);
+    SetupLightForShadowCollection(device, light);
     device.SetViewMatrix(loop.GetWorldToCamera().GetPtr());
     device.SetBuiltinScale(1.0f);
 
     BatchRenderer batch;
+    batch.Flush();
     const VertexChannelMap* channels = nullptr;
     const ScreenShadowReceiver* previous = nullptr;
     for (const ScreenShadowReceiver& item : items)
@@ -333,14 +377,15 @@ void RenderLightShadowMap(const CameraRenderLoop& loop, ShadowedLightRecord& rec
     record.shadowMap = RenderShadowMap(copy, *record.light, bounds, worldToShadow);
     record.worldToShadow = worldToShadow[0];
     // A device that collects shadows in screen space replaces a directional light's map
-    // by the collected shadows.
+    // by the collected shadows; the keywords stay as the collection set them.
     if (GetGraphicsCaps().hasShadowCollectorPass && record.shadowMap && light.GetType() == kLightDirectional)
     {
         SetShadowKeywords(light.GetType(), light.GetShadowType(), false, softShadows);
-        record.shadowMap = RenderScreenSpaceShadows(loop, collection, record.shadowMap, light, record.worldToShadow,
-                                                    copy, softShadows, clear);
+        record.shadowMap =
+            RenderScreenSpaceShadows(loop, collection, record.shadowMap, light, worldToShadow, copy, softShadows, clear);
     }
-    SetNoShadowKeywords();
+    else
+        SetNoShadowKeywords();
 }
 
 const ShadowedLightRecord* FindShadowedLight(const std::vector<ShadowedLightRecord>& records, const VisibleLight* light)
@@ -639,7 +684,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     const QualitySettings* quality = GetQualitySettings();
     const int pixelLightCount = quality ? quality->GetCurrent().pixelLightCount : 0;
     const uint32_t options = quality && quality->GetCurrent().softVegetation ? 1u : 0u;
-    const bool rgbmLightmaps = false;
+    const bool rgbmLightmaps = GetGraphicsCaps().UsesRGBMLightmaps();
     const bool linear = GetActiveColorSpace() == 1;
     ColorRGBAf ambient(0, 0, 0, 0);
     if (const RenderSettings* settings = GetRenderSettings())

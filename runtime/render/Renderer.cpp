@@ -117,6 +117,9 @@ void Renderer::InitClass()
     RegisterMessageHandler(kClassID, kOnTransformChanged, &OnTransformChangedMessage, kMessageParameterInt);
     RegisterMessageHandler(kClassID, kOnLayersChanged, &OnLayersChangedMessage, 0);
     SetPendingRendererUpdateHook(&Renderer::UpdateAllPendingRenderers);
+    // The hidden identity transform of statically batched renderers without a batch
+    // root exists from class initialisation on (kept when it is still alive).
+    GetRendererIdentityTransform();
     RegisterRendererAnimationBindings();
 }
 
@@ -463,8 +466,15 @@ void Renderer::SetSortingLayerID(uint32_t uniqueID)
 
 // ---------------------------------------------------------------------------
 
+InstanceID GetRendererIdentityGameObjectID()
+{
+    return g_IdentityGameObject;
+}
+
 Transform& GetRendererIdentityTransform()
 {
+    // Made at class initialisation; made again here only when something destroyed it
+    // since, so that a batched renderer never reads a freed transform.
     if (g_IdentityGameObject)
         if (auto* gameObject = dynamic_cast<GameObject*>(Object::FindByInstanceID(g_IdentityGameObject)))
             if (Transform* transform = gameObject->GetTransformComponent())

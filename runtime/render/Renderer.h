@@ -206,5 +206,9 @@ void Renderer::Transfer(TransferFunction& transfer)
 }
 
 // The game object with the identity transform that statically batched renderers
-// without a batch root use (hide flags 13; made on first use).
+// without a batch root use (hide flags 13; made at class initialisation, and again when
+// it was destroyed since).
 Transform& GetRendererIdentityTransform();
+// Its game object's instance id as last made, 0 before class initialisation and after
+// class clean-up (nothing is made here).
+InstanceID GetRendererIdentityGameObjectID();

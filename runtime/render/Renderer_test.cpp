@@ -279,6 +279,33 @@ TEST_F(RendererTest, ScaleKindsShapeTheWorldMatrixBoundsAndInverseScale)
     }
 }
 
+// The hidden identity transform is there once the class is initialised, before any
+// batched renderer asks for it; clean-up forgets it.
+using RendererIdentityTransformTest = render_test::CameraFixture;
+
+TEST_F(RendererIdentityTransformTest, ClassInitialisationMakesItAndCleanUpForgetsIt)
+{
+    const InstanceID before = GetRendererIdentityGameObjectID();
+    ASSERT_NE(before, 0);
+    Renderer::CleanupClass();
+    EXPECT_EQ(GetRendererIdentityGameObjectID(), 0);
+    if (Object* old = Object::FindByInstanceID(before))
+        DestroyObjectImmediate(old);
+    // Class initialisation again (as a rebuild of the message registry runs it).
+    objects_test::RebuildMessageRegistry([] {});
+    const InstanceID id = GetRendererIdentityGameObjectID();
+    ASSERT_NE(id, 0);
+    auto* gameObject = dynamic_cast<GameObject*>(Object::FindByInstanceID(id));
+    ASSERT_NE(gameObject, nullptr);
+    EXPECT_EQ(gameObject->GetHideFlags(), 13);
+    ASSERT_NE(gameObject->GetTransformComponent(), nullptr);
+    EXPECT_EQ(gameObject->GetTransformComponent()->GetPosition(), Vector3f(0, 0, 0));
+    // Another initialisation keeps the one that is alive.
+    objects_test::RebuildMessageRegistry([] {});
+    EXPECT_EQ(GetRendererIdentityGameObjectID(), id);
+    EXPECT_EQ(&GetRendererIdentityTransform(), gameObject->GetTransformComponent());
+}
+
 TEST_F(RendererTest, StaticallyBatchedRenderersUseTheBatchRootOrTheHiddenIdentity)
 {
     BoxRenderer* renderer = MakeRenderer("batched");

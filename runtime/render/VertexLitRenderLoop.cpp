@@ -1,6 +1,7 @@
 #include "runtime/render/VertexLitRenderLoop.h"
 
 #include "runtime/assets/QualitySettings.h"
+#include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxBatching.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/rendertexture/RenderTexture.h"
@@ -205,7 +206,7 @@ void VertexLitRenderLoop::Run(CameraRenderLoop& loop, RenderQueueList& list, boo
 
     const QualitySettings* quality = GetQualitySettings();
     const uint32_t options = quality && quality->GetCurrent().softVegetation ? 1u : 0u;
-    const bool rgbmLightmaps = false;
+    const bool rgbmLightmaps = GetGraphicsCaps().UsesRGBMLightmaps();
     const bool linear = GetActiveColorSpace() == 1;
     const LightmapSettings* lightmaps = GetLightmapSettings();
 

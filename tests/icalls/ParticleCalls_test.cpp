@@ -8,6 +8,8 @@
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/objects/Transform.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingWrappers.h"
@@ -107,6 +109,39 @@ TEST(ParticleInternalCallTest, RendererBoundsComeFromTheGameObject)
     EXPECT_EQ(box.m_Center, Vector3f(1, 2, 3));
     EXPECT_EQ(box.m_Extent, Vector3f(0, 0, 0));
     DestroyObjectImmediate(gameObject);
+    DestroyObjectNow(scripts);
+}
+
+// A renderer out of the scene (its game object inactive) answers with its mesh filter's
+// box moved into world space by the transform, not the mesh's own box.
+TEST(RendererWorldBoundsCallTest, OutOfTheSceneTheMeshBoxIsMovedIntoWorldSpace)
+{
+    player_test::PlayerFixture player;
+    auto* scripts = static_cast<RiziManager*>(
+        ::Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    scripts->SetAssemblyNames({"VantaEngine.dll"});
+    scripts->PostLoad(0);
+    ::GameObject* gameObject = objects_test::NewGameObjectWithTransform("stored");
+    gameObject->GetTransformComponent()->SetLocalPosition(Vector3f(10, 0, 0));
+    gameObject->GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 2));
+    auto* mesh = static_cast<::Mesh*>(::Object::Produce(::Mesh::kClassID, 0, kMemBaseObject, 0));
+    mesh->Reset();
+    mesh->SetLocalAABB(AABB(Vector3f(1, 0, 0), Vector3f(1, 2, 3)));
+    auto* filter = static_cast<::MeshFilter*>(::Object::Produce(::MeshFilter::kClassID, 0, kMemBaseObject, 0));
+    filter->Reset();
+    gameObject->AddComponentInternal(filter);
+    filter->SetSharedMesh(PPtr<::Mesh>(mesh));
+    auto* renderer = static_cast<::MeshRenderer*>(::Object::Produce(::MeshRenderer::kClassID, 0, kMemBaseObject, 0));
+    renderer->Reset();
+    gameObject->AddComponentInternal(renderer);
+    System::Object* wrapper = GetScriptingWrapper(renderer);
+    ASSERT_NE(wrapper, nullptr);
+    ICall<AABB(System::Object*)> bounds("VantaEngine.Renderer::get_bounds()");
+    const AABB box = bounds(wrapper);
+    EXPECT_EQ(box.m_Center, Vector3f(12, 0, 0));
+    EXPECT_EQ(box.m_Extent, Vector3f(2, 4, 6));
+    DestroyObjectImmediate(gameObject);
+    DestroyObjectNow(mesh);
     DestroyObjectNow(scripts);
 }
 } // namespace

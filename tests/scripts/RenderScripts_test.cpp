@@ -433,14 +433,14 @@ TEST_F(RenderScriptsTest, RendererMaterialsSortingAndBounds)
     script->set_sortingLayerName(System::String::NewUtf8("No Such Layer"));
     EXPECT_EQ(script->get_sortingLayerID(), 0);
 
-    // An inactive object's bounds are its mesh's own box.
+    // An inactive object's bounds are its mesh's box moved into world space.
     Ref<VE::Mesh> mesh = objrt::New<VE::Mesh>();
     mesh->set_vertices(Vectors({{0, 0, 0}, {2, 0, 0}, {0, 4, 0}}));
     Wrap<VE::MeshFilter>(filter)->set_sharedMesh(mesh);
     object->GetTransformComponent()->SetPosition(Vector3f(10, 0, 0));
     object->SetActive(0);
     const VE::Bounds bounds = script->get_bounds();
-    EXPECT_EQ(bounds.m_Center.x, 1.0f);
+    EXPECT_EQ(bounds.m_Center.x, 11.0f);
     EXPECT_EQ(bounds.m_Center.y, 2.0f);
     EXPECT_EQ(bounds.m_Extents.y, 2.0f);
     m_Player->Frame();

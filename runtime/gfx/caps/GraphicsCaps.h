@@ -82,6 +82,11 @@ struct GraphicsCaps
     bool hasCompactVertexFormats = false;
     // Whether the device reads vertex colours in its own byte order (none here does).
     bool needsSwizzledVertexColors = false;
+    // Lightmaps in RGBM encoding: the flag counts only where the level is 3 or more (the
+    // GLES2 and Metal devices leave the flag false).
+    bool hasRGBMLightmaps = false;
+    int rgbmLightmapLevel = 0;
+    bool UsesRGBMLightmaps() const { return hasRGBMLightmaps && rgbmLightmapLevel >= 3; }
 
     // Called once right after the device was created: sets supportsDeferredLighting
     // from the fields above and the host's physical memory size.

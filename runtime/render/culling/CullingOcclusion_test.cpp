@@ -217,10 +217,39 @@ TEST_F(OccludedLightTest, ALightTheOccluderHidesIsNotVisible)
     ASSERT_EQ(output.parameters.useOcclusionCulling, 1);
     EXPECT_EQ(lights(output), (std::set<Light*>{seen}));
 
+    // The lamp the box test kept went on through the kit's light query, which kept it.
+    EXPECT_EQ(occlusion::GetLastLightQueryCount(output.parameters.occlusionQuery), 1);
+    EXPECT_EQ(occlusion::GetLastLightQueryKept(output.parameters.occlusionQuery), 1);
+
     m_Settings->SetOcclusionData(nullptr, 0);
     CameraCullOutput plain;
     camera->Cull(plain);
     EXPECT_EQ(lights(plain), (std::set<Light*>{hidden, seen}));
+}
+
+// The kit's light query over the camera's last visibility answer: hidden spheres, indices
+// outside the spheres and spheres that are not finite leave; the rest keep their order.
+TEST_F(OccludedLightTest, TheLightQueryCompactsTheListInOrder)
+{
+    MakeScene();
+    CameraCullOutput output;
+    camera->Cull(output);
+    const occlusion::Query* query = output.parameters.occlusionQuery;
+    ASSERT_NE(query, nullptr);
+    const float spheres[][4] = {
+        {3, 0, 10, 0.5f},       // beside the occluder: seen
+        {0, 0, 10, 0.5f},       // behind it: hidden
+        {NAN, 0, 10, 0.5f},     // not finite
+        {-3, 0, 10, 0.5f},      // seen
+    };
+    int indices[] = {3, 1, 7, 2, 0, -1};
+    const int kept = occlusion::QueryLightVisibility(query, indices, 6, spheres, 4);
+    ASSERT_EQ(kept, 2);
+    EXPECT_EQ(indices[0], 3);
+    EXPECT_EQ(indices[1], 0);
+    EXPECT_EQ(occlusion::GetLastLightQueryCount(query), 6);
+    EXPECT_EQ(occlusion::GetLastLightQueryKept(query), 2);
+    EXPECT_EQ(occlusion::QueryLightVisibility(query, indices, 0, spheres, 4), 0);
 }
 
 TEST_F(OcclusionCullingTest, TheDataIsRebuiltOnlyWhenDirty)

@@ -2,6 +2,8 @@
 
 #include "platform/occlusion/OcclusionKit.h"
 
+#include <array>
+
 #include "runtime/core/files/Log.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/DrawingHelpers.h"
@@ -293,8 +295,9 @@ void CullLights(const Plane* planes, int planeCount, const ShadowCullingInput& i
     split(spots, nearSpots, offSpots);
     split(points, nearPoints, offPoints);
     // With occlusion culling, a near light whose box (centre +- radius on every axis)
-    // the occluders hide lights nothing the camera sees. (The occlusion kit answers
-    // boxes only; it has no second pass over the spheres to compact the list.)
+    // the occluders hide lights nothing the camera sees; the rest go with their spheres
+    // through the kit's light query, which compacts the list. Only what the two calls
+    // answer is relied on.
     if (occlusionQuery)
     {
         auto hidden = [occlusionQuery](const LocalLight& local) {
@@ -306,6 +309,35 @@ void CullLights(const Plane* planes, int planeCount, const ShadowCullingInput& i
         };
         std::erase_if(nearSpots, hidden);
         std::erase_if(nearPoints, hidden);
+        const size_t nearCount = nearSpots.size() + nearPoints.size();
+        if (nearCount > 0)
+        {
+            std::vector<LocalLight> nearLights;
+            nearLights.reserve(nearCount);
+            nearLights.insert(nearLights.end(), nearSpots.begin(), nearSpots.end());
+            nearLights.insert(nearLights.end(), nearPoints.begin(), nearPoints.end());
+            std::vector<std::array<float, 4>> spheres(nearCount);
+            std::vector<int> indices(nearCount);
+            for (size_t i = 0; i < nearCount; ++i)
+            {
+                const Sphere& sphere = nearLights[i].sphere;
+                spheres[i] = {sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius};
+                indices[i] = static_cast<int>(i);
+            }
+            const int kept = occlusion::QueryLightVisibility(
+                occlusionQuery, indices.data(), static_cast<int>(nearCount),
+                reinterpret_cast<const float (*)[4]>(spheres.data()), static_cast<int>(nearCount));
+            nearSpots.clear();
+            nearPoints.clear();
+            for (int i = 0; i < std::clamp(kept, 0, static_cast<int>(nearCount)); ++i)
+            {
+                const int index = indices[static_cast<size_t>(i)];
+                if (index < 0 || static_cast<size_t>(index) >= nearCount)
+                    continue;
+                const LocalLight& local = nearLights[static_cast<size_t>(index)];
+                (local.light->GetType() == kLightSpot ? nearSpots : nearPoints).push_back(local);
+            }
+        }
     }
 
     out.lights.Reserve(static_cast<uint32_t>(directional.size() + nearSpots.size() + nearPoints.size() +

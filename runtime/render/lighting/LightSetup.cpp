@@ -153,6 +153,12 @@ void SetupForwardAddLight(GfxDevice& device, const Light& light, float factor)
     light.SetLightColorAndTexture(factor);
 }
 
+void SetupLightForShadowCollection(GfxDevice& device, const Light& light)
+{
+    SetLightMatrix(device, light);
+    light.SetLightColorAndTexture(1.0f);
+}
+
 void SetVertexLights(GfxDevice& device, int count, const VisibleLight* const* lights)
 {
     const int n = std::max(0, std::min(count, GetGraphicsCaps().maxVertexLights));

@@ -15,6 +15,9 @@ class GfxDevice;
 void SetSHConstants(GfxDevice& device, const float sh[27]);
 void SetupForwardBaseLights(GfxDevice& device, const ObjectLightBlock& block);
 void SetupForwardAddLight(GfxDevice& device, const Light& light, float factor);
+// The light's colour ("_LightColor0"), its cookie ("_LightTexture0") and the cookie's
+// matrix ("_LightMatrix0") for collecting its shadows in screen space.
+void SetupLightForShadowCollection(GfxDevice& device, const Light& light);
 // The first min(count, device lights) lights on the fixed-function slots, the slots
 // from there on switched off.
 void SetVertexLights(GfxDevice& device, int count, const VisibleLight* const* lights);

@@ -22,7 +22,8 @@ TEST_F(ShadowCullingTest, RecordLimitsTheFarPlaneToTheShadowDistance)
     SetupShadowCullData(*camera, camera->GetPosition(), nullptr, 0, false, nullptr, input);
     EXPECT_EQ(input.camera, camera);
     EXPECT_EQ(input.shadowDistance, 50.0f);
-    EXPECT_FLOAT_EQ(input.farFraction, 50.0f / 1000.0f);
+    // Over the far distance the projection matrix gives (1000 up to rounding).
+    EXPECT_FLOAT_EQ(input.farFraction, 50.0f / camera->GetProjectionFar());
     EXPECT_EQ(input.viewDirection, Vector3f(0, 0, 1));
     EXPECT_EQ(input.useSphere, 0);
     EXPECT_EQ(input.pixelWidth, 100.0f);

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -594,6 +596,54 @@ TEST_F(CasterPartsTest, ADeviceCollectingInScreenSpaceDrawsTheReceiversCollector
     // The quad in view receives: one collector draw more; the collected texture is new.
     EXPECT_EQ(collected.first, plain.first + 1);
     EXPECT_GE(collected.second, 1);
+    if (ownPool)
+        DestroyTempRenderTexturePool();
+}
+} // namespace
+
+namespace
+{
+using ScreenSpaceCollectionTest = CasterPartsTest;
+
+// The collection hands the receivers every cascade's matrix of the light, not the
+// first one alone.
+TEST_F(ScreenSpaceCollectionTest, TheCollectionSetsEveryCascadeMatrixOfTheLight)
+{
+    const bool ownPool = !GetTempRenderTexturePool();
+    if (ownPool)
+        CreateTempRenderTexturePool();
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasRenderToTexture = caps.hasRenderToCubemap = caps.hasNativeDepthTexture = true;
+    caps.npotRenderTextureSupport = 2;
+    caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = caps.supportsRenderTextureFormat[kRTFormatShadowMap] = true;
+    caps.maxRenderTextureSize = 4096;
+    caps.videoMemoryMB = 256.0f;
+    caps.hasShadowCollectorPass = true;
+    m_Quality->m_QualitySettings[0].shadowCascades = 2;
+    light->SetShadowType(1);
+    inView->SetReceiveShadows(true);
+    int second = -1;
+    ASSERT_TRUE(FindBuiltinMatrixParam("_World2Shadow1", second));
+    BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
+    float sentinel[16];
+    std::fill(std::begin(sentinel), std::end(sentinel), 7.0f);
+    values.SetMatrix(second, sentinel);
+    CameraCullOutput output;
+    camera->Cull(output);
+    camera->Render(output, kRenderFlagFullSetup);
+    EXPECT_EQ(GetTempRenderTexturePool()->GetHandedOutCount(), 0u);
+    // The second cascade's matrix as the light's map left it (a cascade without casters
+    // has the identity), not zero.
+    const float* matrix = values.GetMatrix(second);
+    bool untouched = true, zero = true;
+    for (int i = 0; i < 16; ++i)
+    {
+        untouched = untouched && matrix[i] == 7.0f;
+        zero = zero && matrix[i] == 0.0f;
+    }
+    EXPECT_FALSE(untouched) << "the collection set the cascade matrices";
+    EXPECT_FALSE(zero) << "the second cascade has the light's matrix";
     if (ownPool)
         DestroyTempRenderTexturePool();
 }
