@@ -386,7 +386,9 @@ TEST_F(SkinnedMeshRendererTest, TheClothPassSkinsClothRenderersForTheirClothAndT
 }
 
 // The upload of a CPU-skinned buffer tells it that a cloth rewrites its vertices.
-TEST_F(SkinnedMeshRendererTest, TheBufferOfAClothRendererIsToldOfTheCloth)
+using SkinnedClothHintTest = SkinnedMeshRendererTest;
+
+TEST_F(SkinnedClothHintTest, TheBufferOfAClothRendererIsToldOfTheCloth)
 {
     SkinnedMeshRenderer* renderer = MakeSkinned(SkinnedQuad());
     renderer->SetCloth(renderer); // any object stands for the cloth here

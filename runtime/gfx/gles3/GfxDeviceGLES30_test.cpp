@@ -239,7 +239,11 @@ TEST_F(GLES30Device, ViewportAndScissorReachGL)
     EXPECT_EQ(calls.Count("glViewport"), 2u);
 }
 
-TEST_F(GLES30Device, AFrameWithoutCamerasIsBlack)
+// Clears reach GL as they are asked for, the frame start's at once (a suite of its own
+// for its label).
+using GLES30ClearsReachGL = GLES30Device;
+
+TEST_F(GLES30ClearsReachGL, AFrameWithoutCamerasIsBlack)
 {
     const float white[4] = {1, 1, 1, 1};
     m_Device->Clear(kClearColor, white, 1.0f, 0);
@@ -679,7 +683,7 @@ struct CleanClearCase
     bool visible;        // a quad at depth 0.9, tested less-or-equal and for stencil 0, shows after it
 };
 
-TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsIssuedAndThePictureStaysTheSame)
+TEST_F(GLES30ClearsReachGL, AClearOfDepthThatIsAlreadyClearIsIssuedAndThePictureStaysTheSame)
 {
     const CleanClearCase cases[] = {
         {"after an interface drawn without depth", kClearAll, false, false, kClearDepth | kClearStencil, 1.0f, 0,
@@ -760,7 +764,7 @@ TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsIssuedAndThePictureStaysTh
 
 // A depth-and-stencil clear is sent whatever came before it: nothing, or a stencil-only
 // clear to another value, whole or in part.
-TEST_F(GLES30Device, AClearAfterAStencilOnlyClearIsSent)
+TEST_F(GLES30ClearsReachGL, AClearAfterAStencilOnlyClearIsSent)
 {
     const float black[4] = {0, 0, 0, 1};
     auto sentClears = [&](const std::function<void()>& between) {
@@ -1669,7 +1673,11 @@ TEST_F(GLES30Device, FramebuffersAreKeyedByTheirAttachments)
     delete depth;
 }
 
-TEST_F(GLES30Device, AContextLossRebuildsTheBuffersFromTheirCopies)
+// A context loss: what the device rebuilds and what it forgets (a suite of its own for
+// its label).
+using GLES30ContextLoss = GLES30Device;
+
+TEST_F(GLES30ContextLoss, AContextLossRebuildsTheBuffersFromTheirCopies)
 {
     const std::vector<ColoredVertex> vertices = {{-1, -1, 0, 0, 255, 0, 255}, {3, -1, 0, 0, 255, 0, 255},
                                                  {-1, 3, 0, 0, 255, 0, 255}};
