@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         objects_test::StartObjectModel(&RegisterBuiltinClasses);
         vanta::fuzz::SilenceConsole(); // the decoders' messages are expected
         SetCurrentGfxDevice(new gfx_test::RecordingGfxDevice());
-        GetGraphicsCaps().compressTexturesOnLoad = true;
+        GetGraphicsCaps().hasTextureCompressionOnLoad = true;
         const std::vector<std::vector<uint8_t>> seeds = MakeSeeds();
         const char* folder = std::getenv("VANTA_LOAD_IMAGE_SEEDS");
         for (size_t i = 0; i < seeds.size(); ++i)

@@ -57,9 +57,12 @@ int ContextApi(const VantaDisplaySurfaceGLES* surface)
     return surface->context ? surface->context->GetAPI() : 0;
 }
 
+// A target surface is made when rendering and screen sizes differ, or when its texture
+// is to come from a texture cache.
 bool HasTarget(const VantaDisplaySurfaceGLES* surface)
 {
-    return surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight;
+    return surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight ||
+           surface->useTextureCache != 0;
 }
 
 bool UsesMSAA(const VantaDisplaySurfaceGLES* surface)
@@ -197,16 +200,35 @@ void CreateTargetSurfaceGLES(VantaDisplaySurfaceGLES* surface)
     const GLsizei height = static_cast<GLsizei>(surface->targetHeight);
     if (HasTarget(surface))
     {
-        // No texture cache exists on this platform: the target is a plain texture.
-        GLES_CHK(glGenTextures(1, &surface->targetColorTexture));
+        // With useTextureCache the target texture is a cache texture over a pixel buffer
+        // of the rendering size (the cache made on the main display's context).
+        if (surface->useTextureCache)
+            surface->textureCache = NewCVTextureCache();
+        if (surface->textureCache)
+        {
+            surface->textureCacheTexture = NewRenderTextureFromCVTextureCache(
+                surface->textureCache, surface->targetWidth, surface->targetHeight, &surface->textureCachePixelBuffer);
+            surface->targetColorTexture = GetGLTextureFromCVTextureCache(surface->textureCacheTexture);
+            if (surface->targetColorTexture == 0)
+            {
+                // The cache gave no texture: a framebuffer over texture 0 would show
+                // nothing, so the target is a plain texture after all.
+                surface->textureCacheTexture.reset();
+                surface->textureCachePixelBuffer.reset();
+                surface->textureCache.reset();
+            }
+        }
+        if (!surface->textureCache)
+            GLES_CHK(glGenTextures(1, &surface->targetColorTexture));
         GLES_CHK(glBindTexture(GL_TEXTURE_2D, surface->targetColorTexture));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
         GLES_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-        if (surface->use32BitColor)
+        // A cache texture's storage is its pixel buffer's; a plain one gets its own.
+        if (!surface->textureCache && surface->use32BitColor)
             GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
-        else
+        else if (!surface->textureCache)
             GLES_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
                                   nullptr));
         GLES_CHK(glGenFramebuffers(1, &surface->targetFramebuffer));
@@ -230,9 +252,13 @@ void CreateTargetSurfaceGLES(VantaDisplaySurfaceGLES* surface)
 void DestroyTargetSurfaceGLES(VantaDisplaySurfaceGLES* surface)
 {
     ScopedCurrentContext scope(surface->context.get());
-    if (surface->targetColorTexture)
+    // A cache texture's name belongs to the cache: released with it, never deleted here.
+    if (surface->targetColorTexture && !surface->textureCache)
         GLES_CHK(glDeleteTextures(1, &surface->targetColorTexture));
     surface->targetColorTexture = 0;
+    surface->textureCacheTexture.reset();
+    surface->textureCachePixelBuffer.reset();
+    surface->textureCache.reset();
     if (surface->targetFramebuffer)
         GLES_CHK(glDeleteFramebuffers(1, &surface->targetFramebuffer));
     if (surface->msaaColorRenderbuffer)

@@ -3,6 +3,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/Vanta/CVTextureCache.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/VantaAppController.h"
@@ -199,6 +200,51 @@ TEST_F(GlesSurfaceTest, RedFrameReachesTheScreenBufferInEveryLayout)
             notRed += frame.rgba[i] != 255 || frame.rgba[i + 1] != 0 || frame.rgba[i + 2] != 0 || frame.rgba[i + 3] != 255;
         EXPECT_EQ(notRed, 0u);
     }
+}
+
+// A surface asked for with the texture cache has a target even at the screen's size:
+// its colour texture is the cache's texture over a pixel buffer of the rendering size,
+// and the target gives cache, texture and buffer back without deleting the cache's
+// texture name.
+TEST_F(GlesSurfaceTest, ATextureCacheTargetTakesItsTextureFromTheCache)
+{
+    const bool savedFlag = ShellModernUIFlag;
+    ShellModernUIFlag = true; // the texture cache is on
+    RenderingSurfaceParams params;
+    params.use32BitColor = true;
+    params.use24BitDepth = true;
+    params.useTextureCache = true;
+    main->recreateSurface(params);
+    VantaDisplaySurfaceGLES* s = main->surfaceGLES();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->targetWidth, s->systemWidth);
+    ASSERT_NE(s->textureCache, nullptr);
+    ASSERT_NE(s->textureCacheTexture, nullptr);
+    ASSERT_NE(s->textureCachePixelBuffer, nullptr);
+    const uint32_t cacheName = GetGLTextureFromCVTextureCache(s->textureCacheTexture);
+    ASSERT_NE(cacheName, 0u);
+    EXPECT_EQ(s->targetColorTexture, cacheName);
+    ASSERT_NE(s->targetFramebuffer, 0u);
+    EXPECT_EQ(AttachedObject(s, s->targetFramebuffer, GL_COLOR_ATTACHMENT0), static_cast<GLint>(cacheName));
+    EXPECT_EQ(AttachedObject(s, s->targetFramebuffer, GL_DEPTH_ATTACHMENT), static_cast<GLint>(s->depthRenderbuffer));
+    // A frame drawn into the cache texture is stretched onto the screen buffer.
+    DrawRedFrameAndPresent(s);
+    EXPECT_EQ(ReadSystemPixel(s, 320, 568), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+
+    const CVCacheTextureRef held = s->textureCacheTexture;
+    DestroyTargetSurfaceGLES(s);
+    EXPECT_EQ(s->targetColorTexture, 0u);
+    EXPECT_EQ(s->targetFramebuffer, 0u);
+    EXPECT_EQ(s->textureCache, nullptr);
+    EXPECT_EQ(s->textureCacheTexture, nullptr);
+    EXPECT_EQ(s->textureCachePixelBuffer, nullptr);
+    {
+        ScopedCurrentContext scope(s->context.get());
+        EXPECT_TRUE(glIsTexture(cacheName)) << "the cache's texture is the cache's to release";
+    }
+    DestroyTargetSurfaceGLES(s); // twice in a row: nothing the second time
+    EXPECT_EQ(s->targetColorTexture, 0u);
+    ShellModernUIFlag = savedFlag;
 }
 
 TEST_F(GlesSurfaceTest, SystemSizeWithoutMultisamplingHangsDepthOnTheScreenFramebuffer)

@@ -759,14 +759,21 @@ bool SkinnedMeshRenderer::EnsureVertexBuffer(bool skin, bool blendShapes, bool g
             }
             m_VBO->SetVertexStreamMode(0, kStreamModeDynamic);
             m_VBO->SetIndicesDynamic(false);
-            return UploadMesh();
+            return UploadMeshForCPU();
         }
     }
     if (gpu)
         return (created || m_MeshChanged) ? UploadMesh() : true;
     if (created || m_MeshChanged || m_VBO->IsVertexBufferLost())
-        return UploadMesh();
+        return UploadMeshForCPU();
     return true;
+}
+
+bool SkinnedMeshRenderer::UploadMeshForCPU()
+{
+    // The buffer is told whether a cloth writes its vertices after the skinning.
+    m_VBO->SetClothHint(m_Cloth != nullptr);
+    return UploadMesh();
 }
 
 bool SkinnedMeshRenderer::PrepareSkinningJob(uint32_t channels, int flags, SkinningJob& job)

@@ -116,6 +116,8 @@ private:
     bool PrepareSkinningJob(uint32_t channels, int flags, SkinningJob& job);
     bool EnsureVertexBuffer(bool skin, bool blendShapes, bool gpu, int flags);
     bool UploadMesh();
+    // The upload of a CPU-skinned buffer: with the cloth hint (VBO::SetClothHint).
+    bool UploadMeshForCPU();
     void SubmitSkinning(SkinningJob& job, bool last, uint32_t fence, int flags);
     // Passes the skinned vertices of the job to the renderer's cloth (through the
     // physics module); false when the renderer has no skinned buffer.

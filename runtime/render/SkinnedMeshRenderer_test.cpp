@@ -124,6 +124,7 @@ TEST_F(SkinnedMeshRendererTest, TheFramePassSkinsVisibleRenderersOnWorkersIntoTh
     ASSERT_TRUE(renderer->IsInSkinnedList());
     gfx_test::RecordingVBO& vbo = Mappable(*renderer);
     EXPECT_EQ(vbo.draws.size(), 1u);
+    EXPECT_FALSE(vbo.GetClothHint()) << "no cloth writes this buffer";
 
     m_Bones[1]->SetPosition(Vector3f(0, 2, 10));
     SkinnedMeshRenderer::RunSkinningForAll(1);
@@ -382,6 +383,21 @@ TEST_F(SkinnedMeshRendererTest, TheClothPassSkinsClothRenderersForTheirClothAndT
     SkinnedMeshRenderer::RunSkinningForAll(0);
     EXPECT_TRUE(cloths.handed.empty());
     SetIPhysics(previous);
+}
+
+// The upload of a CPU-skinned buffer tells it that a cloth rewrites its vertices.
+using SkinnedClothHintTest = SkinnedMeshRendererTest;
+
+TEST_F(SkinnedClothHintTest, TheBufferOfAClothRendererIsToldOfTheCloth)
+{
+    SkinnedMeshRenderer* renderer = MakeSkinned(SkinnedQuad());
+    renderer->SetCloth(renderer); // any object stands for the cloth here
+    Camera* camera = MakeCamera();
+    Draw(*camera);
+    VBO* vbo = renderer->GetVertexBuffer();
+    ASSERT_NE(vbo, nullptr);
+    EXPECT_TRUE(vbo->GetClothHint());
+    renderer->SetCloth(nullptr);
 }
 
 // Outside play mode cloths do not simulate: the frame pass skins a renderer with a cloth

@@ -75,7 +75,10 @@ struct GraphicsCaps
     bool hasBlendMinMax = false;
     bool hasBlendLogicOps = false;
     // Whether images loaded from bytes may be compressed on load (no device here allows it).
-    bool compressTexturesOnLoad = false;
+    bool hasTextureCompressionOnLoad = false;
+    // Whether the device can generate a texture's mip levels itself (the OpenGL ES 2
+    // device says it can).
+    bool hasAutoMipMapGeneration = false;
     // Whether meshes may keep half- and byte-precision channels (stream compression). The
     // vertex buffers of this system's devices read full-precision channels only, so no
     // device sets it.

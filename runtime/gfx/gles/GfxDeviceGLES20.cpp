@@ -8,7 +8,9 @@
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -112,6 +114,16 @@ void GfxDeviceGLES20::InvalidateState()
     s.scissorEnabled = -1;
     s.offsetFactor = s.offsetUnits = -1000.0f;
     s.colorWriteMask = -1;
+    // The fixed-function values: unknown colours, no lights, a colour channel assumed.
+    FixedFunctionRecordGLES& ff = s.ff;
+    ff.lighting = ff.specular = false;
+    ff.colorMaterial = 255;
+    for (float* c : {ff.diffuse, ff.ambient, ff.specularColor, ff.emission, ff.ambientLight, ff.color})
+        std::fill(c, c + 4, -1.0f);
+    ff.shininess = -1.0f;
+    ff.lightCount = 0;
+    std::fill(std::begin(ff.lightTypes), std::end(ff.lightTypes), 1u);
+    s.vertexColor = true;
     s.windingFlip = s.backface = 0;
     GL().FrontFace(GL_CW);
     GetGlesSharedState().currentProgram = -1;
@@ -122,10 +134,16 @@ void GfxDeviceGLES20::InvalidateState()
     s.raster = nullptr;
     s.stencilRef = -1;
 
-    ForceDepthWithoutTest(false);
-
     ResetTextureUnits();
     s.matrixDirty = 7;
+    // GL's binding is forgotten too: once this device is the current one (not while it
+    // is being built), the current render targets are bound again.
+    if (CurrentGfxDevicePtr() == this)
+    {
+        BoundIsCurrentGLES() = false;
+        BindPendingTargets();
+    }
+    ForceDepthWithoutTest(false);
     ImmediateModeGLES20& im = s.immediate;
     if (im.quadIndexBuffer)
         GL().DeleteBuffers(1, &im.quadIndexBuffer);

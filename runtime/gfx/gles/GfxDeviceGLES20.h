@@ -201,7 +201,6 @@ private:
     friend class GfxDeviceGLESBase<GfxDeviceGLES20, DeviceStateGLES20>;
     static GLenum CompareFunction(int code) { return GLESCompareFunction(code); }
     static constexpr bool kEmulatesZeroColorMask = true;
-    static constexpr bool kDropsClearsOfCleanDepth = false;
     static constexpr bool kChecksBlendMinMax = true;
     static constexpr bool kAlphaGreaterZeroMayBeOff = true;
     static constexpr bool kAlphaFuncAsByte = false;
@@ -212,7 +211,6 @@ private:
     static void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList&, const float* m,
                                   int columns);
     void PrepareClearTarget() { BindPendingTargets(); }
-    void BeforeClearingTarget(uint32_t, bool) {}
     // The current target's size in pixels: its colour (or depth) surface's, or the screen's.
     void CurrentTargetSize(int& width, int& height) const;
     // Whether the current colour target takes colour (not a depth-only surface).

@@ -141,6 +141,29 @@ TEST_F(GLES20Targets, TheSameSetTwiceCountsOneChangeAndBindsAtTheNextUse)
     m_Device->DestroyRenderSurface(rt);
 }
 
+// Forgetting the state forgets GL's binding too: the current targets are bound again at
+// once, whatever outside code left bound.
+TEST_F(GLES20Targets, InvalidateStateBindsTheCurrentTargetsAgain)
+{
+    RenderSurfaceHandle rt = ColorTexture(8);
+    ASSERT_NE(rt, nullptr);
+    Target(rt);
+    m_Device->CommitRenderTargets();
+    const GLint framebuffer = Binding();
+    ASSERT_NE(framebuffer, 0);
+    ASSERT_NE(framebuffer, static_cast<GLint>(m_Framebuffer));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Device->InvalidateState();
+    EXPECT_EQ(Binding(), framebuffer);
+    // A device that is not the current one leaves GL's binding alone.
+    SetCurrentGfxDevice(nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Device->InvalidateState();
+    EXPECT_EQ(Binding(), static_cast<GLint>(m_Framebuffer));
+    SetCurrentGfxDevice(m_Device.get());
+    m_Device->DestroyRenderSurface(rt);
+}
+
 TEST_F(GLES20Targets, ARenderTextureReadsBackDirectlyAndThroughTheTemporary)
 {
     RenderSurfaceHandle rt = ColorTexture(8);

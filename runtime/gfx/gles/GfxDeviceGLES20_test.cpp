@@ -91,6 +91,8 @@ TEST_F(GLES20Device, CapabilitiesComeFromTheDriver)
     EXPECT_EQ(gles.hasBinaryShaders, has("GL_OES_get_program_binary") && formats > 0);
     EXPECT_EQ(caps.shaderLevel, 30);
     EXPECT_EQ(caps.maxVertexLights, 4);
+    EXPECT_FALSE(caps.hasTextureCompressionOnLoad);
+    EXPECT_TRUE(caps.hasAutoMipMapGeneration);
     EXPECT_TRUE(gles.isPowerVR); // forced whatever the renderer string says
     EXPECT_TRUE(gles.alphaTestGreaterZeroIsNoop);
     EXPECT_TRUE(caps.supportsRenderTextureFormat[0]);
@@ -462,8 +464,30 @@ TEST_F(GLES20Device, InvalidateStateResetsGLAndTheFixedFunctionValues)
     DepthStateDesc depth;
     m_Device->SetDepthState(m_Device->CreateDepthState(depth));
     ASSERT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    // Fixed-function values a draw left: lighting, a material, a colour, a light, a draw
+    // without a colour channel.
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    m_Device->SetFFLighting(true, true, 1);
+    m_Device->SetMaterial(grey, grey, grey, grey, 0.5f);
+    m_Device->SetColor(grey);
+    GfxVertexLight light;
+    light.type = 0; // a spot light
+    m_Device->SetLight(0, light);
+    m_Device->DisableLights(1);
+    m_Device->SetVertexColorPresent(false);
 
     m_Device->InvalidateState();
+    const DeviceStateGLES20& state = m_Device->GetState();
+    EXPECT_FALSE(state.ff.lighting);
+    EXPECT_FALSE(state.ff.specular);
+    EXPECT_EQ(state.ff.colorMaterial, 255);
+    for (const float* c : {state.ff.ambient, state.ff.diffuse, state.ff.specularColor, state.ff.emission,
+                           state.ff.color})
+        EXPECT_EQ(c[0], -1.0f);
+    EXPECT_EQ(state.ff.shininess, -1.0f);
+    EXPECT_EQ(state.ff.lightCount, 0);
+    EXPECT_EQ(state.ff.lightTypes[0], 1u);
+    EXPECT_TRUE(state.vertexColor);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     GLboolean depthWrite = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);

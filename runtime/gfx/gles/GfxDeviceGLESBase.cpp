@@ -380,7 +380,6 @@ void GfxDeviceGLESBase<Device, State>::SetStencilState(const DeviceStencilState*
         GL().Enable(GL_STENCIL_TEST);
     else
         GL().Disable(GL_STENCIL_TEST);
-    s.stencilTestOn = d.stencilEnable ? 1 : 0;
     if (GetGraphicsCaps().hasTwoSidedStencil)
     {
         GL().StencilFuncSeparate(GL_FRONT, stencil->funcFront, stencilRef, d.readMask);
@@ -448,20 +447,6 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
     // clear of the whole screen); with GL's scissor unknown (after InvalidateState) a
     // clear may be partial.
     const bool whole = target > 0 && pixels == target && s.scissorEnabled != -1;
-    Self().BeforeClearingTarget(flags, whole);
-    if constexpr (Device::kDropsClearsOfCleanDepth)
-    {
-        // Depth (and stencil) already hold what this clear would write over the whole
-        // target: a camera clearing depth after others that wrote none (a screen's
-        // interface, the frame's own first clear) costs the driver nothing then.
-        if ((flags & kClearDepth) && depth == 1.0f && s.depthClearOnly && whole &&
-            (!(flags & kClearStencil) || (s.stencilClearOnly && stencil == 0)))
-        {
-            flags &= ~static_cast<uint32_t>(kClearDepth | kClearStencil);
-            if ((flags & kClearColor) == 0)
-                return;
-        }
-    }
     GLbitfield mask = 0;
     if ((flags & kClearColor) && Self().CurrentTargetTakesColor())
     {
@@ -485,7 +470,6 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
         s.stencil = nullptr;
         s.stencilRef = -1;
         GL().Disable(GL_STENCIL_TEST);
-        s.stencilTestOn = 0;
         GL().StencilMask(255);
         GL().ClearStencil(stencil);
         mask |= GL_STENCIL_BUFFER_BIT;
@@ -495,12 +479,7 @@ void GfxDeviceGLESBase<Device, State>::Clear(uint32_t flags, const float color[4
     {
         m_Stats.AddClear(pixels, target);
         if (mask & GL_DEPTH_BUFFER_BIT)
-        {
             s.depthClearOnly = depth == 1.0f && whole;
-            s.stencilClearOnly = s.depthClearOnly && (mask & GL_STENCIL_BUFFER_BIT) && stencil == 0;
-        }
-        else if (mask & GL_STENCIL_BUFFER_BIT)
-            s.stencilClearOnly = s.depthClearOnly && whole && stencil == 0;
     }
 }
 
@@ -508,8 +487,6 @@ template <class Device, class State>
 void GfxDeviceGLESBase<Device, State>::ApplyDepthTestForDraw()
 {
     DeviceStateGLES& s = m_State;
-    if (s.stencilTestOn != 0)
-        s.stencilClearOnly = false;
     const DeviceDepthStateGLES* depth = s.depth;
     if (!depth)
     {

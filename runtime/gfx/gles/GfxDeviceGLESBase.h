@@ -87,11 +87,6 @@ struct DeviceStateGLES
     // less-or-equal test then passes everywhere and a draw that writes no depth needs
     // no test.
     bool depthClearOnly = false;
-    // While depthClearOnly holds: the stencil was cleared to 0 by the same clear and no
-    // draw has run with GL's stencil test on since (only such draws write stencil).
-    bool stencilClearOnly = false;
-    // Whether GL's stencil test is on (-1 unknown).
-    int stencilTestOn = -1;
 
     RenderStateCaches<DeviceBlendStateGLES, DeviceDepthStateGLES, DeviceStencilStateGLES, DeviceRasterStateGLES>
         states;
@@ -135,8 +130,6 @@ bool PrepareShellContextGLES(int version);
 // - static GLenum CompareFunction(int code): the device's compare table;
 // - bool CurrentTargetTakesColor() const: false for a depth-only target;
 // - void PrepareClearTarget(): what must happen before a clear (binding targets);
-// - void BeforeClearingTarget(uint32_t flags, bool whole): called once the clear's
-//   flags are known and whether it covers every pixel of the current target;
 // - static constexpr bool kEmulatesZeroColorMask: a zero colour mask may be sent as a
 //   full mask with a blend that keeps the target (when the capability asks for it);
 // - static constexpr bool kChecksBlendMinMax: min and max equations are sent only with
@@ -279,8 +272,7 @@ protected:
     // Records a depth state that tests nothing and writes as asked, and sends it.
     void ForceDepthWithoutTest(bool write);
     // Before a draw: GL's depth test on as the depth state asks, off where the test
-    // cannot fail (DeviceStateGLES::depthClearOnly) and the draw writes no depth; a
-    // draw with the stencil test on ends stencilClearOnly.
+    // cannot fail (DeviceStateGLES::depthClearOnly) and the draw writes no depth.
     void ApplyDepthTestForDraw();
     void ApplyFrontFace();
     void ResetTextureUnits();

@@ -254,6 +254,8 @@ void InitGLES20Caps(GraphicsCaps& caps, GraphicsCapsGLES& gles)
     caps.hasSeparateAlphaBlend = true;
     caps.hasBlendSub = true;
     caps.hasBlendMinMax = Has("GL_EXT_blend_minmax");
+    caps.hasTextureCompressionOnLoad = false;
+    caps.hasAutoMipMapGeneration = true;
 
     // Texture formats the driver can sample.
     bool* tex = caps.supportsTextureFormat;

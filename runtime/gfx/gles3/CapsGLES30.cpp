@@ -89,6 +89,7 @@ void InitGLES30Caps(GraphicsCaps& caps, GraphicsCapsGLES& gles, GraphicsCapsGLES
     caps.hasSeparateAlphaBlend = true;
     caps.hasBlendSub = true;
     caps.hasBlendMinMax = true;
+    caps.hasTextureCompressionOnLoad = false;
 
     bool* tex = caps.supportsTextureFormat;
     tex[14] = Has("GL_APPLE_texture_format_BGRA8888") || Has("GL_EXT_texture_format_BGRA8888") ||

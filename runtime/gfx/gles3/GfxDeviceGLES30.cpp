@@ -101,8 +101,6 @@ void GfxDeviceGLES30::ClearImmediateStorage()
 
 void GfxDeviceGLES30::InvalidateState()
 {
-    // Made while the shadows still say what GL holds; outside GL code may follow.
-    FlushFrameStartClear();
     ResetFogAndBuiltinValues();
 
     DeviceStateGLES30& s = m_State;
@@ -118,7 +116,6 @@ void GfxDeviceGLES30::InvalidateState()
     s.scissorEnabled = -1;
     s.depthTestOn = -1;
     s.depthClearOnly = false;
-    s.stencilTestOn = -1;
     FixedFunctionRecordGLES& ff = s.ff;
     ff.lighting = ff.specular = false;
     ff.colorMaterial = 255;
@@ -278,37 +275,33 @@ void GfxDeviceGLES30::BeginFrame()
         CloseGlesFrameGate(m_State.backBufferFramebuffer ? m_State.backBufferFramebuffer->name : 0,
                            hooks.undrawnFrameRead);
     // A frame starts from black: the whole back buffer is cleared whatever the viewport.
-    // Without a back-buffer record the back buffer is the window's framebuffer; a render
-    // texture left bound by the last frame is never the one cleared.
-    FramebufferGLES30* back = m_State.backBufferFramebuffer;
-    if (back)
+    GLint unrecordedBinding = -1;
+    if (FramebufferGLES30* back = m_State.backBufferFramebuffer)
     {
-        if (m_PendingFrameClear != back)
-            FlushFrameStartClear();
         if (m_State.currentFramebuffer != back)
             BindFramebuffer(back);
-        // The clear is owed until the first operation on the back buffer: a camera's
-        // clear of all of it makes it unseen (BeforeClearingTarget), anything else makes
-        // it first (ClearFrameStart). Depth and stencil count as cleared already.
-        m_PendingFrameClear = back;
-        m_State.depthClearOnly = true;
-        m_State.stencilClearOnly = true;
-        return;
     }
-    GLint unrecordedBinding = -1;
-    GLint bound = 0;
-    GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    if (bound != 0)
+    else
     {
-        GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
-        unrecordedBinding = bound;
-    }
-    if (GL().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    {
-        // No window to clear (a surfaceless context): nothing is cleared.
-        if (unrecordedBinding >= 0)
-            GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(unrecordedBinding));
-        return;
+        // Without a back-buffer record the back buffer is the window's framebuffer. With
+        // no framebuffer current GL's binding is unknown (outside code, a context
+        // restore): a render texture left bound there must not lose its contents to
+        // this clear, so the window's framebuffer is bound for it and the binding put
+        // back after it.
+        GLint bound = 0;
+        GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        if (bound != 0)
+        {
+            GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
+            unrecordedBinding = bound;
+        }
+        if (GL().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        {
+            // No window to clear (a surfaceless context): nothing is cleared.
+            if (unrecordedBinding >= 0)
+                GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(unrecordedBinding));
+            return;
+        }
     }
     if (m_State.scissorEnabled == 1)
         GL().Disable(GL_SCISSOR_TEST);
@@ -316,17 +309,16 @@ void GfxDeviceGLES30::BeginFrame()
     GL().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     GL().ClearStencil(0);
     GL().ClearDepthf(1.0f);
+    // Write masks left closed by the last frame would keep the clear out of those
+    // buffers (the last frame's pixels would show through): they are opened for it.
     if (m_State.colorWriteMask != 15)
     {
-        // A mask left by the last frame would keep colour out of the clear.
         GL().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         m_State.colorWriteMask = 15;
         m_State.blend = nullptr;
     }
     if (!m_State.depth || !m_State.depth->sourceState.depthWrite)
-    {
         ForceDepthWithoutTest(true);
-    }
     if (!m_State.stencil || m_State.stencil->sourceState.writeMask != 255)
     {
         m_State.stencil = nullptr;
@@ -336,7 +328,6 @@ void GfxDeviceGLES30::BeginFrame()
     GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // GL's scissor test is off here unless its state is unknown.
     m_State.depthClearOnly = m_State.scissorEnabled != -1;
-    m_State.stencilClearOnly = m_State.depthClearOnly;
     int width = 0, height = 0;
     CurrentTargetSize(width, height);
     const int64_t screen = static_cast<int64_t>(width) * height;
@@ -348,101 +339,17 @@ void GfxDeviceGLES30::BeginFrame()
     {
         GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(unrecordedBinding));
         m_State.depthClearOnly = false;
-        m_State.stencilClearOnly = false;
     }
-}
-
-void GfxDeviceGLES30::ClearFrameStart()
-{
-    FramebufferGLES30* target = m_PendingFrameClear;
-    m_PendingFrameClear = nullptr;
-    if (!target)
-        return;
-    DeviceStateGLES30& s = m_State;
-    // Another framebuffer may be bound (or, with none current, what GL has bound): the
-    // back buffer is bound for the clear and the binding put back after it.
-    const bool current = s.currentFramebuffer == target;
-    GLint bound = 0;
-    if (!current)
-    {
-        if (s.currentFramebuffer)
-            bound = static_cast<GLint>(s.currentFramebuffer->name);
-        else
-            GL().GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        GL().BindFramebuffer(GL_FRAMEBUFFER, target->name);
-    }
-    // GL's scissor test is off for the clear whatever the shadow says; an unknown one
-    // stays off after it.
-    if (s.scissorEnabled != 0)
-        GL().Disable(GL_SCISSOR_TEST);
-    GL().Viewport(0, 0, 4096, 4096);
-    GL().ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    GL().ClearStencil(0);
-    GL().ClearDepthf(1.0f);
-    // The write masks, open for the clear, go back to what the state objects set: the
-    // operation that made the clear due may have set them for itself already.
-    const int colorMask = s.colorWriteMask;
-    if (colorMask != 15)
-        GL().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const bool depthWrites = s.depth && s.depth->sourceState.depthWrite;
-    if (!depthWrites)
-        GL().DepthMask(GL_TRUE);
-    const int stencilMask = s.stencil ? s.stencil->sourceState.writeMask : -1;
-    if (stencilMask != 255)
-        GL().StencilMask(255);
-    GL().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (colorMask >= 0 && colorMask != 15)
-        GL().ColorMask((colorMask & 8) != 0, (colorMask & 4) != 0, (colorMask & 2) != 0, (colorMask & 1) != 0);
-    else if (colorMask < 0)
-    {
-        s.colorWriteMask = 15;
-        s.blend = nullptr; // the next SetBlendState applies its mask again
-    }
-    if (s.depth && !depthWrites)
-        GL().DepthMask(GL_FALSE);
-    if (s.stencil && stencilMask != 255)
-        GL().StencilMask(static_cast<GLuint>(stencilMask));
-    if (s.scissorEnabled == 1)
-        GL().Enable(GL_SCISSOR_TEST);
-    else
-        s.scissorEnabled = 0;
-    GL().Viewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
-    if (!current)
-        GL().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    int width = 0, height = 0;
-    FramebufferSize(target, m_Stats, width, height);
-    const int64_t screen = static_cast<int64_t>(width) * height;
-    m_Stats.AddClear(screen, screen);
-}
-
-void GfxDeviceGLES30::BeforeClearingTarget(uint32_t flags, bool whole)
-{
-    if (!m_PendingFrameClear || m_PendingFrameClear != m_State.currentFramebuffer)
-        return;
-    if (whole && (flags & kClearAll) == kClearAll && CurrentTargetTakesColor())
-    {
-        // Every pixel of every buffer is written (the clear opens the masks itself): the
-        // black would never be seen. The buffers still hold the last frame, so this
-        // clear's depth and stencil are not dropped as clean.
-        m_PendingFrameClear = nullptr;
-        m_State.depthClearOnly = false;
-        m_State.stencilClearOnly = false;
-        return;
-    }
-    ClearFrameStart();
 }
 
 void GfxDeviceGLES30::EndFrame()
 {
-    // A frame that never reached its back buffer shows black.
-    FlushFrameStartClear();
     if (!m_State.currentFramebuffer)
     {
         const GLenum depth = GL_DEPTH_ATTACHMENT;
         GL().InvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
-        // Invalidated, the buffers hold no clear a later clear could count on.
+        // Invalidated, the depth buffer holds no clear a later draw could count on.
         m_State.depthClearOnly = false;
-        m_State.stencilClearOnly = false;
     }
     DataBufferPoolGLES30::GetPool().AdvanceFrame();
     m_InsideFrame = false;
@@ -466,16 +373,8 @@ bool GfxDeviceGLES30::HandleInvalidState()
     return true;
 }
 
-void GfxDeviceGLES30::PresentFrame()
-{
-    FlushFrameStartClear();
-    GfxDeviceGLESBase::PresentFrame();
-}
-
 void GfxDeviceGLES30::ReloadResources()
 {
-    // The lost context's back buffer is gone with what it owed.
-    m_PendingFrameClear = nullptr;
     ++GetGlesSharedState().contextGeneration;
     DataBufferPoolGLES30::GetPool().ForgetAll();
     if (DataBufferGLES30*& quads = m_State.immediate.quadIndexBuffer)
@@ -487,11 +386,11 @@ void GfxDeviceGLES30::ReloadResources()
     RecreateAllVBOs();
     m_UniformBuffers.RecreateBuffers();
     // The lost context's names are forgotten, never deleted: the new context may have
-    // given them to objects of its own already. Before the reload, whose uploads make
-    // new texture names.
+    // given them to objects of its own already. Texture names before the reload, whose
+    // uploads make new ones; the fixed-function programs after it.
     ForgetTextureNames();
-    GetFixedFunctionCachesGLES30().Forget();
     ReloadGraphicsResources(kReloadRenderTextures | kReloadShaders | kReloadTextures);
+    GetFixedFunctionCachesGLES30().Forget();
     if (FramebufferGLES30* back = m_State.backBufferFramebuffer)
     {
         m_LostBackBuffer = std::make_unique<FramebufferKeyGLES30>(back->key);

@@ -82,8 +82,7 @@ public:
 
     // ---- state and clearing ----
     void InvalidateState() override;
-    // Outside GL code may draw to the back buffer: the frame start's clear goes first.
-    void BeginPluginRendering() override { FlushFrameStartClear(); }
+    void BeginPluginRendering() override {}
     void EndPluginRendering() override { InvalidateState(); }
     void SetInvertProjectionMatrix(bool) override {}
     void SetUserBackfaceMode(bool enable) override { SetWindingFlip(enable); }
@@ -177,23 +176,10 @@ public:
     void DeleteTexture(TextureID texture) override;
 
     // ---- frames ----
-    // With a back-buffer record the frame's black clear of the whole back buffer is
-    // owed rather than made: a first operation on the back buffer that is itself a
-    // clear of all its pixels, colour, depth and stencil, takes its place; any other
-    // (a draw, a partial clear, a read-back, a copy or resolve, a discard, the frame's
-    // end or present, outside GL code) makes it first. Without a record the window's
-    // framebuffer is cleared at once.
+    // The frame starts from black: the back buffer (its record bound, or the window's
+    // framebuffer without one) is cleared at once, whatever the viewport.
     void BeginFrame() override;
     void EndFrame() override;
-    void PresentFrame() override;
-    // Makes the frame start's clear when it is still owed (GL's state as it was).
-    void FlushFrameStartClear()
-    {
-        if (m_PendingFrameClear)
-            ClearFrameStart();
-    }
-    // The back buffer whose frame start's clear is owed; null when none is.
-    const FramebufferGLES30* PendingFrameClearTarget() const { return m_PendingFrameClear; }
     // Whether the shell's context is usable (GfxShellHooks::isGLContextValid).
     bool IsValidState() override;
     // The shell restores its context: false when it cannot; when the context was
@@ -223,8 +209,6 @@ private:
     friend class GfxDeviceGLESBase<GfxDeviceGLES30, DeviceStateGLES30>;
     static GLenum CompareFunction(int code) { return GLES30CompareFunction(code); }
     static constexpr bool kEmulatesZeroColorMask = false;
-    // Draws keep depthClearOnly (ApplyDepthTestForDraw), so a clear of clean depth can go.
-    static constexpr bool kDropsClearsOfCleanDepth = true;
     static constexpr bool kChecksBlendMinMax = false;
     static constexpr bool kAlphaGreaterZeroMayBeOff = false;
     static constexpr bool kAlphaFuncAsByte = true;
@@ -232,19 +216,6 @@ private:
     static constexpr bool kStageCountBeforeBinding = true;
     FixedFunctionProgramGLES& ApplyFixedFunctionProgram();
     void PrepareClearTarget() {}
-    // A clear of every pixel and buffer of the back buffer takes the place of the frame
-    // start's clear; any other clear of it makes that one first.
-    void BeforeClearingTarget(uint32_t flags, bool whole);
-    // Before an operation on the current framebuffer (null: what GL has bound): the
-    // frame start's clear when it is owed to that framebuffer.
-    void FlushFrameStartClearForCurrent()
-    {
-        if (m_PendingFrameClear && (!m_State.currentFramebuffer || m_State.currentFramebuffer == m_PendingFrameClear))
-            ClearFrameStart();
-    }
-    // Clears the owed back buffer to black, depth 1 and stencil 0 over all of it, and
-    // puts back the masks, the scissor test, the viewport and the binding it changed.
-    void ClearFrameStart();
     // The current target's size in pixels: its first surface's, or the screen's.
     void CurrentTargetSize(int& width, int& height) const;
     // False while a framebuffer without colour surfaces is current.
@@ -268,8 +239,6 @@ private:
     // again the next time the back buffer is bound, unless the shell sets one first.
     std::unique_ptr<FramebufferKeyGLES30> m_LostBackBuffer;
     int64_t m_LostBackBufferName = -1;
-    // The back buffer owed the frame start's clear (see BeginFrame).
-    FramebufferGLES30* m_PendingFrameClear = nullptr;
 };
 
 // The render-thread device as the OpenGL ES 3 device; null when it is another device.

@@ -145,7 +145,6 @@ void GfxDeviceGLES30::RegisterConstantBuffer(int nameID, int size)
 
 void GfxDeviceGLES30::BeforeDrawCall(bool)
 {
-    FlushFrameStartClearForCurrent();
     ApplyDepthTestForDraw();
     PrepareBuiltinValues();
     UniformCacheGLES* cache = ApplyProgramForDraw();

@@ -33,9 +33,9 @@ RenderSurfaceGLES30* CreateTextureSurface(int textureID, GLenum internalFormat, 
                                           TextureDimension dim)
 {
     if (dim == kTexDimCube)
-        return CreateTextureCubeSurfaceGLES30(textureID, internalFormat, width, height);
+        return new RenderTextureCubeGLES30(textureID, internalFormat, width, height);
     if (dim == kTexDim2D)
-        return CreateTexture2DSurfaceGLES30(textureID, internalFormat, width, height, false);
+        return new RenderTexture2DGLES30(textureID, internalFormat, width, height, false);
     return nullptr;
 }
 
@@ -44,9 +44,9 @@ RenderSurfaceGLES30* CreateRenderBufferSurface(GLenum internalFormat, int width,
 {
     samples = ClampSamples(samples);
     if (dim == kTexDimCube)
-        return CreateRenderBufferCubeSurfaceGLES30(internalFormat, width, height, samples);
+        return new RenderBufferCubeGLES30(internalFormat, width, height, samples);
     if (dim == kTexDim2D)
-        return CreateRenderBufferSurfaceGLES30(internalFormat, width, height, samples, 0);
+        return new RenderBufferGLES30(internalFormat, width, height, samples, 0);
     return nullptr;
 }
 
@@ -113,7 +113,7 @@ RenderSurfaceHandle GfxDeviceGLES30::CreateRenderColorSurface(TextureID texture,
 {
     RenderSurfaceGLES30* surface = nullptr;
     if (createFlags & kCreateNoStorage)
-        surface = CreateDummySurfaceGLES30(width, height);
+        surface = new DummyRenderSurfaceGLES30(width, height);
     else
     {
         const GLenum internalFormat = (createFlags & kCreateSRGB) ? GL_SRGB8_ALPHA8
@@ -133,7 +133,7 @@ RenderSurfaceHandle GfxDeviceGLES30::CreateRenderDepthSurface(TextureID texture,
                                                               uint32_t createFlags)
 {
     if (depthFormat == 0 || (createFlags & kCreateNoStorage))
-        return CreateDummySurfaceGLES30(width, height);
+        return new DummyRenderSurfaceGLES30(width, height);
     const bool shadowMap = (createFlags & kCreateShadowMap) != 0;
     const GLenum internalFormat = shadowMap ? GetShadowMapFormatGLES30(depthFormat)
                                             : GetDepthSurfaceFormatGLES30(depthFormat);
@@ -152,9 +152,6 @@ RenderSurfaceHandle GfxDeviceGLES30::CreateRenderDepthSurface(TextureID texture,
 
 void GfxDeviceGLES30::SetBackBufferFramebuffer(FramebufferGLES30* framebuffer)
 {
-    // The back buffer given up still gets the frame start's clear it was owed.
-    if (m_PendingFrameClear && m_PendingFrameClear != framebuffer)
-        ClearFrameStart();
     m_State.backBufferFramebuffer = framebuffer;
     m_LostBackBuffer.reset();
 }
@@ -182,7 +179,7 @@ void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceHandle& handle)
     if (m_State.currentFramebuffer && m_State.currentFramebuffer->UsesSurface(surface))
         BindBackBuffer();
     ForgetSurface(surface);
-    DestroySurfaceGLES30(surface);
+    delete surface;
     handle = nullptr;
 }
 
@@ -190,9 +187,6 @@ void GfxDeviceGLES30::ForgetSurface(const RenderSurfaceBase* surface)
 {
     if (!surface)
         return;
-    // A back buffer losing a surface loses what it held, the owed clear with it.
-    if (m_PendingFrameClear && m_PendingFrameClear->UsesSurface(surface))
-        m_PendingFrameClear = nullptr;
     if (m_State.currentFramebuffer && m_State.currentFramebuffer->UsesSurface(surface))
         m_State.currentFramebuffer = nullptr;
     if (m_State.backBufferFramebuffer && m_State.backBufferFramebuffer->UsesSurface(surface))
@@ -240,7 +234,7 @@ void GfxDeviceGLES30::BindFramebuffer(FramebufferGLES30* framebuffer)
             color->pendingDiscard &= ~1u;
         }
     }
-    if (key.depth && (key.depth->pendingDiscard & 1u) && key.depth->kind != kSurfaceKindDummy)
+    if (key.depth && (key.depth->pendingDiscard & 1u) && key.depth->surfaceKind != kSurfaceKindDummy)
     {
         invalidate[invalidateCount++] = framebuffer->name ? GL_DEPTH_ATTACHMENT : GL_DEPTH;
         invalidate[invalidateCount++] = framebuffer->name ? GL_STENCIL_ATTACHMENT : GL_STENCIL;
@@ -308,9 +302,6 @@ void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle src, RenderSurface
     RenderSurfaceGLES30* destination = Surface(dst);
     if (!source || !destination)
         return;
-    if (m_PendingFrameClear &&
-        (m_PendingFrameClear->UsesSurface(source) || m_PendingFrameClear->UsesSurface(destination)))
-        ClearFrameStart();
     FramebufferCacheGLES30& cache = GetFramebufferCache();
     const FramebufferGLES30* to = cache.GetFramebuffer(SingleColorKey(destination), -1);
     const FramebufferGLES30* from = cache.GetFramebuffer(SingleColorKey(source), -1);
@@ -327,8 +318,6 @@ void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
     RenderSurfaceGLES30* surface = Surface(handle);
     if (!surface)
         return;
-    if (m_PendingFrameClear && m_PendingFrameClear->UsesSurface(surface))
-        ClearFrameStart();
     if (const FramebufferGLES30* current = m_State.currentFramebuffer)
     {
         GLenum attachments[5];
@@ -357,7 +346,6 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle colorDst, Rend
     RenderSurfaceGLES30* depth = Surface(depthDst);
     if (!current || !depth)
         return;
-    FlushFrameStartClearForCurrent();
     const FramebufferGLES30* target = GetFramebufferCache().GetFramebuffer(SingleColorKey(Surface(colorDst), depth), -1);
     GL().BindFramebuffer(GL_FRAMEBUFFER, target->name);
     GL().ReadBuffer(GL_NONE);
@@ -390,7 +378,6 @@ bool GfxDeviceGLES30::ReadPixels(int x, int y, int width, int height, uint8_t* r
     m_State.depthClearOnly = false;
     if (!rgba32Out || width <= 0 || height <= 0)
         return false;
-    FlushFrameStartClearForCurrent();
     const FramebufferGLES30* current = m_State.currentFramebuffer;
     if (!current)
     {
@@ -482,10 +469,9 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
         ErrorString("GrabIntoRenderTexture(): Grabbing to MSAA RenderSurfaces is not supported");
         return;
     }
-    FlushFrameStartClearForCurrent();
     const FramebufferGLES30* current = m_State.currentFramebuffer;
     const bool multisampled = SourceIsMultisampled();
-    if (destination->kind == kSurfaceKindTexture2D && !current && !multisampled)
+    if (destination->surfaceKind == kSurfaceKindTexture2D && !current && !multisampled)
     {
         BindTextureForEditing(static_cast<TextureID>(destination->textureID), kTexDim2D);
         GL().CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);

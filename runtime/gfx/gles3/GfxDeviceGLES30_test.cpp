@@ -192,7 +192,7 @@ TEST_F(GLES30Device, ClearColourReadsBack)
 
 TEST_F(GLES30Device, ColourIsDroppedForAFramebufferWithoutOne)
 {
-    RenderSurfaceGLES30* depth = CreateRenderBufferSurfaceGLES30(GL_DEPTH24_STENCIL8, kSize, kSize, 1, 0);
+    RenderSurfaceGLES30* depth = new RenderBufferGLES30(GL_DEPTH24_STENCIL8, kSize, kSize, 1, 0);
     m_Device->SetRenderTargets(0, nullptr, depth, 0, static_cast<CubemapFace>(-1));
     EXPECT_EQ(m_Device->GetCurrentFramebuffer()->key.colorCount, 0);
     GLCallCounter calls;
@@ -209,7 +209,7 @@ TEST_F(GLES30Device, ColourIsDroppedForAFramebufferWithoutOne)
     EXPECT_EQ(m_Device->GetState().colorWriteMask, 0);
 
     m_Device->ForgetSurface(depth);
-    DestroySurfaceGLES30(depth);
+    delete depth;
     // Back to the back buffer through its dummy pair: the registered framebuffer.
     RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
     m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, static_cast<CubemapFace>(-1));
@@ -239,7 +239,11 @@ TEST_F(GLES30Device, ViewportAndScissorReachGL)
     EXPECT_EQ(calls.Count("glViewport"), 2u);
 }
 
-TEST_F(GLES30Device, AFrameWithoutCamerasIsBlack)
+// Clears reach GL as they are asked for, the frame start's at once (a suite of its own
+// for its label).
+using GLES30ClearsReachGL = GLES30Device;
+
+TEST_F(GLES30ClearsReachGL, AFrameWithoutCamerasIsBlack)
 {
     const float white[4] = {1, 1, 1, 1};
     m_Device->Clear(kClearColor, white, 1.0f, 0);
@@ -251,14 +255,14 @@ TEST_F(GLES30Device, AFrameWithoutCamerasIsBlack)
     m_Device->SetViewport(0, 0, 8, 8);
     m_Device->BeginFrame();
     EXPECT_TRUE(m_Device->IsInsideFrame());
-    const uint32_t frame = DataBufferPoolGLES30::GetPool().GetFrame();
-    // Nothing reached the back buffer: the frame's end makes its black clear.
-    m_Device->EndFrame();
+    // The frame start clears at once.
     EXPECT_EQ(At(40, 40), (Pixel{0, 0, 0, 255}));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 8) << "the stored viewport comes back";
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    const uint32_t frame = DataBufferPoolGLES30::GetPool().GetFrame();
+    m_Device->EndFrame();
     EXPECT_FALSE(m_Device->IsInsideFrame());
     EXPECT_EQ(DataBufferPoolGLES30::GetPool().GetFrame(), frame + 1);
 }
@@ -268,10 +272,10 @@ class GLES30FrameStart : public GLES30Device
 {
 };
 
-// The frame start's black clear of the back buffer is made only when something other
-// than a clear of all of it comes first; either way the frame shows what it showed with
-// the clear made at once. The last frame leaves white, depth 0 and stencil 7 behind.
-TEST_F(GLES30FrameStart, TheBlackClearGivesWayOnlyToAClearOfTheWholeBackBuffer)
+// The frame start's black clear of the back buffer is made at once, whatever the frame
+// does next, and every clear of the frame reaches GL. The last frame leaves white,
+// depth 0 and stencil 7 behind.
+TEST_F(GLES30FrameStart, TheBlackClearIsMadeAtOnceAndEveryClearIsIssued)
 {
     const float white[4] = {1, 1, 1, 1};
     const float red[4] = {1, 0, 0, 1};
@@ -294,14 +298,14 @@ TEST_F(GLES30FrameStart, TheBlackClearGivesWayOnlyToAClearOfTheWholeBackBuffer)
         Pixel corner;                // and at (4, 4)
     };
     const Case cases[] = {
-        {"a clear of everything", [&] { m_Device->Clear(kClearAll, red, 1.0f, 0); }, 1, kRed, kRed},
+        {"a clear of everything", [&] { m_Device->Clear(kClearAll, red, 1.0f, 0); }, 2, kRed, kRed},
         {"a camera's clear, its scissor over the whole target",
          [&] {
              m_Device->SetScissorRect(0, 0, kSize, kSize);
              m_Device->Clear(kClearAll, red, 1.0f, 0);
              m_Device->DisableScissor();
          },
-         1, kRed, kRed},
+         2, kRed, kRed},
         {"a clear of everything under a blend state that writes no colour",
          [&] {
              BlendStateDesc noColor;
@@ -309,7 +313,7 @@ TEST_F(GLES30FrameStart, TheBlackClearGivesWayOnlyToAClearOfTheWholeBackBuffer)
              m_Device->SetBlendState(m_Device->CreateBlendState(noColor), 0.0f);
              m_Device->Clear(kClearAll, red, 1.0f, 0);
          },
-         1, kRed, kRed},
+         2, kRed, kRed},
         {"a scissored clear",
          [&] {
              m_Device->SetScissorRect(0, 0, 16, 16);
@@ -368,7 +372,7 @@ TEST_F(GLES30FrameStart, TheBlackClearGivesWayOnlyToAClearOfTheWholeBackBuffer)
              m_Device->DiscardContents(color);
              m_Device->Clear(kClearDepth | kClearStencil, red, 1.0f, 0);
          },
-         1, kBlack, kBlack},
+         2, kBlack, kBlack},
         {"a render texture first, then a clear of everything",
          [&] {
              toOffscreen();
@@ -376,7 +380,7 @@ TEST_F(GLES30FrameStart, TheBlackClearGivesWayOnlyToAClearOfTheWholeBackBuffer)
              toBackBuffer();
              m_Device->Clear(kClearAll, red, 1.0f, 0);
          },
-         2, kRed, kRed},
+         3, kRed, kRed},
         {"only a render texture", [&] {
              toOffscreen();
              m_Device->Clear(kClearColor, white, 1.0f, 0);
@@ -393,12 +397,7 @@ TEST_F(GLES30FrameStart, TheBlackClearGivesWayOnlyToAClearOfTheWholeBackBuffer)
              toBackBuffer();
          },
          1, kBlack, kGreen},
-        {"a present inside the frame",
-         [&] {
-             m_Device->PresentFrame();
-             EXPECT_EQ(m_Device->PendingFrameClearTarget(), nullptr);
-         },
-         1, kBlack, kBlack},
+        {"a present inside the frame", [&] { m_Device->PresentFrame(); }, 1, kBlack, kBlack},
         {"nothing", [] {}, 1, kBlack, kBlack},
     };
     for (const Case& c : cases)
@@ -413,11 +412,14 @@ TEST_F(GLES30FrameStart, TheBlackClearGivesWayOnlyToAClearOfTheWholeBackBuffer)
         {
             GLCallCounter calls;
             m_Device->BeginFrame();
+            EXPECT_EQ(calls.Count("glClear"), 1u) << "the frame start clears at once";
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Back.framebuffer);
+            EXPECT_EQ(At(40, 40), kBlack);
+            EXPECT_EQ(At(4, 4), kBlack);
             c.first();
             m_Device->EndFrame();
             EXPECT_EQ(calls.Count("glClear"), c.clears);
         }
-        EXPECT_EQ(m_Device->PendingFrameClearTarget(), nullptr);
         toBackBuffer();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Back.framebuffer);
         EXPECT_EQ(At(40, 40), c.centre);
@@ -665,9 +667,9 @@ TEST_F(GLES30Device, ADepthTestThatCannotFailIsLeftOffAndThePictureStaysTheSame)
     }
 }
 
-// A depth (and stencil) clear of a buffer that already holds it over the whole target
-// (the whole-target clear to 1 and 0, nothing written since) is dropped; anything that
-// could have changed the buffer, or a clear of other values or of a part, keeps it.
+// A depth (and stencil) clear reaches GL and the frame statistics even when the buffer
+// already holds it over the whole target (the whole-target clear to 1 and 0, nothing
+// written since); the picture is what the clears give.
 struct CleanClearCase
 {
     const char* name;
@@ -678,28 +680,26 @@ struct CleanClearCase
     float depth;
     int scissor;         // the second clear's scissor: 0 off, 1 the lower-left 16 x 16, 2 the whole target
     bool firstUnknown;   // the first clear right after InvalidateState (GL's scissor unknown)
-    bool dropped;
     bool visible;        // a quad at depth 0.9, tested less-or-equal and for stencil 0, shows after it
 };
 
-TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsDroppedAndThePictureStaysTheSame)
+TEST_F(GLES30ClearsReachGL, AClearOfDepthThatIsAlreadyClearIsIssuedAndThePictureStaysTheSame)
 {
     const CleanClearCase cases[] = {
         {"after an interface drawn without depth", kClearAll, false, false, kClearDepth | kClearStencil, 1.0f, 0,
-         false, true, true},
+         false, true},
         {"a camera's clear: scissored to the whole target", kClearAll, false, false, kClearDepth | kClearStencil,
-         1.0f, 2, false, true, true},
-        {"depth alone", kClearAll, false, false, kClearDepth, 1.0f, 0, false, true, true},
-        {"with colour: only the colour", kClearAll, false, false, kClearAll, 1.0f, 0, false, true, true},
-        {"after depth was written", kClearAll, true, false, kClearDepth | kClearStencil, 1.0f, 0, false, false, true},
-        {"after a stencil draw", kClearAll, false, true, kClearDepth | kClearStencil, 1.0f, 0, false, false, true},
-        {"after a stencil draw, depth alone", kClearAll, false, true, kClearDepth, 1.0f, 0, false, true, false},
+         1.0f, 2, false, true},
+        {"depth alone", kClearAll, false, false, kClearDepth, 1.0f, 0, false, true},
+        {"with colour: only the colour", kClearAll, false, false, kClearAll, 1.0f, 0, false, true},
+        {"after depth was written", kClearAll, true, false, kClearDepth | kClearStencil, 1.0f, 0, false, true},
+        {"after a stencil draw", kClearAll, false, true, kClearDepth | kClearStencil, 1.0f, 0, false, true},
+        {"after a stencil draw, depth alone", kClearAll, false, true, kClearDepth, 1.0f, 0, false, false},
         {"stencil not cleared first", kClearColor | kClearDepth, false, false, kClearDepth | kClearStencil, 1.0f, 0,
-         false, false, true},
-        {"to another depth", kClearAll, false, false, kClearDepth, 0.5f, 0, false, false, false},
-        {"a scissored part", kClearAll, false, false, kClearDepth, 1.0f, 1, false, false, true},
-        {"the first clear with the scissor unknown", kClearAll, false, false, kClearDepth, 1.0f, 0, true, false,
-         true},
+         false, true},
+        {"to another depth", kClearAll, false, false, kClearDepth, 0.5f, 0, false, false},
+        {"a scissored part", kClearAll, false, false, kClearDepth, 1.0f, 1, false, true},
+        {"the first clear with the scissor unknown", kClearAll, false, false, kClearDepth, 1.0f, 0, true, true},
     };
     const float black[4] = {0, 0, 0, 1};
     for (const CleanClearCase& c : cases)
@@ -738,8 +738,8 @@ TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsDroppedAndThePictureStaysT
         }
         m_Device->DisableScissor();
         const bool colour = (c.flags & kClearColor) != 0;
-        EXPECT_EQ(sent, c.dropped && !colour ? 0u : 1u);
-        EXPECT_EQ(m_Device->GetFrameStats().fills.clears - clearsBefore, c.dropped && !colour ? 0 : 1);
+        EXPECT_EQ(sent, 1u);
+        EXPECT_EQ(m_Device->GetFrameStats().fills.clears - clearsBefore, 1);
         if (colour)
         {
             EXPECT_EQ(At(32, 32)[2], 255) << "the colour is still cleared";
@@ -756,15 +756,15 @@ TEST_F(GLES30Device, AClearOfDepthThatIsAlreadyClearIsDroppedAndThePictureStaysT
         ColouredQuad(0.8f, 1, 0);
         m_Device->SetStencilState(m_Device->CreateStencilState(off), 0);
         EXPECT_EQ(At(32, 32)[0] == 255, c.visible);
-        // Depth known at 1 everywhere after a whole clear to 1, made or dropped: the
+        // Depth known at 1 everywhere after a whole clear to 1: the
         // less-or-equal test of that quad was left off.
         EXPECT_EQ(!glIsEnabled(GL_DEPTH_TEST), c.depth == 1.0f && c.scissor != 1);
     }
 }
 
-// A stencil-only clear to another value, whole or in part, leaves nothing a later
-// depth-and-stencil clear could count on: that clear is sent.
-TEST_F(GLES30Device, AClearAfterAStencilOnlyClearIsSent)
+// A depth-and-stencil clear is sent whatever came before it: nothing, or a stencil-only
+// clear to another value, whole or in part.
+TEST_F(GLES30ClearsReachGL, AClearAfterAStencilOnlyClearIsSent)
 {
     const float black[4] = {0, 0, 0, 1};
     auto sentClears = [&](const std::function<void()>& between) {
@@ -776,7 +776,7 @@ TEST_F(GLES30Device, AClearAfterAStencilOnlyClearIsSent)
         m_Device->Clear(kClearDepth | kClearStencil, black, 1.0f, 0);
         return calls.Count("glClear");
     };
-    EXPECT_EQ(sentClears([] {}), 0) << "nothing between: dropped";
+    EXPECT_EQ(sentClears([] {}), 1) << "nothing between: a clear of clean buffers is sent too";
     EXPECT_EQ(sentClears([&] { m_Device->Clear(kClearStencil, black, 1.0f, 1); }), 1);
     EXPECT_EQ(sentClears([&] {
                   m_Device->SetScissorRect(0, 0, 16, 16);
@@ -1484,7 +1484,7 @@ TEST(GLESDeviceContextLoss, TheNewContextsObjectsSurviveTheReload)
             device->CreateRenderColorSurface(0, 4, 4, 1, 0, kTexDim2D, static_cast<RenderTextureFormat>(0), 0);
         ASSERT_NE(surface, nullptr);
         const GLuint oldRenderbuffer =
-            gles2 ? surface->glRenderbuffer : static_cast<RenderSurfaceGLES30*>(surface)->renderbufferName;
+            gles2 ? surface->glRenderbuffer : static_cast<RenderBufferGLES30*>(surface)->renderbufferName;
         ASSERT_NE(oldRenderbuffer, 0u);
         // Its two shaders follow the program in the names shared by shaders and programs.
         GLuint oldHighest = program->GetGLProgram(0) + 2;
@@ -1618,9 +1618,9 @@ TEST_F(GLES30Device, ImmediateStripSplitsAtMultiplesOfFour)
 TEST_F(GLES30Device, FramebuffersAreKeyedByTheirAttachments)
 {
     FramebufferCacheGLES30& cache = m_Device->GetFramebufferCache();
-    RenderSurfaceGLES30* a = CreateRenderBufferSurfaceGLES30(GL_RGBA8, 8, 8, 1, 0);
-    RenderSurfaceGLES30* b = CreateRenderBufferSurfaceGLES30(GL_RGBA8, 8, 8, 1, 0);
-    RenderSurfaceGLES30* depth = CreateRenderBufferSurfaceGLES30(GL_DEPTH24_STENCIL8, 8, 8, 1, 0);
+    auto* a = new RenderBufferGLES30(GL_RGBA8, 8, 8, 1, 0);
+    auto* b = new RenderBufferGLES30(GL_RGBA8, 8, 8, 1, 0);
+    auto* depth = new RenderBufferGLES30(GL_DEPTH24_STENCIL8, 8, 8, 1, 0);
     FramebufferKeyGLES30 ab;
     ab.colorCount = 2;
     ab.colors[0] = a, ab.colors[1] = b;
@@ -1668,12 +1668,16 @@ TEST_F(GLES30Device, FramebuffersAreKeyedByTheirAttachments)
         EXPECT_STREQ(FramebufferStatusNameGLES30(status), name);
     m_Device->ForgetSurface(a);
     m_Device->ForgetSurface(depth);
-    DestroySurfaceGLES30(a);
-    DestroySurfaceGLES30(b);
-    DestroySurfaceGLES30(depth);
+    delete a;
+    delete b;
+    delete depth;
 }
 
-TEST_F(GLES30Device, AContextLossRebuildsTheBuffersFromTheirCopies)
+// A context loss: what the device rebuilds and what it forgets (a suite of its own for
+// its label).
+using GLES30ContextLoss = GLES30Device;
+
+TEST_F(GLES30ContextLoss, AContextLossRebuildsTheBuffersFromTheirCopies)
 {
     const std::vector<ColoredVertex> vertices = {{-1, -1, 0, 0, 255, 0, 255}, {3, -1, 0, 0, 255, 0, 255},
                                                  {-1, 3, 0, 0, 255, 0, 255}};
@@ -1689,9 +1693,18 @@ TEST_F(GLES30Device, AContextLossRebuildsTheBuffersFromTheirCopies)
         m_Device->ImmediateVertex(0, 0, 0);
     m_Device->ImmediateEnd();
     const GLuint oldName = static_cast<GLES3VBO*>(vbo)->GetVertexStream(0).buffers[0]->GetName();
+    ASSERT_FALSE(GetFixedFunctionCachesGLES30().programs.empty()) << "immediate mode drew fixed-function";
 
+    // The fixed-function programs are forgotten after the resources were reloaded.
+    static size_t s_ProgramsDuringReload;
+    s_ProgramsDuringReload = 0;
+    GraphicsResourceReloadHooks reloads;
+    reloads.reloadAllShaders = [] { s_ProgramsDuringReload = GetFixedFunctionCachesGLES30().programs.size(); };
+    SetGraphicsResourceReloadHooks(&reloads);
     GLCallCounter calls;
     m_Device->ReloadResources();
+    SetGraphicsResourceReloadHooks(nullptr);
+    EXPECT_GT(s_ProgramsDuringReload, 0u);
     EXPECT_EQ(calls.Count("glDeleteBuffers"), 0u) << "the lost context's names are forgotten, not deleted";
     EXPECT_EQ(calls.Count("glDeleteFramebuffers"), 0u);
     EXPECT_EQ(m_Device->GetState().immediate.quadIndexBuffer, nullptr);

@@ -42,18 +42,6 @@ void BindSurfaceTexture(int textureID, TextureDimension dimension)
         other->SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(textureID), dimension, INFINITY);
 }
 
-RenderSurfaceGLES30* NewSurface(int kind, GLenum internalFormat, int width, int height, int samples)
-{
-    auto* surface = new RenderSurfaceGLES30();
-    surface->kind = kind;
-    surface->internalFormat = internalFormat;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = samples;
-    surface->colorSurface = false;
-    return surface;
-}
-
 // Framebuffers the shell registered before the device existed; the device's cache
 // takes them when it is made.
 struct PendingFramebuffer
@@ -88,147 +76,169 @@ FramebufferKeyGLES30 BackBufferKey(RenderSurfaceBase* color, RenderSurfaceBase* 
 // ---------------------------------------------------------------------------
 // Surfaces
 
-void RenderSurfaceGLES30::AttachColor(int index, int cubeFace) const
+RenderSurfaceGLES30::RenderSurfaceGLES30(int32_t kind, GLenum format, int surfaceWidth, int surfaceHeight,
+                                         int sampleCount)
+    : surfaceKind(kind), internalFormat(format)
 {
-    const GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(index);
-    switch (kind)
-    {
-        case kSurfaceKindTexture2D:
-            GL().FramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, NameOfTexture(textureID), 0);
-            break;
-        case kSurfaceKindTextureCube:
-            GL().FramebufferTexture2D(GL_FRAMEBUFFER, attachment, CubeFaceTarget(cubeFace), NameOfTexture(textureID),
-                                      0);
-            break;
-        case kSurfaceKindRenderBuffer:
-            GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, renderbufferName);
-            break;
-        case kSurfaceKindRenderBufferCube:
-            if (const RenderSurfaceGLES30* face = faces[std::clamp(cubeFace, 0, 5)])
-                face->AttachColor(index, -1);
-            break;
-        default: break;
-    }
+    colorSurface = false;
+    width = surfaceWidth;
+    height = surfaceHeight;
+    samples = sampleCount;
 }
 
-void RenderSurfaceGLES30::AttachDepthStencil(int cubeFace) const
-{
-    const bool stencil = IsDepthStencilFormat(internalFormat);
-    switch (kind)
-    {
-        case kSurfaceKindTexture2D:
-        case kSurfaceKindTextureCube:
-        {
-            const GLenum target = kind == kSurfaceKindTexture2D ? GL_TEXTURE_2D : CubeFaceTarget(cubeFace);
-            GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, target, NameOfTexture(textureID), 0);
-            if (stencil)
-                GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, target, NameOfTexture(textureID), 0);
-            break;
-        }
-        case kSurfaceKindRenderBuffer:
-            GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbufferName);
-            if (stencil)
-                GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                             renderbufferName);
-            break;
-        case kSurfaceKindRenderBufferCube:
-            if (const RenderSurfaceGLES30* face = faces[std::clamp(cubeFace, 0, 5)])
-                face->AttachDepthStencil(-1);
-            break;
-        default: break;
-    }
-}
+// ---- 2D texture ----
 
-RenderSurfaceGLES30* CreateTexture2DSurfaceGLES30(int textureID, GLenum internalFormat, int width, int height,
-                                                  bool noStorage)
+RenderTexture2DGLES30::RenderTexture2DGLES30(int texture, GLenum format, int surfaceWidth, int surfaceHeight,
+                                             bool noStorage)
+    : RenderSurfaceGLES30(kSurfaceKindTexture2D, format, surfaceWidth, surfaceHeight, 1)
 {
-    RenderSurfaceGLES30* surface = NewSurface(kSurfaceKindTexture2D, internalFormat, width, height, 1);
-    surface->textureID = textureID;
+    textureID = texture;
     if (noStorage)
-        return surface;
+    {
+        ownsStorage = false;
+        return;
+    }
     BindSurfaceTexture(textureID, kTexDim2D);
-    GLenum format = 0, type = 0;
-    GetTransferFormatGLES30(internalFormat, format, type);
-    GL().TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
-    return surface;
+    GLenum transferFormat = 0, type = 0;
+    GetTransferFormatGLES30(internalFormat, transferFormat, type);
+    GL().TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, transferFormat, type,
+                    nullptr);
 }
 
-RenderSurfaceGLES30* CreateTextureCubeSurfaceGLES30(int textureID, GLenum internalFormat, int width, int height)
+RenderTexture2DGLES30::~RenderTexture2DGLES30()
 {
-    RenderSurfaceGLES30* surface = NewSurface(kSurfaceKindTextureCube, internalFormat, width, height, 1);
-    surface->textureID = textureID;
+    if (!OwnsGLObjects())
+        return;
+    if (GfxDevice* device = RenderThreadGfxDevicePtr())
+        device->DeleteTexture(static_cast<TextureID>(textureID));
+}
+
+void RenderTexture2DGLES30::AttachColor(int index, int) const
+{
+    GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(index), GL_TEXTURE_2D,
+                              NameOfTexture(textureID), 0);
+}
+
+void RenderTexture2DGLES30::AttachDepthStencil(int) const
+{
+    GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, NameOfTexture(textureID), 0);
+    if (IsDepthStencilFormat(internalFormat))
+        GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D, NameOfTexture(textureID), 0);
+}
+
+// ---- cube-map texture ----
+
+RenderTextureCubeGLES30::RenderTextureCubeGLES30(int texture, GLenum format, int surfaceWidth, int surfaceHeight)
+    : RenderSurfaceGLES30(kSurfaceKindTextureCube, format, surfaceWidth, surfaceHeight, 1)
+{
+    textureID = texture;
     BindSurfaceTexture(textureID, kTexDimCube);
-    GLenum format = 0, type = 0;
-    GetTransferFormatGLES30(internalFormat, format, type);
+    GLenum transferFormat = 0, type = 0;
+    GetTransferFormatGLES30(internalFormat, transferFormat, type);
     for (int face = 0; face < 6; ++face)
-        GL().TexImage2D(CubeFaceTarget(face), 0, static_cast<GLint>(internalFormat), width, height, 0, format, type,
-                        nullptr);
-    return surface;
+        GL().TexImage2D(CubeFaceTarget(face), 0, static_cast<GLint>(internalFormat), width, height, 0,
+                        transferFormat, type, nullptr);
 }
 
-RenderSurfaceGLES30* CreateRenderBufferSurfaceGLES30(GLenum internalFormat, int width, int height, int samples,
-                                                     GLuint existingName)
+RenderTextureCubeGLES30::~RenderTextureCubeGLES30()
 {
-    RenderSurfaceGLES30* surface = NewSurface(kSurfaceKindRenderBuffer, internalFormat, width, height, samples);
+    if (!OwnsGLObjects())
+        return;
+    if (GfxDevice* device = RenderThreadGfxDevicePtr())
+        device->DeleteTexture(static_cast<TextureID>(textureID));
+}
+
+void RenderTextureCubeGLES30::AttachColor(int index, int cubeFace) const
+{
+    GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(index),
+                              CubeFaceTarget(cubeFace), NameOfTexture(textureID), 0);
+}
+
+void RenderTextureCubeGLES30::AttachDepthStencil(int cubeFace) const
+{
+    const GLenum target = CubeFaceTarget(cubeFace);
+    GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, target, NameOfTexture(textureID), 0);
+    if (IsDepthStencilFormat(internalFormat))
+        GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, target, NameOfTexture(textureID), 0);
+}
+
+// ---- renderbuffer ----
+
+RenderBufferGLES30::RenderBufferGLES30(GLenum format, int surfaceWidth, int surfaceHeight, int sampleCount,
+                                       GLuint existingName)
+    : RenderSurfaceGLES30(kSurfaceKindRenderBuffer, format, surfaceWidth, surfaceHeight, sampleCount)
+{
     if (existingName != 0)
     {
-        surface->renderbufferName = existingName;
-        return surface;
+        renderbufferName = existingName;
+        ownsStorage = false;
+        return;
     }
-    GL().GenRenderbuffers(1, &surface->renderbufferName);
-    surface->glContextGeneration = GetGlesSharedState().contextGeneration;
-    GL().BindRenderbuffer(GL_RENDERBUFFER, surface->renderbufferName);
+    GL().GenRenderbuffers(1, &renderbufferName);
+    glContextGeneration = GetGlesSharedState().contextGeneration;
+    GL().BindRenderbuffer(GL_RENDERBUFFER, renderbufferName);
     if (samples < 2)
         GL().RenderbufferStorage(GL_RENDERBUFFER, internalFormat, width, height);
     else
         GL().RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, internalFormat, width, height);
-    return surface;
 }
 
-RenderSurfaceGLES30* CreateRenderBufferCubeSurfaceGLES30(GLenum internalFormat, int width, int height, int samples)
+RenderBufferGLES30::~RenderBufferGLES30()
 {
-    RenderSurfaceGLES30* surface = NewSurface(kSurfaceKindRenderBufferCube, internalFormat, width, height, samples);
-    for (RenderSurfaceGLES30*& face : surface->faces)
-        face = CreateRenderBufferSurfaceGLES30(internalFormat, width, height, samples, 0);
-    return surface;
+    // One made before a context loss is not deleted: the name may be taken by now.
+    if (OwnsGLObjects() && renderbufferName != 0 &&
+        glContextGeneration == GetGlesSharedState().contextGeneration)
+        GL().DeleteRenderbuffers(1, &renderbufferName);
 }
 
-RenderSurfaceGLES30* CreateDummySurfaceGLES30(int width, int height)
+void RenderBufferGLES30::AttachColor(int index, int) const
 {
-    return NewSurface(kSurfaceKindDummy, 0, width, height, 1);
+    GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(index), GL_RENDERBUFFER,
+                                 renderbufferName);
 }
 
-void DestroySurfaceGLES30(RenderSurfaceGLES30* surface)
+void RenderBufferGLES30::AttachDepthStencil(int) const
 {
-    if (!surface)
-        return;
-    if (!surface->backBuffer)
+    GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbufferName);
+    if (IsDepthStencilFormat(internalFormat))
+        GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbufferName);
+}
+
+// ---- six renderbuffers of a cube ----
+
+RenderBufferCubeGLES30::RenderBufferCubeGLES30(GLenum format, int surfaceWidth, int surfaceHeight, int sampleCount)
+    : RenderSurfaceGLES30(kSurfaceKindRenderBufferCube, format, surfaceWidth, surfaceHeight, sampleCount)
+{
+    for (RenderBufferGLES30*& face : faces)
+        face = new RenderBufferGLES30(format, surfaceWidth, surfaceHeight, sampleCount, 0);
+}
+
+RenderBufferCubeGLES30::~RenderBufferCubeGLES30()
+{
+    for (RenderBufferGLES30*& face : faces)
     {
-        switch (surface->kind)
-        {
-            case kSurfaceKindRenderBuffer:
-                // One made before a context loss is not deleted: the name may be taken by now.
-                if (surface->renderbufferName != 0 &&
-                    surface->glContextGeneration == GetGlesSharedState().contextGeneration)
-                    GL().DeleteRenderbuffers(1, &surface->renderbufferName);
-                break;
-            // A cube texture goes the way a 2D one does: the texture is the surface's.
-            case kSurfaceKindTexture2D:
-            case kSurfaceKindTextureCube:
-                if (GfxDevice* device = RenderThreadGfxDevicePtr())
-                    device->DeleteTexture(static_cast<TextureID>(surface->textureID));
-                break;
-            case kSurfaceKindRenderBufferCube:
-                for (RenderSurfaceGLES30*& face : surface->faces)
-                {
-                    DestroySurfaceGLES30(face);
-                    face = nullptr;
-                }
-                break;
-            default: break;
-        }
+        delete face;
+        face = nullptr;
     }
-    delete surface;
+}
+
+void RenderBufferCubeGLES30::AttachColor(int index, int cubeFace) const
+{
+    if (const RenderBufferGLES30* face = faces[std::clamp(cubeFace, 0, 5)])
+        face->AttachColor(index, -1);
+}
+
+void RenderBufferCubeGLES30::AttachDepthStencil(int cubeFace) const
+{
+    if (const RenderBufferGLES30* face = faces[std::clamp(cubeFace, 0, 5)])
+        face->AttachDepthStencil(-1);
+}
+
+// ---- dummy ----
+
+DummyRenderSurfaceGLES30::DummyRenderSurfaceGLES30(int surfaceWidth, int surfaceHeight)
+    : RenderSurfaceGLES30(kSurfaceKindDummy, 0, surfaceWidth, surfaceHeight, 1)
+{
 }
 
 // ---------------------------------------------------------------------------
@@ -437,11 +447,11 @@ FramebufferGLES30* FramebufferCacheGLES30::GetFramebuffer(const FramebufferKeyGL
     return result;
 }
 
-RenderSurfaceGLES30* FramebufferCacheGLES30::GetRenderBuffer(GLenum internalFormat, int width, int height)
+RenderBufferGLES30* FramebufferCacheGLES30::GetRenderBuffer(GLenum internalFormat, int width, int height)
 {
-    RenderSurfaceGLES30*& entry = m_RenderBuffers[std::make_tuple(internalFormat, width, height)];
+    RenderBufferGLES30*& entry = m_RenderBuffers[std::make_tuple(internalFormat, width, height)];
     if (!entry)
-        entry = CreateRenderBufferSurfaceGLES30(internalFormat, width, height, 1, 0);
+        entry = new RenderBufferGLES30(internalFormat, width, height, 1, 0);
     return entry;
 }
 
@@ -481,7 +491,7 @@ void FramebufferCacheGLES30::Clear()
             GL().DeleteFramebuffers(1, &entry.second->name);
     m_Framebuffers.clear();
     for (auto& entry : m_RenderBuffers)
-        DestroySurfaceGLES30(entry.second);
+        delete entry.second;
     m_RenderBuffers.clear();
 }
 
@@ -506,9 +516,11 @@ RenderSurfaceBase* CreateBackBufferSurface(RenderSurfaceBase* previous, uint32_t
     const int textureID = previous ? previous->textureID : static_cast<int>(CreateTextureID());
     if (textureID != 0 && texture != 0)
         TextureIdMapSet(static_cast<TextureID>(textureID), reinterpret_cast<void*>(static_cast<uintptr_t>(texture)));
-    RenderSurfaceGLES30* surface = texture != 0
-                                       ? CreateTexture2DSurfaceGLES30(textureID, format, width, height, true)
-                                       : CreateRenderBufferSurfaceGLES30(format, width, height, samples, renderbuffer);
+    RenderSurfaceGLES30* surface = nullptr;
+    if (texture != 0)
+        surface = new RenderTexture2DGLES30(textureID, format, width, height, true);
+    else
+        surface = new RenderBufferGLES30(format, width, height, samples, renderbuffer);
     surface->textureID = textureID;
     surface->backBuffer = backBuffer;
     surface->colorSurface = color;
@@ -544,8 +556,9 @@ void DestroyBackBufferSurfaceGLES30(RenderSurfaceBase* surface)
                   pending.end());
     if (GfxDeviceGLES30* device = GetGLES30Device())
         device->ForgetSurface(surface);
-    // The shell's GL objects stay the shell's.
-    delete static_cast<RenderSurfaceGLES30*>(surface);
+    // The shell's GL objects stay the shell's: the surface adopted them (and is marked
+    // as the back buffer's), so its destructor deletes none.
+    delete surface;
 }
 
 void RegisterBackBufferFramebufferGLES30(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer)
@@ -608,10 +621,10 @@ void SetAndBindBackBufferGLES30(RenderSurfaceBase* color, RenderSurfaceBase* dep
     BindBackBufferFramebufferGLES30();
 }
 
-RenderSurfaceGLES30* DummyColorSurfaceGLES30()
+DummyRenderSurfaceGLES30* DummyColorSurfaceGLES30()
 {
-    static RenderSurfaceGLES30* surface = [] {
-        RenderSurfaceGLES30* s = CreateDummySurfaceGLES30(0, 0);
+    static DummyRenderSurfaceGLES30* surface = [] {
+        auto* s = new DummyRenderSurfaceGLES30(0, 0);
         s->colorSurface = true;
         s->backBuffer = true;
         return s;
@@ -619,10 +632,10 @@ RenderSurfaceGLES30* DummyColorSurfaceGLES30()
     return surface;
 }
 
-RenderSurfaceGLES30* DummyDepthSurfaceGLES30()
+DummyRenderSurfaceGLES30* DummyDepthSurfaceGLES30()
 {
-    static RenderSurfaceGLES30* surface = [] {
-        RenderSurfaceGLES30* s = CreateDummySurfaceGLES30(0, 0);
+    static DummyRenderSurfaceGLES30* surface = [] {
+        auto* s = new DummyRenderSurfaceGLES30(0, 0);
         s->backBuffer = true;
         return s;
     }();

@@ -25,40 +25,94 @@ enum RenderSurfaceKindGLES30 : int32_t
     kSurfaceKindDummy = 4,
 };
 
-struct RenderSurfaceGLES30 : RenderSurfaceBase
+// The device part of every OpenGL ES 3 surface. Surfaces cross the device interface as
+// RenderSurfaceHandle (the RenderSurfaceBase part) and are destroyed through their
+// virtual destructor.
+class RenderSurfaceGLES30 : public RenderSurfaceBase
 {
-    int32_t kind = kSurfaceKindDummy;
+public:
+    ~RenderSurfaceGLES30() override = default;
+    RenderSurfaceGLES30(const RenderSurfaceGLES30&) = delete;
+    RenderSurfaceGLES30& operator=(const RenderSurfaceGLES30&) = delete;
+
+    // Attach to the bound GL_FRAMEBUFFER as colour attachment `index`, or as depth (and
+    // stencil for the depth-stencil formats). Cube surfaces attach the face given
+    // (clamped to 0..5); the others ignore it.
+    virtual void AttachColor(int index, int cubeFace) const = 0;
+    virtual void AttachDepthStencil(int cubeFace) const = 0;
+
+    int32_t surfaceKind = kSurfaceKindDummy;
     GLenum internalFormat = 0;
     uint32_t pendingDiscard = 0; // bit 0: invalidate at the next bind of a framebuffer holding it
-    GLuint renderbufferName = 0; // renderbuffer surfaces
-    // Renderbuffer cube surfaces: one owned single renderbuffer surface per face, in the
-    // order +X, -X, +Y, -Y, +Z, -Z.
-    RenderSurfaceGLES30* faces[6] = {};
 
-    // Attach to the bound GL_FRAMEBUFFER (dummies attach nothing). Cube surfaces attach
-    // the face given (clamped to 0..5); the others ignore it.
-    void AttachColor(int index, int cubeFace) const;
-    void AttachDepthStencil(int cubeFace) const;
+protected:
+    // The base part starts empty (no texture id, no colour, not the back buffer), then
+    // takes the size and sample count.
+    RenderSurfaceGLES30(int32_t kind, GLenum format, int surfaceWidth, int surfaceHeight, int sampleCount);
+    // Whether the destructor may delete the GL storage: not for the shell's own objects
+    // (an adopted renderbuffer, a texture made without storage, a back-buffer surface).
+    bool OwnsGLObjects() const { return ownsStorage && !backBuffer; }
+    bool ownsStorage = true;
 };
 
-// A 2D texture surface of the texture id; without storage the id's GL texture is the
-// caller's (a new name is entered in the texture-id map when it has none).
-RenderSurfaceGLES30* CreateTexture2DSurfaceGLES30(int textureID, GLenum internalFormat, int width, int height,
-                                                  bool noStorage);
-// A renderbuffer surface adopting `existingName`, or with storage of its own (samples
-// 2 and more: multisampled).
-RenderSurfaceGLES30* CreateRenderBufferSurfaceGLES30(GLenum internalFormat, int width, int height, int samples,
-                                                     GLuint existingName);
-// A cube-map texture surface of the texture id (a new GL name is entered in the
-// texture-id map when it has none): level 0 of every face gets storage. The texture
-// stays bound on unit 0.
-RenderSurfaceGLES30* CreateTextureCubeSurfaceGLES30(int textureID, GLenum internalFormat, int width, int height);
-// Six renderbuffers of their own, one per cube face.
-RenderSurfaceGLES30* CreateRenderBufferCubeSurfaceGLES30(GLenum internalFormat, int width, int height, int samples);
-RenderSurfaceGLES30* CreateDummySurfaceGLES30(int width, int height);
-// Deletes what the surface owns (the renderbuffers it made, the 2D or cube texture
-// through the device) and frees it; null is ignored.
-void DestroySurfaceGLES30(RenderSurfaceGLES30* surface);
+// Over a 2D texture: the id's GL texture (a new name entered in the texture-id map when
+// it has none); without storage the texture is the caller's. The destructor deletes
+// the texture through the device.
+class RenderTexture2DGLES30 final : public RenderSurfaceGLES30
+{
+public:
+    RenderTexture2DGLES30(int textureID, GLenum internalFormat, int width, int height, bool noStorage);
+    ~RenderTexture2DGLES30() override;
+    void AttachColor(int index, int cubeFace) const override;
+    void AttachDepthStencil(int cubeFace) const override;
+};
+
+// Over a cube-map texture: level 0 of every face gets storage; the texture stays bound
+// on unit 0. The destructor deletes the texture too, as the 2D surface does: nothing
+// else owns it.
+class RenderTextureCubeGLES30 final : public RenderSurfaceGLES30
+{
+public:
+    RenderTextureCubeGLES30(int textureID, GLenum internalFormat, int width, int height);
+    ~RenderTextureCubeGLES30() override;
+    void AttachColor(int index, int cubeFace) const override;
+    void AttachDepthStencil(int cubeFace) const override;
+};
+
+// A renderbuffer adopting `existingName`, or with storage of its own (samples 2 and
+// more: multisampled). The destructor deletes a renderbuffer it made.
+class RenderBufferGLES30 final : public RenderSurfaceGLES30
+{
+public:
+    RenderBufferGLES30(GLenum internalFormat, int width, int height, int samples, GLuint existingName);
+    ~RenderBufferGLES30() override;
+    void AttachColor(int index, int cubeFace) const override;
+    void AttachDepthStencil(int cubeFace) const override;
+
+    GLuint renderbufferName = 0;
+};
+
+// Six renderbuffers of its own, one per cube face in the order +X, -X, +Y, -Y, +Z, -Z;
+// each face attaches itself.
+class RenderBufferCubeGLES30 final : public RenderSurfaceGLES30
+{
+public:
+    RenderBufferCubeGLES30(GLenum internalFormat, int width, int height, int samples);
+    ~RenderBufferCubeGLES30() override;
+    void AttachColor(int index, int cubeFace) const override;
+    void AttachDepthStencil(int cubeFace) const override;
+
+    RenderBufferGLES30* faces[6] = {};
+};
+
+// Stands for a missing buffer or the shell's back buffer: attaches nothing, owns nothing.
+class DummyRenderSurfaceGLES30 final : public RenderSurfaceGLES30
+{
+public:
+    DummyRenderSurfaceGLES30(int width, int height);
+    void AttachColor(int, int) const override {}
+    void AttachDepthStencil(int) const override {}
+};
 
 // ---- format maps ----
 
@@ -111,7 +165,7 @@ public:
     // framebuffer with the key's attachments, its completeness reported once.
     FramebufferGLES30* GetFramebuffer(const FramebufferKeyGLES30& key, int64_t existingName);
     // A single-sample renderbuffer of the format and size, made on first request.
-    RenderSurfaceGLES30* GetRenderBuffer(GLenum internalFormat, int width, int height);
+    RenderBufferGLES30* GetRenderBuffer(GLenum internalFormat, int width, int height);
     // A framebuffer over the cached renderbuffers of the formats (0: none) and size.
     FramebufferGLES30* GetRenderBufferFramebuffer(GLenum colorFormat, GLenum depthFormat, int width, int height);
     // Drops every record that uses the surface, deleting its framebuffer.
@@ -126,7 +180,7 @@ public:
 
 private:
     std::map<FramebufferKeyGLES30, std::unique_ptr<FramebufferGLES30>> m_Framebuffers;
-    std::map<std::tuple<GLenum, int, int>, RenderSurfaceGLES30*> m_RenderBuffers;
+    std::map<std::tuple<GLenum, int, int>, RenderBufferGLES30*> m_RenderBuffers;
 };
 
 // ---- the shell's entry points for OpenGL ES 3 contexts ----
@@ -157,5 +211,5 @@ void SetAndBindBackBufferGLES30(RenderSurfaceBase* color, RenderSurfaceBase* dep
 void BindBackBufferFramebufferGLES30();
 
 // The two dummy back-buffer surfaces (made on first use, alive for the process).
-RenderSurfaceGLES30* DummyColorSurfaceGLES30();
-RenderSurfaceGLES30* DummyDepthSurfaceGLES30();
+DummyRenderSurfaceGLES30* DummyColorSurfaceGLES30();
+DummyRenderSurfaceGLES30* DummyDepthSurfaceGLES30();

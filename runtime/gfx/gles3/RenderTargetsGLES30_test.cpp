@@ -356,16 +356,25 @@ TEST_F(GLES30Targets, CreationChoosesTheStorageByTextureSamplesDimensionAndFlags
         ASSERT_EQ(surface != nullptr, c.made);
         if (!surface)
             continue;
-        EXPECT_EQ(surface->kind, c.kind);
+        EXPECT_EQ(surface->surfaceKind, c.kind);
+        // Each kind is its own surface class.
+        const bool classMatches =
+            (c.kind == kSurfaceKindTexture2D && dynamic_cast<RenderTexture2DGLES30*>(surface)) ||
+            (c.kind == kSurfaceKindTextureCube && dynamic_cast<RenderTextureCubeGLES30*>(surface)) ||
+            (c.kind == kSurfaceKindRenderBuffer && dynamic_cast<RenderBufferGLES30*>(surface)) ||
+            (c.kind == kSurfaceKindRenderBufferCube && dynamic_cast<RenderBufferCubeGLES30*>(surface)) ||
+            (c.kind == kSurfaceKindDummy && dynamic_cast<DummyRenderSurfaceGLES30*>(surface));
+        EXPECT_TRUE(classMatches);
         EXPECT_EQ(surface->samples, c.expectedSamples);
         EXPECT_EQ(surface->internalFormat, c.internalFormat);
         EXPECT_EQ(surface->width, kTarget);
         if (c.kind == kSurfaceKindRenderBuffer)
         {
-            EXPECT_EQ(RenderbufferSamples(surface->renderbufferName), c.expectedSamples < 2 ? 0 : c.expectedSamples);
+            EXPECT_EQ(RenderbufferSamples(static_cast<RenderBufferGLES30*>(surface)->renderbufferName),
+                      c.expectedSamples < 2 ? 0 : c.expectedSamples);
         }
         if (c.kind == kSurfaceKindRenderBufferCube)
-            for (const RenderSurfaceGLES30* face : surface->faces)
+            for (const RenderBufferGLES30* face : static_cast<RenderBufferCubeGLES30*>(surface)->faces)
             {
                 ASSERT_NE(face, nullptr);
                 EXPECT_TRUE(glIsRenderbuffer(face->renderbufferName));
@@ -650,7 +659,7 @@ TEST_F(GLES30Targets, AMultisampledTargetResolvesAtTheReportedSampleCount)
     const int samples = GetGraphicsCapsGLES().maxSamples;
     RenderSurfaceGLES30* msaa = MakeColor(0, 16);
     ASSERT_EQ(msaa->samples, samples);
-    EXPECT_EQ(RenderbufferSamples(msaa->renderbufferName), samples);
+    EXPECT_EQ(RenderbufferSamples(static_cast<RenderBufferGLES30*>(msaa)->renderbufferName), samples);
     RenderSurfaceGLES30* depth = MakeDepth(0, 16, 2);
     RenderSurfaceGLES30* resolved = MakeColor(NewTextureID(), 1);
     RenderSurfaceGLES30* noDepth = MakeDepth(0, 1, 0);

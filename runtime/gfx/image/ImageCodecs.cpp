@@ -601,7 +601,7 @@ bool WriteImageAsPNGFile(const PixelImageRef& image, const std::string& path)
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t size, bool compress, bool markNonReadable)
 {
-    compress = compress && GetGraphicsCaps().compressTexturesOnLoad;
+    compress = compress && GetGraphicsCaps().hasTextureCompressionOnLoad;
     std::vector<uint8_t> temporary;
     if (!DecodeJPEGIntoTexture(*this, data, size, compress, temporary))
     {

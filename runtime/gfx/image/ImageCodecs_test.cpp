@@ -518,7 +518,7 @@ TEST_F(ImageCodecsTest, PngFileIsWrittenWhole)
 
 TEST_F(ImageCodecsTest, CompressionOnLoadLeavesABlockTextureAndAnswersFalse)
 {
-    GetGraphicsCaps().compressTexturesOnLoad = true;
+    GetGraphicsCaps().hasTextureCompressionOnLoad = true;
     const std::vector<uint8_t> jpeg = image_test::WriteJpeg(16, 16, 3, JCS_RGB, image_test::NoisyGradient(16, 16, 3));
     PngSpec spec;
     spec.width = 8;
@@ -533,7 +533,7 @@ TEST_F(ImageCodecsTest, CompressionOnLoadLeavesABlockTextureAndAnswersFalse)
     EXPECT_TRUE(t->LoadImage(png.data(), png.size(), false, false));
     EXPECT_EQ(t->GetTextureFormat(), 5);
     // Without the capability neither.
-    GetGraphicsCaps().compressTexturesOnLoad = false;
+    GetGraphicsCaps().hasTextureCompressionOnLoad = false;
     EXPECT_TRUE(t->LoadImage(jpeg.data(), jpeg.size(), true, false));
     EXPECT_EQ(t->GetTextureFormat(), 3);
 }

@@ -29,6 +29,10 @@ enum RenderSurfaceFlags
 
 struct RenderSurfaceBase
 {
+    // Device surfaces derive from this record and are destroyed through it, so the
+    // destructor is virtual (a polymorphic surface freed as the base would otherwise
+    // free the wrong address).
+    virtual ~RenderSurfaceBase() = default;
     // Shared by every device.
     int textureID = 0; // engine texture id; 0 for renderbuffer surfaces
     int width = 0;

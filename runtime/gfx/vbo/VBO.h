@@ -104,6 +104,12 @@ public:
     virtual void MarkBuffersLost() {}
     virtual void ReservedOperation() {}
 
+    // A hint from the skinned renderer that a cloth rewrites the buffer's skinned
+    // vertices after each skinning. Kept by the buffer (no device acts on it), outside
+    // the virtual operations so their order stays.
+    void SetClothHint(bool clothAttached) { m_ClothHint = clothAttached; }
+    bool GetClothHint() const { return m_ClothHint; }
+
     VertexStreamMode GetVertexStreamMode(unsigned stream) const { return VertexStreamMode(m_StreamModes[stream]); }
     const StreamInfo& GetStream(unsigned stream) const { return m_Streams[stream]; }
     // True when one of the streams has channels and the mode.
@@ -116,6 +122,7 @@ protected:
     uint8_t m_StreamModes[kMaxVertexStreams];
     uint8_t m_StreamMapped[kMaxVertexStreams];
     bool m_IndicesDynamic;
+    bool m_ClothHint = false;
 
 private:
     friend class VBOList;
