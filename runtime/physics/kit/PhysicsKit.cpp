@@ -1428,14 +1428,14 @@ namespace
 constexpr size_t kShapeImplOffset = (sizeof(Shape) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
 }
 
-void* Shape::operator new(size_t size)
+// Both kept out of line: inlined into a new-expression and its clean-up, GCC takes the
+// global pair inside them for a mismatch with the class's.
+[[gnu::noinline]] void* Shape::operator new(size_t size)
 {
     static_assert(alignof(Shape::Impl) <= alignof(std::max_align_t), "the parts sit at an aligned offset");
     return ::operator new(std::max(size, kShapeImplOffset) + sizeof(Impl));
 }
 
-// Kept out of line: inlined into a new-expression's clean-up, GCC takes the pair for a
-// mismatch.
 [[gnu::noinline]] void Shape::operator delete(void* block)
 {
     ::operator delete(block);
