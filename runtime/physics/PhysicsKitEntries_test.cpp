@@ -31,6 +31,13 @@ TEST_F(PhysicsStartTest, TheKitStartsWithItsSettingsAndCookingAndItsGlobalObject
     EXPECT_TRUE(kit::IsCookingStarted());
     ASSERT_NE(sdk->GetFoundationSDK(), nullptr);
     EXPECT_EQ(kit::GetFoundation(), sdk->GetFoundationSDK());
+    {
+        // Not before the kit: it reports through it.
+        LogCapture capture;
+        sdk->GetFoundationSDK()->Release();
+        EXPECT_EQ(kit::GetFoundation(), sdk->GetFoundationSDK());
+        EXPECT_EQ(capture.CountMessages("Foundation::release: the SDK is still running"), 1);
+    }
 
     PhysicsManager::CleanupClass();
     EXPECT_EQ(GetPhysicsSDK(), nullptr);

@@ -759,6 +759,12 @@ Foundation* GetFoundation()
 
 void Foundation::Release()
 {
+    // The SDK reports through it until it is released itself.
+    if (g_SDK && g_SDK->GetFoundationSDK() == this)
+    {
+        ReportKitError(kErrorInvalidOperation, "Foundation::release: the SDK is still running", __FILE__, __LINE__);
+        return;
+    }
     // The allocator stays installed in Bullet: blocks made under it are freed by it.
     if (g_Foundation == this)
         g_Foundation = nullptr;
@@ -5764,7 +5770,10 @@ SDK* CreatePhysicsSDK(uint32_t version, Allocator* allocator, OutputStream* stre
     if (!g_Foundation)
         g_Foundation = new Foundation(*allocator, stream);
     else
+    {
+        g_Foundation->m_Allocator = allocator;
         g_Foundation->m_Stream = stream;
+    }
     g_SDK = new SDK(stream, desc, g_Foundation);
     return g_SDK;
 }

@@ -1340,6 +1340,7 @@ class Foundation
 public:
     Allocator& GetAllocator() const { return *m_Allocator; }
     OutputStream* GetOutputStream() const { return m_Stream; }
+    // Refused (a kit error) while the SDK made with it runs.
     void Release();
 
 private:
