@@ -47,6 +47,8 @@ std::atomic<uint64_t> g_CookingCalls{0};
 // is cut from a larger one, whose start is remembered by the aligned address.
 std::mutex g_WideBlocksMutex;
 std::unordered_map<void*, void*> g_WideBlocks;
+// Whether any is out: a free looks them up only then.
+std::atomic<size_t> g_WideBlockCount{0};
 
 void* AlignedAllocate(size_t size, int alignment)
 {
@@ -59,6 +61,7 @@ void* AlignedAllocate(size_t size, int alignment)
     void* aligned = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(block) + wide - 1) & ~(wide - 1));
     std::lock_guard<std::mutex> lock(g_WideBlocksMutex);
     g_WideBlocks[aligned] = block;
+    g_WideBlockCount.store(g_WideBlocks.size(), std::memory_order_release);
     return aligned;
 }
 void* Allocate(size_t size)
@@ -69,16 +72,15 @@ void Free(void* block)
 {
     if (!block)
         return;
+    if (g_WideBlockCount.load(std::memory_order_acquire) != 0)
     {
         std::lock_guard<std::mutex> lock(g_WideBlocksMutex);
-        if (!g_WideBlocks.empty())
+        auto it = g_WideBlocks.find(block);
+        if (it != g_WideBlocks.end())
         {
-            auto it = g_WideBlocks.find(block);
-            if (it != g_WideBlocks.end())
-            {
-                block = it->second;
-                g_WideBlocks.erase(it);
-            }
+            block = it->second;
+            g_WideBlocks.erase(it);
+            g_WideBlockCount.store(g_WideBlocks.size(), std::memory_order_release);
         }
     }
     g_Allocator->Free(block);
