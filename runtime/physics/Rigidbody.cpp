@@ -383,11 +383,13 @@ void Rigidbody::SetCollisionDetectionMode(int mode)
         return;
     m_AppliedCollisionDetection = mode;
     // The shapes are made again for the mode (their skeletons and continuous flag), in
-    // the actor's order; the colliders are taken first, as each re-creation changes it.
+    // the actor's order; the colliders are taken first, as each re-creation changes it
+    // (a collider with several shapes, as a terrain's trees, once).
     std::vector<InstanceID> colliders;
     for (int i = 0; i < m_Actor->GetShapeCount(); ++i)
         if (auto* collider = static_cast<Collider*>(m_Actor->GetShape(i)->userData))
-            colliders.push_back(collider->GetInstanceID());
+            if (std::find(colliders.begin(), colliders.end(), collider->GetInstanceID()) == colliders.end())
+                colliders.push_back(collider->GetInstanceID());
     for (InstanceID id : colliders)
         if (auto* collider = dynamic_cast<Collider*>(Object::FindByInstanceID(id)))
             collider->Recreate();
