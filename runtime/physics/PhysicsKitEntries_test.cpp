@@ -76,13 +76,22 @@ TEST_F(PhysicsStartTest, ACookingStartFailureIsLoggedAndStartUpGoesOn)
     EXPECT_EQ(hit.collider, box);
 }
 
-// The kit reaches the start settings it refuses as no kit at all.
+// Start settings the kit cannot use give no kit, with the kit's error.
 TEST_F(PhysicsStartTest, TheKitRefusesStartSettingsItCannotUse)
 {
+    PhysicsManager::CleanupClass();
+    static KitAllocator allocator;
     kit::PhysicsSDKDesc desc;
-    EXPECT_TRUE(desc.IsValid());
     desc.hwPageSize = 65535;
-    EXPECT_FALSE(desc.IsValid());
+    {
+        LogCapture capture;
+        EXPECT_EQ(kit::CreatePhysicsSDK(kit::kKitVersion, &allocator, &GetPhysicsErrorStream(), desc), nullptr);
+        EXPECT_EQ(capture.CountMessages("createPhysicsSDK: desc.isValid() failed"), 1);
+    }
+    PhysicsManager::InitializeClass();
+    ASSERT_NE(GetPhysicsSDK(), nullptr);
+    SetManagerInSlot(kPhysicsManagerSlot, manager);
+    manager->PostLoad(0);
 }
 
 // The controller manager's list grows through the allocator's reallocation entry.
