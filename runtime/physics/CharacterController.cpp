@@ -181,6 +181,8 @@ void CharacterController::SetHeight(float height)
 
 void CharacterController::TransformChanged(uint32_t mask)
 {
+    // The physics write-back switches off the transform handling of every collider class,
+    // this one among them: a controller under a body is not moved with it then.
     if (!m_KitController || m_MovingTransform || IsWritingPhysicsPoses())
         return;
     if (mask & 0x8)
@@ -205,7 +207,10 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
 {
     if (!m_KitController)
         return 0;
-    const Vector3f before = m_KitController->GetPosition();
+    // The velocity compares the raw position before the move with the filtered one after.
+    const kit::ExtendedVector3 before = m_KitController->GetRawPosition();
+    // What is around the controller may have moved since its last move.
+    m_KitController->ReportSceneChanged();
     uint32_t groups = 0xFFFFFFFFu;
     PhysicsManager* manager = GetPhysicsManager();
     const int layer = GetGameObject().GetLayer() & 31;
@@ -244,10 +249,10 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
     m_CollisionFlags = flags;
     if ((flags & kit::kControllerBelow) && m_FallSpeed < 0.0f)
         m_FallSpeed = 0.0f;
-    const Vector3f after = m_KitController->GetPosition();
+    const Vector3f after = m_KitController->GetFilteredPosition().ToFloat();
     TimeManager* time = GetTimeManager();
     const float inverse = time ? time->GetInvDeltaTime() : 1.0f;
-    m_Velocity = (after - before) * inverse;
+    m_Velocity = (after - before.ToFloat()) * inverse;
     // The transform follows without the controller reacting to its own move.
     if (Transform* transform = GetTransformPtr())
     {

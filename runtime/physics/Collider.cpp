@@ -87,6 +87,24 @@ void OnTransformChangedMessage(Object* receiver, int, MessageData& data)
     static_cast<Collider*>(receiver)->TransformChanged(static_cast<uint32_t>(data.GetInt()));
 }
 
+// A collision skeleton from its points and 32-bit triangles (null without a kit).
+kit::CCDSkeleton* MakeSkeleton(const Vector3f* points, uint32_t vertexCount, const uint32_t* triangles,
+                               uint32_t triangleCount)
+{
+    kit::SDK* sdk = GetPhysicsSDK();
+    if (!sdk)
+        return nullptr;
+    kit::CCDSkeletonDesc desc;
+    desc.numVertices = vertexCount;
+    desc.numTriangles = triangleCount;
+    desc.pointStrideBytes = 12;
+    desc.triangleStrideBytes = 12;
+    desc.points = points;
+    desc.triangles = triangles;
+    desc.flags = 0;
+    return sdk->CreateCCDSkeleton(desc);
+}
+
 void OnLayersChangedMessage(Object* receiver, int, MessageData&)
 {
     auto* collider = static_cast<Collider*>(receiver);
@@ -97,8 +115,9 @@ void OnLayersChangedMessage(Object* receiver, int, MessageData&)
 
 void OnForceRecreateMessage(Object* receiver, int, MessageData&)
 {
+    // Made anew from its values (a mesh collider's mesh cooked again).
     auto* collider = static_cast<Collider*>(receiver);
-    collider->Recreate();
+    collider->Collider::Recreate();
     collider->EnsureShape();
 }
 
@@ -349,12 +368,33 @@ void Collider::Cleanup()
     ForgetDeferredChanges();
     if (!m_Shape)
         return;
+    kit::CCDSkeleton* skeleton = m_Shape->GetCCDSkeleton();
     kit::Actor& actor = m_Shape->GetActor();
     if (actor.userData)
         actor.ReleaseShape(*m_Shape);
     else
         actor.GetScene().ReleaseActor(actor);
+    if (skeleton)
+        if (kit::SDK* sdk = GetPhysicsSDK())
+            sdk->ReleaseCCDSkeleton(*skeleton);
     m_Shape = nullptr;
+}
+
+kit::CCDSkeleton* Collider::CreateCCDSkeleton(float)
+{
+    return nullptr;
+}
+
+void Collider::UpdateCCDSkeleton()
+{
+    Rigidbody* body = GetRigidbody();
+    if (!m_Shape || !body || body->GetCollisionDetectionMode() == 0)
+        return;
+    kit::CCDSkeleton* old = m_Shape->GetCCDSkeleton();
+    m_Shape->SetCCDSkeleton(CreateCCDSkeleton(0.5f));
+    if (old)
+        if (kit::SDK* sdk = GetPhysicsSDK())
+            sdk->ReleaseCCDSkeleton(*old);
 }
 
 Rigidbody* Collider::FindNewAttachedRigidbody(Rigidbody* ignoredBody) const
@@ -470,10 +510,17 @@ void Collider::CreateShape(kit::ShapeDesc& desc, bool applyMaterial, Rigidbody* 
             return;
         }
         desc.localPose = local;
-        // Continuous collision against other moving bodies too.
+        // A continuous body sweeps the shape's skeleton; mode 2 against other moving
+        // bodies too.
+        if (body->GetCollisionDetectionMode() != 0)
+            desc.ccdSkeleton = CreateCCDSkeleton(0.5f);
         if (body->GetCollisionDetectionMode() == 2)
             desc.flags |= kit::kDynamicDynamicCcd;
         m_Shape = actor->CreateShape(desc);
+        // A skeleton no shape took is the collider's to release.
+        if (!m_Shape && desc.ccdSkeleton)
+            if (kit::SDK* sdk = GetPhysicsSDK())
+                sdk->ReleaseCCDSkeleton(*desc.ccdSkeleton);
         if (m_Shape && !m_IsTrigger && GetClassID() != RaycastCollider::kClassID)
             body->UpdateMassDistribution();
         return;
@@ -663,6 +710,17 @@ void BoxCollider::SetSize(const Vector3f& size)
     m_AppliedSize = m_Size;
     m_AppliedExtents = extents;
     UpdateAttachedMass();
+    UpdateCCDSkeleton();
+}
+
+kit::CCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale)
+{
+    const Vector3f e = GetWorldExtents() * scale;
+    const Vector3f points[8] = {{e.x, -e.y, -e.z}, {e.x, -e.y, e.z},   {e.x, e.y, -e.z},   {e.x, e.y, e.z},
+                                {-e.x, -e.y, -e.z}, {-e.x, -e.y, e.z}, {-e.x, e.y, -e.z}, {-e.x, e.y, e.z}};
+    static const uint32_t triangles[36] = {0, 1, 3, 0, 3, 2, 3, 7, 6, 3, 6, 2, 1, 5, 7, 1, 7, 3,
+                                           4, 6, 7, 4, 7, 5, 1, 0, 4, 5, 1, 4, 4, 0, 2, 4, 2, 6};
+    return MakeSkeleton(points, 8, triangles, 12);
 }
 
 void BoxCollider::SetCenter(const Vector3f& center)
@@ -713,6 +771,7 @@ void BoxCollider::ScaleChanged()
         m_AppliedExtents = GetWorldExtents();
         m_Shape->SetDimensions(m_AppliedExtents);
         m_AppliedSize = m_Size;
+        UpdateCCDSkeleton();
     }
 }
 
@@ -766,6 +825,7 @@ void BoxCollider::ApplyTransformChange(uint32_t mask)
         m_Shape->SetDimensions(extents);
         m_AppliedSize = m_Size;
         m_AppliedExtents = extents;
+        UpdateCCDSkeleton();
     }
     else if (std::memcmp(&extents, &m_AppliedExtents, sizeof(Vector3f)) != 0)
         m_Applied = false;
@@ -833,6 +893,16 @@ void SphereCollider::SetRadius(float radius)
         return;
     m_Shape->SetRadius(GetWorldRadius());
     UpdateAttachedMass();
+    UpdateCCDSkeleton();
+}
+
+kit::CCDSkeleton* SphereCollider::CreateCCDSkeleton(float scale)
+{
+    const float r = GetWorldRadius() * scale;
+    const Vector3f points[6] = {{0.0f, -r, 0.0f}, {-r, 0.0f, 0.0f}, {0.0f, 0.0f, -r},
+                                {r, 0.0f, 0.0f},  {0.0f, 0.0f, r},  {0.0f, r, 0.0f}};
+    static const uint32_t triangles[24] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 5, 2, 1, 5, 3, 2, 5, 4, 3, 5, 1, 4};
+    return MakeSkeleton(points, 6, triangles, 8);
 }
 
 void SphereCollider::SetCenter(const Vector3f& center)
@@ -863,8 +933,10 @@ bool SphereCollider::InputsValid()
 
 void SphereCollider::ScaleChanged()
 {
-    if (m_Shape)
-        m_Shape->SetRadius(GetWorldRadius());
+    if (!m_Shape)
+        return;
+    m_Shape->SetRadius(GetWorldRadius());
+    UpdateCCDSkeleton();
 }
 
 void SphereCollider::TransformChanged(uint32_t mask)
@@ -953,6 +1025,7 @@ void CapsuleCollider::SetRadius(float radius)
     GetWorldDimensions(r, h);
     m_Shape->SetRadius(r);
     UpdateAttachedMass();
+    UpdateCCDSkeleton();
 }
 
 void CapsuleCollider::SetHeight(float height)
@@ -964,6 +1037,20 @@ void CapsuleCollider::SetHeight(float height)
     GetWorldDimensions(r, h);
     m_Shape->SetHeight(h);
     UpdateAttachedMass();
+    UpdateCCDSkeleton();
+}
+
+kit::CCDSkeleton* CapsuleCollider::CreateCCDSkeleton(float scale)
+{
+    float radius, height;
+    GetWorldDimensions(radius, height);
+    const float a = radius * scale, h = height * scale;
+    const Vector3f points[10] = {{0.0f, -a - h, 0.0f}, {-a, -h, 0.0f}, {0.0f, -h, -a}, {a, -h, 0.0f},
+                                 {0.0f, -h, a},        {-a, h, 0.0f},  {0.0f, h, -a},  {a, h, 0.0f},
+                                 {0.0f, h, a},         {0.0f, h + a, 0.0f}};
+    static const uint32_t triangles[48] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3,
+                                           3, 7, 8, 3, 8, 4, 4, 8, 5, 4, 5, 1, 9, 6, 5, 9, 7, 6, 9, 8, 7, 9, 5, 8};
+    return MakeSkeleton(points, 10, triangles, 16);
 }
 
 void CapsuleCollider::SetCenter(const Vector3f& center)
@@ -1016,6 +1103,7 @@ void CapsuleCollider::ScaleChanged()
     GetWorldDimensions(r, h);
     m_Shape->SetRadius(r);
     m_Shape->SetHeight(h);
+    UpdateCCDSkeleton();
 }
 
 void CapsuleCollider::TransformChanged(uint32_t mask)
@@ -1316,19 +1404,39 @@ void MeshCollider::Create(Rigidbody* ignoredBody)
     if (!data)
         return;
     mesh->AddMessageReceiver(m_MeshNode);
+    CreateShapeFromMesh(*data, ignoredBody);
+}
+
+void MeshCollider::CreateShapeFromMesh(const kit::MeshData& data, Rigidbody* ignoredBody)
+{
     kit::ShapeDesc desc;
     desc.type = m_Convex ? kit::kShapeConvexMesh : kit::kShapeTriangleMesh;
-    desc.mesh = data;
+    desc.mesh = &data;
     desc.meshFlags = m_SmoothSphereCollisions ? 1u : 0u;
     CreateShape(desc, true, ignoredBody);
     if (!m_Shape)
         Cleanup();
 }
 
+void MeshCollider::Recreate()
+{
+    if (!m_Shape)
+        return;
+    // The kit mesh stays: only the shape on it is released and made again.
+    const kit::MeshData* data = GetCookedMesh();
+    if (!data)
+    {
+        Collider::Recreate();
+        return;
+    }
+    Collider::Cleanup();
+    CreateShapeFromMesh(*data, nullptr);
+}
+
 void MeshCollider::ScaleChanged()
 {
-    // The scale is part of the shape: it is made again.
-    Recreate();
+    // The scale is part of the kit mesh: it is cooked again.
+    Create(nullptr);
 }
 
 void MeshCollider::TransformChanged(uint32_t mask)

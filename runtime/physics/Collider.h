@@ -92,9 +92,16 @@ public:
     void EnsureShape();
     // The shape made on another actor than the ignored body's (the body rebuilding).
     void CreateIgnoring(Rigidbody* ignoredBody);
-    void Recreate();
-    // Releases the shape (and a static actor with it).
+    // With a shape: the shape released and made again (no body ignored).
+    virtual void Recreate();
+    // Releases the shape (and a static actor with it), then the shape's collision skeleton.
     virtual void Cleanup();
+    // The collision skeleton of the shape at a scale of its world dimensions (the kit's,
+    // in the shape's frame), or null: the base and shapes without one give none.
+    virtual kit::CCDSkeleton* CreateCCDSkeleton(float scale);
+    // On a body whose collision detection is continuous (mode not 0): the shape's skeleton
+    // made again for its current dimensions, the old one released.
+    void UpdateCCDSkeleton();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -214,6 +221,8 @@ public:
         transfer.Transfer(m_Center, "m_Center", kMetaVector);
     }
 
+    kit::CCDSkeleton* CreateCCDSkeleton(float scale) override;
+
     static void RegisterClass();
 
 protected:
@@ -276,6 +285,8 @@ public:
         transfer.Transfer(m_Center, "m_Center", kMetaVector);
     }
 
+    kit::CCDSkeleton* CreateCCDSkeleton(float scale) override;
+
     static void RegisterClass();
 
 protected:
@@ -328,6 +339,8 @@ public:
         transfer.Transfer(m_Direction, "m_Direction");
         transfer.Transfer(m_Center, "m_Center", kMetaVector);
     }
+
+    kit::CCDSkeleton* CreateCCDSkeleton(float scale) override;
 
     static void RegisterClass();
 
@@ -420,6 +433,8 @@ public:
     void TransformChanged(uint32_t mask) override;
     // Releases the shape and a kit mesh of its own, and leaves the mesh's user list.
     void Cleanup() override;
+    // With a shape: a new shape from the same kit mesh; nothing is cooked.
+    void Recreate() override;
 
     const PPtr<Mesh>& GetSharedMesh() const { return m_Mesh; }
     // Nothing for the mesh the shape was built from; another is cooked when the collider
@@ -454,6 +469,9 @@ protected:
     void ScaleChanged() override;
 
 private:
+    // The shape from the kit mesh (Create's last step).
+    void CreateShapeFromMesh(const kit::MeshData& data, Rigidbody* ignoredBody);
+
     std::shared_ptr<kit::MeshData> m_Own;
     const kit::MeshData* m_Shared = nullptr;
     int m_BuiltMesh = 0;

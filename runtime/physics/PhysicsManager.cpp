@@ -39,6 +39,8 @@ struct PhysicsState
 {
     bool started = false;
     kit::SDK* sdk = nullptr;
+    // The kit's global object, released after the kit.
+    kit::Foundation* foundation = nullptr;
     kit::Scene* scene = nullptr;
     kit::Scene* inactiveScene = nullptr;
     std::vector<kit::Scene*> clothScenes;
@@ -50,15 +52,25 @@ struct PhysicsState
 };
 PhysicsState g_Physics;
 
-// The controller manager's memory straight from the C heap.
+// The controller manager's memory straight from the C heap (malloc's blocks are aligned
+// for any type the manager keeps).
 class ControllerManagerAllocator : public kit::Allocator
 {
 public:
-    void* Allocate(size_t size, size_t) override { return std::malloc(size); }
+    void* MallocDebug(size_t size, const char*, int) override { return std::malloc(size); }
+    void* MallocDebug(size_t size, const char*, int, const char*, kit::MemoryType) override
+    {
+        return std::malloc(size);
+    }
+    void* Malloc(size_t size) override { return std::malloc(size); }
+    void* Malloc(size_t size, kit::MemoryType) override { return std::malloc(size); }
+    void* Realloc(void* block, size_t size) override { return std::realloc(block, size); }
     void Free(void* block) override { std::free(block); }
+    void CheckMemory() override {}
 };
 ControllerManagerAllocator g_ControllerAllocator;
 bool g_StartFailsForTesting = false;
+bool g_CookingStartFailsForTesting = false;
 bool g_WritingPoses = false;
 
 Collider* ColliderOfShape(kit::Shape* shape)
@@ -201,6 +213,13 @@ public:
         if (!object || object->GetClassID() != MeshCollider::kClassID || !IsObjectAlive(object))
             return 0;
         return static_cast<MeshCollider*>(object)->GetSharedMesh().GetInstanceID();
+    }
+
+    bool CookMesh(Mesh* mesh, bool convex, const Matrix4x4f& scale, int scaleKind, MemoryStream* stream) override
+    {
+        if (!mesh || !stream || !IsObjectAlive(mesh))
+            return false;
+        return ::CookMesh(*mesh, convex, scale, scaleKind, *stream);
     }
 };
 
@@ -393,10 +412,29 @@ void RemoveHooks()
 // ---------------------------------------------------------------------------
 // The kit's allocator and error stream
 
-void* KitAllocator::Allocate(size_t size, size_t alignment)
+void* KitAllocator::MallocDebug(size_t size, const char*, int)
 {
-    return AllocateWithLabel(size, (std::max<size_t>(alignment, 16) + 15) & ~size_t(15), kMemPhysics, 0, __FILE__,
-                             __LINE__);
+    return Malloc(size);
+}
+
+void* KitAllocator::MallocDebug(size_t size, const char*, int, const char*, kit::MemoryType)
+{
+    return Malloc(size);
+}
+
+void* KitAllocator::Malloc(size_t size)
+{
+    return AllocateWithLabel(size, 16, kMemPhysics, 0, __FILE__, __LINE__);
+}
+
+void* KitAllocator::Malloc(size_t size, kit::MemoryType)
+{
+    return Malloc(size);
+}
+
+void* KitAllocator::Realloc(void* block, size_t size)
+{
+    return ReallocateWithLabel(block, size, 16, kMemPhysics, 0, __FILE__, __LINE__);
 }
 
 void KitAllocator::Free(void* block)
@@ -745,11 +783,26 @@ void PhysicsManager::InitializeClass()
     g_Physics.module = new PhysicsModule();
     SetIPhysics(g_Physics.module);
     InstallMeshCollisionHooks();
-    g_Physics.sdk = g_StartFailsForTesting ? nullptr
-                                           : kit::CreatePhysicsSDK(kit::kKitVersion, &g_KitAllocator, &g_ErrorStream);
+    // The kit's start settings; the kit's own limits of its hardware path and caches.
+    kit::PhysicsSDKDesc desc;
+    desc.hwPageSize = 65536;
+    desc.hwPageMax = 256;
+    desc.hwConvexMax = 2048;
+    desc.cookerThreadMask = 0;
+    desc.flags = 0x80000000u;
+    desc.gpuHeapSize = 128;
+    desc.meshCacheSize = 0xFFFFFFFFu;
+    g_Physics.sdk = g_StartFailsForTesting
+                        ? nullptr
+                        : kit::CreatePhysicsSDK(kit::kKitVersion, &g_KitAllocator, &g_ErrorStream, desc);
     if (!g_Physics.sdk)
         LogEngineMessage("Couldn't load physics", 0, "", __LINE__, 0x8011);
     else
+        g_Physics.foundation = g_Physics.sdk->GetFoundationSDK();
+    // Cooking starts with the kit's default allocator; start-up goes on without it.
+    if (g_CookingStartFailsForTesting || !kit::InitCooking(nullptr, &g_ErrorStream))
+        LogEngineMessage("Couldn't load physics ", 0, "", __LINE__, 0x8011);
+    if (g_Physics.sdk)
     {
         g_Physics.sdk->SetParameter(kit::kParamTrigTriggerLimit, 0.0f);
         CreatePhysicsScenes();
@@ -785,7 +838,10 @@ void PhysicsManager::CleanupClass()
         g_Physics.sdk->ReleaseScene(*g_Physics.scene);
         g_Physics.sdk->ReleaseScene(*g_Physics.inactiveScene);
         ReleaseClothScenes();
+        // The kit's global object, taken from the kit at start, goes after it.
         kit::ReleasePhysicsSDK(g_Physics.sdk);
+        if (g_Physics.foundation)
+            g_Physics.foundation->Release();
     }
     g_Physics = PhysicsState{};
 }
@@ -863,18 +919,29 @@ int GetClothSceneSlotCount()
 
 void StepClothScenes(float frameDelta)
 {
-    // A frame far too long (a stall) is taken as 0.1 s.
-    const float delta = std::isfinite(frameDelta) ? std::clamp(frameDelta, 0.0f, 0.1f) : 0.0f;
+    // The frame time smoothed as it comes (a delta that is not a number would stay in
+    // the mean for good: it counts as 0).
+    const float delta = std::isfinite(frameDelta) ? frameDelta : 0.0f;
     float& smoothed = g_Physics.clothFrameTime;
     smoothed = smoothed == 0.0f ? delta : 0.01f * delta + 0.99f * smoothed;
-    std::vector<ClothSceneJob> jobs;
-    for (kit::Scene* scene : g_Physics.clothScenes)
-        if (scene && scene->GetClothCount() > 0)
-            jobs.push_back({scene, 0.0f});
-    if (jobs.empty())
+    if (g_Physics.clothScenes.empty())
         return;
     std::vector<SkinnedMeshRenderer*> renderers;
     SkinnedMeshRenderer::RunSkinningForAll(0, &renderers);
+    // A job for every scene with cloths; a scene left without any is released.
+    std::vector<ClothSceneJob> jobs;
+    for (kit::Scene*& scene : g_Physics.clothScenes)
+    {
+        if (!scene)
+            continue;
+        if (scene->GetClothCount() > 0)
+            jobs.push_back({scene, 0.0f});
+        else
+        {
+            g_Physics.sdk->ReleaseScene(*scene);
+            scene = nullptr;
+        }
+    }
     TimeManager* time = GetTimeManager();
     const float fixedStep = time ? time->GetFixedDeltaTime() : 0.02f;
     const float k = smoothed > 0.0f ? fixedStep / smoothed : 0.0f;
@@ -887,7 +954,8 @@ void StepClothScenes(float frameDelta)
         job.gravity = gravity;
     }
     JobScheduler* scheduler = GetJobScheduler();
-    const int group = scheduler ? scheduler->ReserveGroup(static_cast<int>(jobs.size())) : -1;
+    const int group =
+        scheduler && !jobs.empty() ? scheduler->ReserveGroup(static_cast<int>(g_Physics.clothScenes.size())) : -1;
     for (ClothSceneJob& job : jobs)
         if (group < 0 || !scheduler->AddJob(group, &ClothSceneJob::Run, &job))
             ClothSceneJob::Run(&job);
@@ -904,6 +972,11 @@ float GetClothFrameTime()
 void SetPhysicsKitStartFailsForTesting(bool fails)
 {
     g_StartFailsForTesting = fails;
+}
+
+void SetPhysicsCookingStartFailsForTesting(bool fails)
+{
+    g_CookingStartFailsForTesting = fails;
 }
 
 void RestartPhysicsForTesting()

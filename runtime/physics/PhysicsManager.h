@@ -58,12 +58,20 @@ struct JointBreakRecord
     int jointID = 0;
 };
 
-// The kit's memory: the engine allocator under the Physics label.
+// The kit's memory: the engine allocator under the Physics label, aligned to 16 bytes.
+// The four allocation entries are one (the kit's file, line, class and type are not passed
+// on); reallocation keeps the label; the heap check has nothing to check.
 class KitAllocator : public kit::Allocator
 {
 public:
-    void* Allocate(size_t size, size_t alignment) override;
+    void* MallocDebug(size_t size, const char* fileName, int line) override;
+    void* MallocDebug(size_t size, const char* fileName, int line, const char* className,
+                      kit::MemoryType type) override;
+    void* Malloc(size_t size) override;
+    void* Malloc(size_t size, kit::MemoryType type) override;
+    void* Realloc(void* block, size_t size) override;
     void Free(void* block) override;
+    void CheckMemory() override {}
 };
 
 // The kit's reports into the engine log: code 206 is dropped, other errors are logged with
@@ -214,5 +222,7 @@ ErrorStream& GetPhysicsErrorStream();
 
 // Makes the next kit start fail, as a kit that cannot load would (tests).
 void SetPhysicsKitStartFailsForTesting(bool fails);
+// Makes the next start of the cooking library fail (tests).
+void SetPhysicsCookingStartFailsForTesting(bool fails);
 // Stops and starts the kit again with empty scenes (tests reset the process-wide state).
 void RestartPhysicsForTesting();

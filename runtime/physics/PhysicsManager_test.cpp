@@ -230,10 +230,31 @@ TEST_F(PhysicsManagerTest, StaticShapesEnterTheWorldAtTheNextReadUnlessReleasedF
 TEST_F(PhysicsManagerTest, TheKitsMemoryComesFromThePhysicsLabel)
 {
     KitAllocator allocator;
-    void* block = allocator.Allocate(100, 16);
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
-    allocator.Free(block);
+    // Every allocation entry gives a block aligned to 16 bytes.
+    void* blocks[] = {allocator.Malloc(100), allocator.Malloc(100, kit::kMemoryTemporary),
+                      allocator.MallocDebug(100, "kit.cpp", 12),
+                      allocator.MallocDebug(100, "kit.cpp", 12, "NxActor", kit::kMemoryPersistent)};
+    for (void* block : blocks)
+    {
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    }
+    // Reallocation keeps the contents and the alignment.
+    auto* bytes = static_cast<unsigned char*>(blocks[0]);
+    for (int i = 0; i < 100; ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    bytes = static_cast<unsigned char*>(allocator.Realloc(bytes, 4000));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes) % 16, 0u);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(bytes[i], static_cast<unsigned char>(i));
+    blocks[0] = bytes;
+    void* fresh = allocator.Realloc(nullptr, 32);
+    ASSERT_NE(fresh, nullptr);
+    allocator.Free(fresh);
+    allocator.CheckMemory();
+    for (void* block : blocks)
+        allocator.Free(block);
     allocator.Free(nullptr);
 }
 

@@ -260,6 +260,7 @@ void Rigidbody::CreateActor(bool active)
         return;
     if (m_CollisionDetection != 0)
         m_Actor->SetContinuousCollision(m_CollisionDetection);
+    m_AppliedCollisionDetection = m_CollisionDetection;
     m_InPhysicsScene = active;
     if (active)
         MessageInterestChanged(gameObject->GetMessageInterest());
@@ -375,8 +376,23 @@ void Rigidbody::SetCenterOfMass(const Vector3f& position)
 void Rigidbody::SetCollisionDetectionMode(int mode)
 {
     m_CollisionDetection = mode;
-    if (m_Actor)
-        m_Actor->SetContinuousCollision(mode);
+    if (!m_Actor)
+        return;
+    m_Actor->SetContinuousCollision(mode);
+    if (mode == m_AppliedCollisionDetection)
+        return;
+    m_AppliedCollisionDetection = mode;
+    // The shapes are made again for the mode (their skeletons and continuous flag), in
+    // the actor's order; the colliders are taken first, as each re-creation changes it
+    // (a collider with several shapes, as a terrain's trees, once).
+    std::vector<InstanceID> colliders;
+    for (int i = 0; i < m_Actor->GetShapeCount(); ++i)
+        if (auto* collider = static_cast<Collider*>(m_Actor->GetShape(i)->userData))
+            if (std::find(colliders.begin(), colliders.end(), collider->GetInstanceID()) == colliders.end())
+                colliders.push_back(collider->GetInstanceID());
+    for (InstanceID id : colliders)
+        if (auto* collider = dynamic_cast<Collider*>(Object::FindByInstanceID(id)))
+            collider->Recreate();
 }
 
 float Rigidbody::GetMass() const

@@ -152,6 +152,8 @@ private:
     uint8_t m_Interpolate = 0;
     int m_Constraints = 0;
     int m_CollisionDetection = 0;
+    // The mode the actor's shapes were made for.
+    int m_AppliedCollisionDetection = 0;
     bool m_KinematicTarget = false;
     bool m_ImplicitMassDistribution = true;
     bool m_Registered = false;

@@ -194,6 +194,11 @@ int32_t IPhysics::GetMeshColliderMesh(Object*)
     return 0;
 }
 
+bool IPhysics::CookMesh(Mesh*, bool, const Matrix4x4f&, int, MemoryStream*)
+{
+    return false;
+}
+
 IPhysics* GetIPhysics()
 {
     return g_Physics;

@@ -5,6 +5,7 @@
 // module interface. Written at start-up on the main thread, read afterwards.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/core/math/Intersection.h"
+#include "runtime/core/math/Matrix.h"
 #include "runtime/core/math/Quaternion.h"
 
 #include <cstdint>
@@ -134,6 +135,8 @@ public:
 };
 
 class Object;
+class Mesh;
+class MemoryStream;
 namespace kit
 {
 class HeightField;
@@ -183,6 +186,10 @@ public:
     // The instance id of a mesh collider's shared mesh reference; 0 for none or for an
     // object that is not a mesh collider.
     virtual int32_t GetMeshColliderMesh(Object* meshCollider);
+    // The mesh's collision data, through the 3x3 part of scale when scaleKind is not 0,
+    // cooked into the stream (triangles, or the hull with convex); false when there is no
+    // mesh or stream or the cooking fails.
+    virtual bool CookMesh(Mesh* mesh, bool convex, const Matrix4x4f& scale, int scaleKind, MemoryStream* stream);
 };
 
 // One ray of a batch: a segment from start to end, tagged with the caller's index.

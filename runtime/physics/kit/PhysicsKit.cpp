@@ -11,10 +11,14 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,19 +31,59 @@ constexpr float kLargestDimension = 1e18f;
 
 Allocator* g_Allocator = nullptr;
 SDK* g_SDK = nullptr;
+Foundation* g_Foundation = nullptr;
+
+// The cooking library's allocator (null: the C heap) and stream, once started.
+struct CookingState
+{
+    bool started = false;
+    Allocator* allocator = nullptr;
+    OutputStream* stream = nullptr;
+};
+CookingState g_Cooking;
+std::atomic<uint64_t> g_CookingCalls{0};
+
+// The allocator's blocks are aligned to 16 bytes; a block asked for with a wider alignment
+// is cut from a larger one, whose start is remembered by the aligned address.
+std::mutex g_WideBlocksMutex;
+std::unordered_map<void*, void*> g_WideBlocks;
+// Whether any is out: a free looks them up only then.
+std::atomic<size_t> g_WideBlockCount{0};
 
 void* AlignedAllocate(size_t size, int alignment)
 {
-    return g_Allocator->Allocate(size, static_cast<size_t>(std::max(alignment, 16)));
+    if (alignment <= 16)
+        return g_Allocator->Malloc(size);
+    const size_t wide = static_cast<size_t>(alignment);
+    void* block = g_Allocator->Malloc(size + wide);
+    if (!block)
+        return nullptr;
+    void* aligned = reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(block) + wide - 1) & ~(wide - 1));
+    std::lock_guard<std::mutex> lock(g_WideBlocksMutex);
+    g_WideBlocks[aligned] = block;
+    g_WideBlockCount.store(g_WideBlocks.size(), std::memory_order_release);
+    return aligned;
 }
 void* Allocate(size_t size)
 {
-    return g_Allocator->Allocate(size, 16);
+    return g_Allocator->Malloc(size);
 }
 void Free(void* block)
 {
-    if (block)
-        g_Allocator->Free(block);
+    if (!block)
+        return;
+    if (g_WideBlockCount.load(std::memory_order_acquire) != 0)
+    {
+        std::lock_guard<std::mutex> lock(g_WideBlocksMutex);
+        auto it = g_WideBlocks.find(block);
+        if (it != g_WideBlocks.end())
+        {
+            block = it->second;
+            g_WideBlocks.erase(it);
+            g_WideBlockCount.store(g_WideBlocks.size(), std::memory_order_release);
+        }
+    }
+    g_Allocator->Free(block);
 }
 
 bool Finite(float v)
@@ -662,15 +706,71 @@ float CombineMaterialValues(float a, float b, int modeA, int modeB)
 
 void ReportKitError(int code, const char* message, const char* file, int line)
 {
-    if (g_SDK)
-        g_SDK->ReportError(code, message, file, line);
+    if (g_Foundation && g_Foundation->GetOutputStream())
+        g_Foundation->GetOutputStream()->ReportError(code, message, file, line);
 }
 
 int ReportKitAssertion(const char* message, const char* file, int line)
 {
-    if (g_SDK && g_SDK->GetOutputStream())
-        return g_SDK->GetOutputStream()->ReportAssertViolation(message, file, line);
+    if (g_Foundation && g_Foundation->GetOutputStream())
+        return g_Foundation->GetOutputStream()->ReportAssertViolation(message, file, line);
     return 0;
+}
+
+namespace
+{
+// Cooking's errors go to the cooking library's stream once it is started.
+void ReportCookingError(int code, const char* message, const char* file, int line)
+{
+    if (g_Cooking.started)
+        g_Cooking.stream->ReportError(code, message, file, line);
+    else
+        ReportKitError(code, message, file, line);
+}
+}
+
+bool InitCooking(Allocator* allocator, OutputStream* stream)
+{
+    if (!stream)
+        return false;
+    g_Cooking.started = true;
+    g_Cooking.allocator = allocator;
+    g_Cooking.stream = stream;
+    return true;
+}
+
+void CloseCooking()
+{
+    g_Cooking = CookingState{};
+}
+
+bool IsCookingStarted()
+{
+    return g_Cooking.started;
+}
+
+uint64_t GetCookingCallCount()
+{
+    return g_CookingCalls.load(std::memory_order_relaxed);
+}
+
+Foundation* GetFoundation()
+{
+    return g_Foundation;
+}
+
+void Foundation::Release()
+{
+    // The SDK reports through it until it is released itself.
+    if (g_SDK && g_SDK->GetFoundationSDK() == this)
+    {
+        ReportKitError(kErrorInvalidOperation, "Foundation::release: the SDK is still running", __FILE__, __LINE__);
+        return;
+    }
+    // The allocator stays installed in Bullet: blocks made under it are freed by it.
+    if (g_Foundation == this)
+        g_Foundation = nullptr;
+    delete this;
 }
 
 // ---------------------------------------------------------------------------
@@ -819,10 +919,11 @@ bool MeshInputValid(bool convex, const Vector3f* vertices, uint32_t vertexCount,
 bool CookMesh(bool convex, const Vector3f* vertices, uint32_t vertexCount, const uint32_t* indices,
               uint32_t indexCount, std::vector<uint8_t>& stream)
 {
+    g_CookingCalls.fetch_add(1, std::memory_order_relaxed);
     stream.clear();
     if (!MeshInputValid(convex, vertices, vertexCount, indices, convex ? 0 : indexCount))
     {
-        ReportKitError(kErrorInvalidParameter, "Cooking: mesh is not valid", __FILE__, __LINE__);
+        ReportCookingError(kErrorInvalidParameter, "Cooking: mesh is not valid", __FILE__, __LINE__);
         return false;
     }
     std::vector<Vector3f> points(vertices, vertices + vertexCount);
@@ -834,7 +935,7 @@ bool CookMesh(bool convex, const Vector3f* vertices, uint32_t vertexCount, const
         hull.compute(&vertices[0].x, sizeof(Vector3f), static_cast<int>(vertexCount), 0.0f, 0.0f);
         if (hull.vertices.size() < 1)
         {
-            ReportKitError(kErrorInvalidParameter, "Cooking: convex hull failed", __FILE__, __LINE__);
+            ReportCookingError(kErrorInvalidParameter, "Cooking: convex hull failed", __FILE__, __LINE__);
             return false;
         }
         points.clear();
@@ -988,10 +1089,14 @@ struct Scene::Impl
     // The static shapes made and not yet in the world, in the order they were made.
     Shape* waitingFirst = nullptr;
     Shape* waitingLast = nullptr;
+    // Objects taken out of the world so far.
+    uint64_t removals = 0;
 
     // A released object's pairs end without an event.
     void ForgetObject(const btCollisionObject* object)
     {
+        // Whatever holds the world's objects gathers them again.
+        ++removals;
         for (auto it = touching.begin(); it != touching.end();)
             if (it->first.first == object || it->first.second == object)
                 it = touching.erase(it);
@@ -1264,6 +1369,9 @@ struct Actor::Body
     // Continuous collision: each step's motion is swept and stopped at the first hit; 1
     // against static shapes, 2 also against other bodies.
     int continuous = 0;
+    // The hull of the shapes' collision skeletons in the body's frame, swept in place of
+    // the sphere when there is one.
+    std::unique_ptr<btConvexHullShape> skeletonHull;
     // The centre of mass in the actor's frame: Bullet's body sits there, the compound's
     // children are placed relative to it.
     btVector3 centerOfMass{0.0f, 0.0f, 0.0f};
@@ -1328,13 +1436,15 @@ namespace
 constexpr size_t kShapeImplOffset = (sizeof(Shape) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
 }
 
-void* Shape::operator new(size_t size)
+// Both kept out of line: inlined into a new-expression and its clean-up, GCC takes the
+// global pair inside them for a mismatch with the class's.
+[[gnu::noinline]] void* Shape::operator new(size_t size)
 {
     static_assert(alignof(Shape::Impl) <= alignof(std::max_align_t), "the parts sit at an aligned offset");
     return ::operator new(std::max(size, kShapeImplOffset) + sizeof(Impl));
 }
 
-void Shape::operator delete(void* block)
+[[gnu::noinline]] void Shape::operator delete(void* block)
 {
     ::operator delete(block);
 }
@@ -1347,6 +1457,8 @@ void Shape::ImplDestroyer::operator()(Impl* impl) const
 Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_Actor(&actor), m_Desc(desc)
 {
     m_Impl.reset(new (reinterpret_cast<unsigned char*>(this) + kShapeImplOffset) Impl());
+    if (m_Desc.ccdSkeleton)
+        ++m_Desc.ccdSkeleton->m_References;
     Rebuild();
     btCollisionObject& object = m_Impl->object;
     object.setUserPointer(this);
@@ -1377,6 +1489,8 @@ Shape::Shape(Actor& actor, const ShapeDesc& desc) : userData(desc.userData), m_A
 
 Shape::~Shape()
 {
+    if (m_Desc.ccdSkeleton)
+        --m_Desc.ccdSkeleton->m_References;
     if (m_Desc.type == kShapeHeightField && m_Desc.heightField)
     {
         auto& users = m_Desc.heightField->m_Shapes;
@@ -2495,11 +2609,30 @@ void Actor::UpdateContinuousCollision()
 {
     Body& b = *m_Body;
     btRigidBody& body = *b.body;
+    b.skeletonHull.reset();
     if (!b.continuous || !b.compound || b.compound->getNumChildShapes() == 0)
     {
         body.setCcdMotionThreshold(0.0f);
         body.setCcdSweptSphereRadius(0.0f);
         return;
+    }
+    // The skeletons of the solid shapes, each at its shape's place on the body.
+    for (auto& shape : m_Shapes)
+    {
+        const CCDSkeleton* skeleton = shape->GetCCDSkeleton();
+        if (!skeleton || !IsSolid(*shape) || shape->GetType() == kShapeTriangleMesh)
+            continue;
+        btTransform child = ToBt(shape->GetLocalPose());
+        child.setOrigin(child.getOrigin() - b.centerOfMass);
+        if (!b.skeletonHull)
+            b.skeletonHull = std::make_unique<btConvexHullShape>();
+        for (const Vector3f& point : skeleton->GetVertices())
+            b.skeletonHull->addPoint(child * ToBt(point), false);
+    }
+    if (b.skeletonHull)
+    {
+        b.skeletonHull->recalcLocalAabb();
+        b.skeletonHull->setMargin(0.0f);
     }
     // A motion longer than half the body's thinnest extent is swept with a sphere that
     // fits inside the body.
@@ -3732,8 +3865,12 @@ void Scene::Simulate(float dt)
             continue;
         ContinuousSweep sweep(*actor, impl.filter, body.getBroadphaseHandle(), actor->m_Body->continuous >= 2, start,
                               end.getOrigin());
+        // The shapes' skeletons when they have them, else a sphere inside the body.
         btSphereShape sphere(body.getCcdSweptSphereRadius());
-        impl.world.convexSweepTest(&sphere, btTransform(end.getBasis(), start), end, sweep, 0.0f);
+        const btConvexShape* swept = actor->m_Body->skeletonHull ? static_cast<const btConvexShape*>(
+                                                                       actor->m_Body->skeletonHull.get())
+                                                                 : &sphere;
+        impl.world.convexSweepTest(swept, btTransform(end.getBasis(), start), end, sweep, 0.0f);
         if (!sweep.hasHit())
             continue;
         // The body stops where the sweep met the obstacle and keeps only the part of its
@@ -3915,6 +4052,7 @@ struct ControllerSweepCallback : public btCollisionWorld::ClosestConvexResultCal
 Controller::Controller(Scene& scene, const ControllerDesc& desc)
     : userData(desc.userData), m_Scene(&scene), m_Desc(desc), m_Position(desc.position)
 {
+    SetRaw(desc.position);
     BodyDesc body;
     body.flags = kBodyKinematic | kBodyDisableGravity;
     ShapeDesc capsule;
@@ -3936,11 +4074,86 @@ Controller::~Controller()
         m_Scene->ReleaseActor(*m_Actor);
 }
 
+void Controller::SetRaw(const Vector3f& position)
+{
+    m_Position = position;
+    m_Raw = {double(position.x), double(position.y), double(position.z)};
+    m_History[m_HistoryNext] = m_Raw;
+    m_HistoryNext = (m_HistoryNext + 1) % m_FilterSize;
+    m_HistoryCount = std::min(m_HistoryCount + 1, m_FilterSize);
+    ExtendedVector3 sum;
+    for (int i = 0; i < m_HistoryCount; ++i)
+    {
+        sum.x += m_History[i].x;
+        sum.y += m_History[i].y;
+        sum.z += m_History[i].z;
+    }
+    m_Filtered = {sum.x / m_HistoryCount, sum.y / m_HistoryCount, sum.z / m_HistoryCount};
+}
+
+void Controller::SetFilterSize(int size)
+{
+    m_FilterSize = std::clamp(size, 1, kMaxFilterSize);
+    m_HistoryCount = 0;
+    m_HistoryNext = 0;
+    SetRaw(m_Position);
+}
+
+void Controller::ReportSceneChanged()
+{
+    m_CacheValid = false;
+    m_Cache.clear();
+}
+
+namespace
+{
+struct GatherObjects : public btBroadphaseAabbCallback
+{
+    std::vector<const btCollisionObject*>* objects;
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        objects->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+} // namespace
+
+void Controller::EnsureSurroundings(const Vector3f& lowBounds, const Vector3f& highBounds) const
+{
+    const btVector3 low = ToBt(lowBounds), high = ToBt(highBounds);
+    Scene::Impl& impl = m_Scene->GetImpl();
+    const int objects = impl.world.getNumCollisionObjects();
+    if (m_CacheValid && m_CacheRemovals == impl.removals && m_CacheObjects == objects && low.x() >= m_CacheLow[0] &&
+        low.y() >= m_CacheLow[1] && low.z() >= m_CacheLow[2] && high.x() <= m_CacheHigh[0] &&
+        high.y() <= m_CacheHigh[1] && high.z() <= m_CacheHigh[2])
+        return;
+    // Room for the rest of a move around the sweep that asks.
+    const btVector3 margin(1.0f, 1.0f, 1.0f);
+    const btVector3 room = margin * std::max(1.0f, 2.0f * m_Desc.radius + m_Desc.height + m_Desc.stepOffset);
+    const btVector3 cacheLow = low - room, cacheHigh = high + room;
+    m_Cache.clear();
+    GatherObjects gather;
+    gather.objects = &m_Cache;
+    impl.world.getBroadphase()->aabbTest(cacheLow, cacheHigh, gather);
+    for (int c = 0; c < 3; ++c)
+    {
+        m_CacheLow[c] = cacheLow[c];
+        m_CacheHigh[c] = cacheHigh[c];
+    }
+    m_CacheRemovals = impl.removals;
+    m_CacheObjects = objects;
+    m_CacheValid = true;
+    ++m_CacheBuilds;
+}
+
 void Controller::SetPosition(const Vector3f& position)
 {
     if (!Finite(position))
         return;
-    m_Position = position;
+    // A teleport: the filter starts again at the new place.
+    m_HistoryCount = 0;
+    m_HistoryNext = 0;
+    SetRaw(position);
     if (m_Actor)
     {
         Pose pose;
@@ -3975,8 +4188,25 @@ bool Controller::Sweep(const Vector3f& from, const Vector3f& motion, uint32_t gr
     btCapsuleShape capsule(m_Desc.radius, m_Desc.height);
     const btVector3 start = ToBt(from), end = ToBt(from + motion);
     ControllerSweepCallback callback(m_Actor, groups, start, end);
-    m_Scene->GetImpl().world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), start),
-                                             btTransform(btQuaternion::getIdentity(), end), callback, 0.0f);
+    const btTransform startPose(btQuaternion::getIdentity(), start), endPose(btQuaternion::getIdentity(), end);
+    // The sweep's bounds, and the objects around them.
+    btVector3 low, high, endLow, endHigh;
+    capsule.getAabb(startPose, low, high);
+    capsule.getAabb(endPose, endLow, endHigh);
+    low.setMin(endLow);
+    high.setMax(endHigh);
+    EnsureSurroundings(FromBt(low), FromBt(high));
+    for (const btCollisionObject* object : m_Cache)
+    {
+        btBroadphaseProxy* proxy = const_cast<btCollisionObject*>(object)->getBroadphaseHandle();
+        if (!proxy || !callback.needsCollision(proxy))
+            continue;
+        // The world's own sweep tests the objects whose broad-phase bounds it meets.
+        if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax))
+            continue;
+        btCollisionWorld::objectQuerySingle(&capsule, startPose, endPose, const_cast<btCollisionObject*>(object),
+                                            object->getCollisionShape(), object->getWorldTransform(), callback, 0.0f);
+    }
     if (!callback.hasHit())
         return false;
     fraction = callback.m_closestHitFraction;
@@ -4164,7 +4394,7 @@ uint32_t Controller::Move(const Vector3f& displacement, uint32_t groups, float m
     else if (report)
         for (const ControllerShapeHit& hit : buffered.hits)
             report->OnShapeHit(*this, hit);
-    m_Position = position;
+    SetRaw(position);
     if (m_Actor)
     {
         Pose pose;
@@ -4206,7 +4436,8 @@ ControllerManager* CreateControllerManager(Allocator* allocator)
 {
     if (!allocator)
         return nullptr;
-    void* memory = allocator->Allocate(sizeof(ControllerManager), alignof(ControllerManager));
+    static_assert(alignof(ControllerManager) <= 16);
+    void* memory = allocator->Malloc(sizeof(ControllerManager), kMemoryPersistent);
     return memory ? new (memory) ControllerManager(*allocator) : nullptr;
 }
 
@@ -4227,16 +4458,15 @@ ControllerManager::~ControllerManager()
         m_Allocator->Free(m_Controllers);
 }
 
-void ControllerManager::Grow()
+bool ControllerManager::Grow()
 {
     const size_t capacity = m_Capacity ? m_Capacity * 2 : 16;
-    auto* grown = static_cast<Controller**>(m_Allocator->Allocate(capacity * sizeof(Controller*), alignof(Controller*)));
-    if (m_Count)
-        std::memcpy(grown, m_Controllers, m_Count * sizeof(Controller*));
-    if (m_Controllers)
-        m_Allocator->Free(m_Controllers);
+    auto* grown = static_cast<Controller**>(m_Allocator->Realloc(m_Controllers, capacity * sizeof(Controller*)));
+    if (!grown)
+        return false;
     m_Controllers = grown;
     m_Capacity = capacity;
+    return true;
 }
 
 Controller* ControllerManager::CreateController(Scene& scene, const ControllerDesc& desc)
@@ -4244,8 +4474,11 @@ Controller* ControllerManager::CreateController(Scene& scene, const ControllerDe
     Controller* controller = scene.CreateController(desc);
     if (!controller)
         return nullptr;
-    if (m_Count == m_Capacity)
-        Grow();
+    if (m_Count == m_Capacity && !Grow())
+    {
+        scene.ReleaseController(*controller);
+        return nullptr;
+    }
     m_Controllers[m_Count++] = controller;
     return controller;
 }
@@ -4724,6 +4957,7 @@ Cloth::~Cloth()
     {
         m_Scene->EnterWaitingShapes();
         m_Scene->GetImpl().world.removeSoftBody(m_Impl->body.get());
+        m_Scene->GetImpl().ForgetObject(m_Impl->body.get());
     }
     --m_Desc.clothMesh->m_References;
 }
@@ -5284,7 +5518,92 @@ Cloth* Scene::GetCloth(int index) const
 // ---------------------------------------------------------------------------
 // SDK
 
-SDK::SDK(OutputStream* stream) : m_Stream(stream)
+bool PhysicsSDKDesc::IsValid() const
+{
+    if (hwPageSize != 0 && (hwPageSize & (hwPageSize - 1)) != 0)
+        return false;
+    return hwPageMax <= 65536 && hwConvexMax <= 65536;
+}
+
+bool CCDSkeletonDesc::IsValid() const
+{
+    if (numVertices == 0 || numVertices > kMaxSkeletonVertices || numTriangles == 0 ||
+        numTriangles > kMaxSkeletonTriangles || !points || !triangles || pointStrideBytes < 12 ||
+        triangleStrideBytes < 12 || pointStrideBytes > 1024 || triangleStrideBytes > 1024)
+        return false;
+    const auto* p = static_cast<const unsigned char*>(points);
+    for (uint32_t i = 0; i < numVertices; ++i)
+    {
+        Vector3f point;
+        std::memcpy(&point, p + size_t(i) * pointStrideBytes, sizeof(point));
+        if (!Finite(point))
+            return false;
+    }
+    const auto* t = static_cast<const unsigned char*>(triangles);
+    for (uint32_t i = 0; i < numTriangles; ++i)
+    {
+        uint32_t indices[3];
+        std::memcpy(indices, t + size_t(i) * triangleStrideBytes, sizeof(indices));
+        for (uint32_t index : indices)
+            if (index >= numVertices)
+                return false;
+    }
+    return true;
+}
+
+void Shape::SetCCDSkeleton(CCDSkeleton* skeleton)
+{
+    if (skeleton == m_Desc.ccdSkeleton)
+        return;
+    if (m_Desc.ccdSkeleton)
+        --m_Desc.ccdSkeleton->m_References;
+    m_Desc.ccdSkeleton = skeleton;
+    if (skeleton)
+        ++skeleton->m_References;
+    if (m_Actor->m_Body)
+        m_Actor->UpdateContinuousCollision();
+}
+
+CCDSkeleton* SDK::CreateCCDSkeleton(const CCDSkeletonDesc& desc)
+{
+    if (!desc.IsValid())
+    {
+        ReportError(kErrorInvalidParameter, "SDK::createCCDSkeleton: desc.isValid() failed", __FILE__, __LINE__);
+        return nullptr;
+    }
+    std::unique_ptr<CCDSkeleton> skeleton(new CCDSkeleton());
+    skeleton->m_Vertices.resize(desc.numVertices);
+    const auto* p = static_cast<const unsigned char*>(desc.points);
+    for (uint32_t i = 0; i < desc.numVertices; ++i)
+        std::memcpy(&skeleton->m_Vertices[i], p + size_t(i) * desc.pointStrideBytes, sizeof(Vector3f));
+    skeleton->m_Indices.resize(size_t(desc.numTriangles) * 3);
+    const auto* t = static_cast<const unsigned char*>(desc.triangles);
+    for (uint32_t i = 0; i < desc.numTriangles; ++i)
+        std::memcpy(&skeleton->m_Indices[size_t(i) * 3], t + size_t(i) * desc.triangleStrideBytes,
+                    3 * sizeof(uint32_t));
+    m_Skeletons.push_back(std::move(skeleton));
+    return m_Skeletons.back().get();
+}
+
+bool SDK::ReleaseCCDSkeleton(CCDSkeleton& skeleton)
+{
+    for (auto it = m_Skeletons.begin(); it != m_Skeletons.end(); ++it)
+        if (it->get() == &skeleton)
+        {
+            if (skeleton.m_References != 0)
+            {
+                ReportError(kErrorInvalidOperation, "SDK::releaseCCDSkeleton: shapes still use the skeleton",
+                            __FILE__, __LINE__);
+                return false;
+            }
+            m_Skeletons.erase(it);
+            return true;
+        }
+    return false;
+}
+
+SDK::SDK(OutputStream* stream, const PhysicsSDKDesc& desc, Foundation* foundation)
+    : m_Stream(stream), m_Desc(desc), m_Foundation(foundation)
 {
     std::fill(std::begin(m_Parameters), std::end(m_Parameters), 0.0f);
     m_Parameters[kParamSkinWidth] = 0.025f;
@@ -5300,6 +5619,7 @@ SDK::~SDK()
     m_Scenes.clear();
     m_HeightFields.clear();
     m_ClothMeshes.clear();
+    m_Skeletons.clear();
 }
 
 ClothMesh* SDK::CreateClothMesh(const uint8_t* data, size_t size)
@@ -5430,10 +5750,15 @@ void SDK::ReportError(int code, const char* message, const char* file, int line)
         m_Stream->ReportError(code, message, file, line);
 }
 
-SDK* CreatePhysicsSDK(uint32_t version, Allocator* allocator, OutputStream* stream)
+SDK* CreatePhysicsSDK(uint32_t version, Allocator* allocator, OutputStream* stream, const PhysicsSDKDesc& desc)
 {
     if (version != kKitVersion || !allocator || !stream || g_SDK)
         return nullptr;
+    if (!desc.IsValid())
+    {
+        stream->ReportError(kErrorInvalidParameter, "createPhysicsSDK: desc.isValid() failed", __FILE__, __LINE__);
+        return nullptr;
+    }
     // Installed once: blocks made under one allocator are freed by the same functions.
     static bool s_Installed = false;
     g_Allocator = allocator;
@@ -5444,7 +5769,14 @@ SDK* CreatePhysicsSDK(uint32_t version, Allocator* allocator, OutputStream* stre
         s_Installed = true;
     }
     gContactAddedCallback = &CombineContactMaterials;
-    g_SDK = new SDK(stream);
+    if (!g_Foundation)
+        g_Foundation = new Foundation(*allocator, stream);
+    else
+    {
+        g_Foundation->m_Allocator = allocator;
+        g_Foundation->m_Stream = stream;
+    }
+    g_SDK = new SDK(stream, desc, g_Foundation);
     return g_SDK;
 }
 

@@ -14,22 +14,44 @@
 #include <memory>
 #include <vector>
 
+class btCollisionObject;
 class btCollisionWorld;
 
 namespace kit
 {
 class Actor;
+class CCDSkeleton;
 class Joint;
 class Scene;
 class Shape;
 
-// Where the kit's memory comes from; installed before anything is made.
+// Where the kit's memory comes from; installed before anything is made. The kit asks
+// through four allocation entries: the two debug ones carry where the block is asked for
+// (file and line, or a class name and a memory type), the plain ones nothing or the type.
+// Blocks are aligned to 16 bytes at least.
+enum MemoryType
+{
+    kMemoryPersistent = 0,
+    kMemoryTemporary = 1,
+};
+
 class Allocator
 {
 public:
     virtual ~Allocator() = default;
-    virtual void* Allocate(size_t size, size_t alignment) = 0;
+    virtual void* MallocDebug(size_t size, const char* fileName, int line) = 0;
+    virtual void* MallocDebug(size_t size, const char* fileName, int line, const char* className,
+                              MemoryType type) = 0;
+    virtual void* Malloc(size_t size) = 0;
+    virtual void* Malloc(size_t size, MemoryType type) = 0;
+    // The block grown or shrunk to size (its contents kept up to the smaller size); a null
+    // block is a new one.
+    virtual void* Realloc(void* block, size_t size) = 0;
+    // Null does nothing.
     virtual void Free(void* block) = 0;
+    // The kit asks the allocator to check its heap; an allocator with nothing to check
+    // does nothing.
+    virtual void CheckMemory() = 0;
 };
 
 // Where the kit's reports go.
@@ -249,6 +271,9 @@ struct ShapeDesc
     float mass = -1.0f;
     float skinWidth = -1.0f;
     void* userData = nullptr;
+    // The collision skeleton swept for the shape on a continuous body (none: the body's
+    // own sphere is).
+    CCDSkeleton* ccdSkeleton = nullptr;
     // Box: half extents. Sphere: radius. Capsule: radius and the cylinder's height along
     // its local Y axis.
     Vector3f dimensions{1.0f, 1.0f, 1.0f};
@@ -392,6 +417,10 @@ public:
     float GetHeight() const { return m_Desc.height; }
     void SetHeight(float height);
     const ShapeDesc& GetDesc() const { return m_Desc; }
+    CCDSkeleton* GetCCDSkeleton() const { return m_Desc.ccdSkeleton; }
+    // The skeleton swept for the shape from now on (null for none); the old one is left
+    // to its owner.
+    void SetCCDSkeleton(CCDSkeleton* skeleton);
 
     // Wheels; each refused (kit error) for a value the descriptor would refuse.
     void SetSuspensionTravel(float travel);
@@ -856,16 +885,42 @@ struct ControllerDesc
     bool IsValid() const;
 };
 
+// A controller's position in double precision.
+struct ExtendedVector3
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    Vector3f ToFloat() const { return Vector3f(float(x), float(y), float(z)); }
+};
+
 class Controller
 {
 public:
     ~Controller();
     void* userData = nullptr;
     // Moves by the displacement against the shapes of the groups' mask; a move shorter
-    // than minDistance is not made. Answers the sides touched.
+    // than minDistance is not made. Answers the sides touched. The sweeps of a move test
+    // the cached surroundings (gathered again when the move leaves them or the scene's
+    // objects came or went).
     uint32_t Move(const Vector3f& displacement, uint32_t groups, float minDistance);
-    Vector3f GetPosition() const { return m_Position; }
+    // The raw position: where the capsule is. The filtered one: the mean of the last
+    // raw positions the filter holds (of the moves and teleports), the raw one with the
+    // filter's size 1 (its default).
+    Vector3f GetPosition() const { return m_Raw.ToFloat(); }
+    const ExtendedVector3& GetRawPosition() const { return m_Raw; }
+    const ExtendedVector3& GetFilteredPosition() const { return m_Filtered; }
+    // 1 to 16 positions; a new size starts the filter at the raw position.
+    void SetFilterSize(int size);
+    int GetFilterSize() const { return m_FilterSize; }
+    // Teleports: the raw and filtered positions both become the position.
     void SetPosition(const Vector3f& position);
+    // The cached surroundings forgotten: the next sweep gathers them again (the scene
+    // changed in a way the cache cannot see, such as a body moving into them).
+    void ReportSceneChanged();
+    bool HasCachedSurroundings() const { return m_CacheValid; }
+    // How often the surroundings were gathered.
+    int GetCacheBuildCount() const { return m_CacheBuilds; }
     void SetRadius(float radius);
     void SetHeight(float height);
     float GetRadius() const { return m_Desc.radius; }
@@ -890,11 +945,33 @@ private:
     // Slides from the position along the motion (at most a few times); the sides flagged.
     Vector3f Slide(Vector3f position, Vector3f motion, uint32_t groups, uint32_t& flags, bool report);
 
+    // The surroundings for a sweep from a bounds: gathered when not valid or not holding it.
+    void EnsureSurroundings(const Vector3f& low, const Vector3f& high) const;
+    // The raw position set, and the filter's window moved on.
+    void SetRaw(const Vector3f& position);
+
     Scene* m_Scene;
     ControllerDesc m_Desc;
+    // Float copy of the raw position for the kit's own arithmetic.
     Vector3f m_Position;
+    ExtendedVector3 m_Raw;
+    ExtendedVector3 m_Filtered;
+    static constexpr int kMaxFilterSize = 16;
+    ExtendedVector3 m_History[kMaxFilterSize];
+    int m_FilterSize = 1;
+    int m_HistoryCount = 0;
+    int m_HistoryNext = 0;
     Actor* m_Actor = nullptr;
     bool m_Collision = true;
+    // The collision objects within the cached bounds, and what the scene held when they
+    // were gathered.
+    mutable std::vector<const btCollisionObject*> m_Cache;
+    mutable bool m_CacheValid = false;
+    mutable float m_CacheLow[3] = {0.0f, 0.0f, 0.0f};
+    mutable float m_CacheHigh[3] = {0.0f, 0.0f, 0.0f};
+    mutable uint64_t m_CacheRemovals = 0;
+    mutable int m_CacheObjects = 0;
+    mutable int m_CacheBuilds = 0;
 };
 
 // The controllers of every scene: made and released through it; releasing the manager
@@ -911,7 +988,8 @@ public:
 private:
     friend ControllerManager* CreateControllerManager(Allocator* allocator);
     explicit ControllerManager(Allocator& allocator) : m_Allocator(&allocator) {}
-    void Grow();
+    // The list made longer through the allocator's reallocation; false when it refuses.
+    bool Grow();
 
     Allocator* m_Allocator;
     Controller** m_Controllers = nullptr;
@@ -1198,6 +1276,84 @@ struct SceneDesc
 
 class SDK;
 
+// The kit's start settings, seven 32-bit values in this order. The kit keeps them as its
+// settings: the hardware pages, convex meshes and mesh cache are limits of the kit's
+// hardware path, which this kit does not have; the cooker thread mask and flags are kept.
+struct PhysicsSDKDesc
+{
+    uint32_t hwPageSize = 65536;
+    uint32_t hwPageMax = 256;
+    uint32_t hwConvexMax = 2048;
+    uint32_t cookerThreadMask = 0;
+    uint32_t flags = 0x80000000u;
+    uint32_t gpuHeapSize = 128;
+    uint32_t meshCacheSize = 0xFFFFFFFFu;
+
+    // The page size a power of two (or 0), the limits within the page size's reach.
+    bool IsValid() const;
+};
+static_assert(sizeof(PhysicsSDKDesc) == 28);
+
+// A collision skeleton: a small closed triangle set inside a shape, in the shape's frame,
+// that the kit sweeps along a continuous body's motion in place of the body's own sphere
+// (see Actor::SetContinuousCollision). Points are three floats at pointStrideBytes,
+// triangles three 32-bit indices at triangleStrideBytes.
+struct CCDSkeletonDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 12;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+
+    // Counts within the kit's limits, strides at least a point or a triangle, finite
+    // points and indices below the vertex count.
+    bool IsValid() const;
+};
+
+constexpr uint32_t kMaxSkeletonVertices = 256;
+constexpr uint32_t kMaxSkeletonTriangles = 512;
+
+class CCDSkeleton
+{
+public:
+    const std::vector<Vector3f>& GetVertices() const { return m_Vertices; }
+    const std::vector<uint32_t>& GetIndices() const { return m_Indices; }
+    int GetReferenceCount() const { return m_References; }
+
+private:
+    friend class SDK;
+    friend class Shape;
+    CCDSkeleton() = default;
+    std::vector<Vector3f> m_Vertices;
+    std::vector<uint32_t> m_Indices;
+    int m_References = 0;
+};
+
+// The kit's global object: the allocator and output stream of its start. It outlives the
+// SDK (blocks the SDK leaves are freed and its last reports made through it) and is
+// released last, through Release; the kit's reports are dropped from then on.
+class Foundation
+{
+public:
+    Allocator& GetAllocator() const { return *m_Allocator; }
+    OutputStream* GetOutputStream() const { return m_Stream; }
+    // Refused (a kit error) while the SDK made with it runs.
+    void Release();
+
+private:
+    friend SDK* CreatePhysicsSDK(uint32_t, Allocator*, OutputStream*, const PhysicsSDKDesc&);
+    Foundation(Allocator& allocator, OutputStream* stream) : m_Allocator(&allocator), m_Stream(stream) {}
+    ~Foundation() = default;
+    Allocator* m_Allocator;
+    OutputStream* m_Stream;
+};
+
+// The foundation of the running kit (or of the last one, until it is released), or null.
+Foundation* GetFoundation();
+
 // Runs before anything reads the scene's shapes (queries, steps, contact tests, a shape's
 // pose, bounds, ray and overlap tests, Bullet's world handed out), so that whoever keeps
 // poses back from the kit brings them up to date first. It may set poses and release
@@ -1324,6 +1480,7 @@ public:
     // Null for a refused descriptor.
     Scene* CreateScene(const SceneDesc& desc);
     void ReleaseScene(Scene& scene);
+    int GetSceneCount() const { return static_cast<int>(m_Scenes.size()); }
     // The cloth mesh of a cooked stream, or null (and a kit error) for one that is not;
     // counts are checked against the bytes before anything is made.
     ClothMesh* CreateClothMesh(const uint8_t* data, size_t size);
@@ -1335,15 +1492,26 @@ public:
     // False (and a kit error) while shapes use the heightfield.
     bool ReleaseHeightField(HeightField& heightField);
     int GetHeightFieldCount() const { return static_cast<int>(m_HeightFields.size()); }
+    // Null (and a kit error) for a refused descriptor; the points are copied.
+    CCDSkeleton* CreateCCDSkeleton(const CCDSkeletonDesc& desc);
+    // False (and a kit error) while shapes use it.
+    bool ReleaseCCDSkeleton(CCDSkeleton& skeleton);
+    int GetCCDSkeletonCount() const { return static_cast<int>(m_Skeletons.size()); }
     OutputStream* GetOutputStream() const { return m_Stream; }
     // Reports through the output stream.
     void ReportError(int code, const char* message, const char* file, int line) const;
+    // The settings the kit was started with.
+    const PhysicsSDKDesc& GetDesc() const { return m_Desc; }
+    Foundation* GetFoundationSDK() const { return m_Foundation; }
 
 private:
-    friend SDK* CreatePhysicsSDK(uint32_t, Allocator*, OutputStream*);
-    SDK(OutputStream* stream);
+    friend SDK* CreatePhysicsSDK(uint32_t, Allocator*, OutputStream*, const PhysicsSDKDesc&);
+    SDK(OutputStream* stream, const PhysicsSDKDesc& desc, Foundation* foundation);
 
     OutputStream* m_Stream;
+    PhysicsSDKDesc m_Desc;
+    Foundation* m_Foundation;
+    std::vector<std::unique_ptr<CCDSkeleton>> m_Skeletons;
     float m_Parameters[kParamCount];
     std::vector<std::unique_ptr<Scene>> m_Scenes;
     std::vector<std::unique_ptr<HeightField>> m_HeightFields;
@@ -1351,9 +1519,22 @@ private:
 };
 
 // Starts the kit: null when the version is not the kit's, an allocator or stream is
-// missing, or the start fails. The allocator serves all of the kit's memory from then on.
-SDK* CreatePhysicsSDK(uint32_t version, Allocator* allocator, OutputStream* stream);
+// missing, the descriptor is refused, or the start fails. The allocator serves all of the
+// kit's memory from then on. The foundation is made with the first start (and again after
+// its release).
+SDK* CreatePhysicsSDK(uint32_t version, Allocator* allocator, OutputStream* stream,
+                      const PhysicsSDKDesc& desc = PhysicsSDKDesc());
+// Releases the SDK and what it holds; the foundation stays.
 void ReleasePhysicsSDK(SDK* sdk);
+
+// The cooking library: started with an allocator (null: the kit's default, the C heap)
+// and the stream its errors go to. False when there is no stream to report to; started
+// again it takes the new ones. Cooking reports to the kit's stream until it is started.
+bool InitCooking(Allocator* allocator, OutputStream* stream);
+void CloseCooking();
+bool IsCookingStarted();
+// How many meshes the kit was asked to cook (triangle and convex) since the program began.
+uint64_t GetCookingCallCount();
 // Reports to the current kit's output stream (the engine's kit objects use it); dropped
 // without a kit.
 void ReportKitError(int code, const char* message, const char* file, int line);
