@@ -772,3 +772,56 @@ TEST_F(ScriptWWWTest, AWavAnswerGivesAClipWhoseScriptLengthIsItsDuration)
     DestroyObjectNow(manager);
     SetManagerInSlot(kAudioManagerSlot, nullptr);
 }
+
+namespace
+{
+// A download in memory whose cross-domain policy allows access or not, with the
+// response header text the platform would record.
+class PolicyDownload : public audio_test::MemoryDownload
+{
+public:
+    PolicyDownload(std::string url, bool allowed)
+        : MemoryDownload(std::move(url), std::vector<uint8_t>{'a', 'b', 'c'}, 3), m_Allowed(allowed)
+    {
+        m_ResponseHeaders = "HTTP/1.1 200 OK\r\nX-Policy: none\r\n";
+    }
+    bool IsCrossDomainAccessAllowed() override { return m_Allowed; }
+
+private:
+    bool m_Allowed;
+};
+
+bool g_PolicyAllowsAccess = true;
+
+WWW* MakePolicyDownload(const char* url, const void*, int, const WWWHeaders&, bool, int, uint32_t)
+{
+    return new PolicyDownload(url, g_PolicyAllowsAccess);
+}
+
+class ScriptWWWPolicyTest : public ScriptWWWTest
+{
+};
+} // namespace
+
+TEST_F(ScriptWWWPolicyTest, BytesNeedACrossDomainPolicyThatAllowsAccess)
+{
+    SetWWWFactory(&MakePolicyDownload);
+    for (bool allowed : {true, false})
+    {
+        g_PolicyAllowsAccess = allowed;
+        auto request = objrt::New<ScriptWWW>(String::NewUtf8("http://127.0.0.1/policy"));
+        // The header text is the download's own record, whatever the policy.
+        EXPECT_EQ(Utf8(request->get_responseHeadersString()), "HTTP/1.1 200 OK\r\nX-Policy: none\r\n");
+        if (allowed)
+        {
+            EXPECT_EQ(request->get_bytes()->Length(), 3);
+        }
+        else
+        {
+            EXPECT_EQ(RaisedBy([&] { request->get_bytes(); }),
+                      "System.Security.SecurityException: No valid crossdomain policy available to allow access");
+        }
+        request->Dispose();
+    }
+    g_PolicyAllowsAccess = true;
+}
