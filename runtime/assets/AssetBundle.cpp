@@ -88,7 +88,9 @@ void AssetBundle::PreloadSlice(const AssetInfo& info)
 AssetMatch AssetMatch::ForClassID(int classID)
 {
     AssetMatch match;
-    match.matchesObject = [classID](Object& object) { return Object::IsDerivedFrom(object.GetStoredClassID(), classID); };
+    match.matchesObject = [classID](Object& object) {
+        return Object::IsDerivedFrom(object.GetStoredClassID(), classID);
+    };
     match.componentOf = [classID](GameObject& gameObject) -> Object* {
         return gameObject.FindComponentDerivedFrom(classID);
     };
