@@ -248,7 +248,7 @@ TEST(AllocatorStress, DynamicHeapArenasServeThreadsAtOnce)
 // An emptied pool goes back to the C library at once, with no frame end in between:
 // what the C library holds for the process falls back to where it was after every
 // round that empties all pools.
-TEST(DynamicHeapAllocator, EmptiedPoolsGoBackToTheCLibraryAtOnce)
+TEST(DynamicHeapPoolReleaseTest, EmptiedPoolsGoBackToTheCLibraryAtOnce)
 {
     constexpr size_t kPool = 1024 * 1024;
     // The C library's own figures (a sanitizer's allocator keeps none: the pool and
