@@ -128,8 +128,13 @@ void AssetBundle::CollectAssets(Range range, const AssetMatch& match, std::vecto
 
 Object* AssetBundle::LoadByName(const std::string& name, int classID)
 {
+    return LoadByName(name, AssetMatch::ForClassID(classID));
+}
+
+Object* AssetBundle::LoadByName(const std::string& name, const AssetMatch& match)
+{
     std::vector<Object*> results;
-    CollectAssets(GetPathRange(name), AssetMatch::ForClassID(classID), results, true);
+    CollectAssets(GetPathRange(name), match, results, true);
     return results.empty() ? nullptr : results.front();
 }
 

@@ -113,6 +113,8 @@ public:
     // object entry, its first component derived from the class. The entry's preload
     // slice is loaded with it. Null when nothing matches.
     Object* LoadByName(const std::string& name, int classID);
+    // The same for any match (the script call matches by script class).
+    Object* LoadByName(const std::string& name, const AssetMatch& match);
     // Every match of the range (all when stopAtFirst is false); only a matching entry
     // has its preload slice loaded.
     void CollectAssets(Range range, const AssetMatch& match, std::vector<Object*>& results, bool stopAtFirst);

@@ -56,9 +56,7 @@ ScriptingObject* AssetBundle_Load(ScriptingObject* self, ScriptingString* name, 
         ScriptingObject* component = ScriptingGetComponentOfClass(gameObject, klass);
         return component ? Object::FindByInstanceID(ScriptingWrapperGetInstanceID(component)) : nullptr;
     };
-    std::vector<Object*> loaded;
-    bundle.CollectAssets(bundle.GetPathRange(ScriptingStringToUTF8(name)), match, loaded, true);
-    return loaded.empty() ? nullptr : GetScriptingWrapper(loaded.front());
+    return GetScriptingWrapper(bundle.LoadByName(ScriptingStringToUTF8(name), match));
 }
 
 // Writes a reference into a field of the request class.
