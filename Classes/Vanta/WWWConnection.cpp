@@ -434,11 +434,6 @@ std::string iPhoneWWW::GetUrl()
     return GetWWWConnectionURL(m_ConnectionDelegate);
 }
 
-std::string iPhoneWWW::GetResponseHeaders()
-{
-    return std::string(m_ResponseHeaders.c_str());
-}
-
 void iPhoneWWW::BlockUntilDone()
 {
     if (m_WebStream)

@@ -166,7 +166,6 @@ public:
     float GetUploadProgress() override;
     const char* GetError() override;
     std::string GetUrl() override;
-    std::string GetResponseHeaders() override;
     bool IsDataAvailable() override { return m_Done; }
     void BlockUntilDone() override;
     int GetType() override { return 1; }
@@ -188,7 +187,6 @@ public:
 
 private:
     VantaWWWConnectionDelegate* m_ConnectionDelegate = nullptr;
-    std::string m_ResponseHeaders;
     std::string m_DownloadError;
     double m_StartTime = 0.0;
     double m_ETA = 0.0;

@@ -85,7 +85,19 @@ void AssetBundle::PreloadSlice(const AssetInfo& info)
         ResolveObjectPPtr(m_PreloadTable[static_cast<size_t>(i)].GetInstanceID());
 }
 
-void AssetBundle::CollectAssets(Range range, int classID, std::vector<Object*>& results, bool stopAtFirst)
+AssetMatch AssetMatch::ForClassID(int classID)
+{
+    AssetMatch match;
+    match.matchesObject = [classID](Object& object) {
+        return Object::IsDerivedFrom(object.GetStoredClassID(), classID);
+    };
+    match.componentOf = [classID](GameObject& gameObject) -> Object* {
+        return gameObject.FindComponentDerivedFrom(classID);
+    };
+    return match;
+}
+
+void AssetBundle::CollectAssets(Range range, const AssetMatch& match, std::vector<Object*>& results, bool stopAtFirst)
 {
     for (auto it = range.first; it != range.second; ++it)
     {
@@ -93,17 +105,16 @@ void AssetBundle::CollectAssets(Range range, int classID, std::vector<Object*>& 
         Object* object = ResolveObjectPPtr(info.asset.GetInstanceID());
         if (!object)
             continue;
-        if (Object::IsDerivedFrom(object->GetStoredClassID(), classID))
+        if (match.matchesObject && match.matchesObject(*object))
         {
             PreloadSlice(info);
             results.push_back(object);
             if (stopAtFirst)
                 return;
-            continue;
         }
-        if (Object::IsDerivedFrom(object->GetStoredClassID(), kClassGameObject))
+        if (match.componentOf && Object::IsDerivedFrom(object->GetStoredClassID(), kClassGameObject))
         {
-            Component* component = static_cast<GameObject*>(object)->FindComponentDerivedFrom(classID);
+            Object* component = match.componentOf(*static_cast<GameObject*>(object));
             if (component)
             {
                 PreloadSlice(info);
@@ -117,8 +128,13 @@ void AssetBundle::CollectAssets(Range range, int classID, std::vector<Object*>& 
 
 Object* AssetBundle::LoadByName(const std::string& name, int classID)
 {
+    return LoadByName(name, AssetMatch::ForClassID(classID));
+}
+
+Object* AssetBundle::LoadByName(const std::string& name, const AssetMatch& match)
+{
     std::vector<Object*> results;
-    CollectAssets(GetPathRange(name), classID, results, true);
+    CollectAssets(GetPathRange(name), match, results, true);
     return results.empty() ? nullptr : results.front();
 }
 

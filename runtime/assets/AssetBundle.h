@@ -7,13 +7,27 @@
 #include "runtime/serialize/SerializeTraits.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class GameObject;
 class PreloadLevelOperation;
 class WebStream;
+
+// What a collection of a bundle's assets takes: an asset that is of the requested type
+// itself, or else (for a game object) its component of the type. The script call
+// builds one from a script class, engine callers from a class id.
+struct AssetMatch
+{
+    std::function<bool(Object&)> matchesObject;
+    // The game object's component of the type, or null.
+    std::function<Object*(GameObject&)> componentOf;
+
+    static AssetMatch ForClassID(int classID);
+};
 
 // Equal keys keep the order in which they were inserted (a multimap inserts after its
 // equal keys); the map reads and writes like "map".
@@ -99,8 +113,11 @@ public:
     // object entry, its first component derived from the class. The entry's preload
     // slice is loaded with it. Null when nothing matches.
     Object* LoadByName(const std::string& name, int classID);
-    // Every match of the range (all when stopAtFirst is false).
-    void CollectAssets(Range range, int classID, std::vector<Object*>& results, bool stopAtFirst);
+    // The same for any match (the script call matches by script class).
+    Object* LoadByName(const std::string& name, const AssetMatch& match);
+    // Every match of the range (all when stopAtFirst is false); only a matching entry
+    // has its preload slice loaded.
+    void CollectAssets(Range range, const AssetMatch& match, std::vector<Object*>& results, bool stopAtFirst);
     // Loads the preload slice of the named entry (empty name: the main asset) unless the
     // asset is loaded already.
     void PreloadAsset(const std::string& name);

@@ -59,8 +59,6 @@ constexpr DefaultResourceRow kDefaultResources[] = {
     {10411, "WarningSign.psd", "Texture2D"},
     {10753, "Sprites-Default.shader", "Shader"},
     {10754, "Sprites-Default.mat", "Material"},
-    {10770, "UI-Default.shader", "Shader"},
-    {10771, "UI-DefaultFont.shader", "Shader"},
     {11000, "GameSkin/GameSkin.guiskin", "RiziBehaviour"},
     {11001, "GameSkin/box.png", "Texture2D"},
     {11002, "GameSkin/button active.png", "Texture2D"},

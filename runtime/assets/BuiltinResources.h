@@ -19,7 +19,7 @@ class BuiltinResourceStore
 {
 public:
     static constexpr const char* kResourceFilePath = "Library/vanta default resources";
-    static constexpr int kDefaultResourceCount = 72;
+    static constexpr int kDefaultResourceCount = 70;
 
     // The table's rows, then sorted by name (byte-wise), then class id.
     void RegisterDefaultResources();

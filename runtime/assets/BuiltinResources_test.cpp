@@ -46,7 +46,7 @@ TEST_F(BuiltinResourcesTest, LookupsByNameAndClassFindTheirRows)
     // Nothing before the fill.
     EXPECT_EQ(store.GetResource(Object::CStringToClassID("Font"), "Arial.ttf"), nullptr);
     InitializeBuiltinResources();
-    ASSERT_EQ(store.GetEntries().size(), 72u);
+    ASSERT_EQ(store.GetEntries().size(), 70u);
     for (size_t i = 1; i < store.GetEntries().size(); ++i)
     {
         const BuiltinResourceEntry& a = store.GetEntries()[i - 1];
@@ -64,8 +64,11 @@ TEST_F(BuiltinResourcesTest, LookupsByNameAndClassFindTheirRows)
     } cases[] = {
         {"Texture2D", "Arial.ttf", 10103}, {"Font", "Arial.ttf", 10102},     {"Texture2D", "GameSkin/box.png", 11001},
         {"Mesh", "Sphere.fbx", 10200},     {"Mesh", "icosphere.fbx", 10211}, {"Shader", "Arial.ttf", 0},
-        {"Material", "Font.mat", 0},       {"Mesh", "sphere.fbx", 0},        {"Shader", "UI-Default.shader", 10770},
-        {"Shader", "UI-DefaultFont.shader", 10771},
+        {"Material", "Font.mat", 0},       {"Mesh", "sphere.fbx", 0},
+        // The canvas shaders are in the file but not named in the table: the script
+        // mapper reaches them by reference.
+        {"Shader", "UI-Default.shader", 0},
+        {"Shader", "UI-DefaultFont.shader", 0},
     };
     for (const Case& c : cases)
     {

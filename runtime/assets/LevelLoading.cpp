@@ -310,7 +310,7 @@ void PreloadLevelOperation::Perform()
     {
         manager.WaitForIntegration();
         if (g_LevelLoadServices.substanceWaitForLoadBatch)
-            g_LevelLoadServices.substanceWaitForLoadBatch();
+            g_LevelLoadServices.substanceWaitForLoadBatch(&record);
         MarkDone();
         return;
     }
@@ -329,7 +329,7 @@ void PreloadLevelOperation::Perform()
         manager.Unlock();
     }
     if (g_LevelLoadServices.substanceWaitForLoadBatch)
-        g_LevelLoadServices.substanceWaitForLoadBatch();
+        g_LevelLoadServices.substanceWaitForLoadBatch(&record);
     SetProgress(kLevelReadProgress);
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct LoadProgress;
+
 // The loaded level: one record for the process.
 struct LoadedLevelState
 {
@@ -131,9 +133,9 @@ struct LevelLoadServices
     void (*levelLoadEnded)(const PreloadLevelOperation* operation, bool loaded) = nullptr;
     // Procedural materials, on the loading thread: a level load opens a new batch when it
     // starts, and waits after its objects are read until the materials they queued are
-    // computed.
+    // computed, feeding the operation's progress record (null: no record).
     void (*substanceBeginLoadBatch)() = nullptr;
-    void (*substanceWaitForLoadBatch)() = nullptr;
+    void (*substanceWaitForLoadBatch)(LoadProgress* progress) = nullptr;
 };
 LevelLoadServices& GetLevelLoadServices();
 

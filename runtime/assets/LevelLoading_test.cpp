@@ -155,7 +155,16 @@ TEST(LevelLoadProgressTest, ProgressRisesWhileTheObjectsAreRead)
     SeenProgress().clear();
     LevelLoadServices& services = GetLevelLoadServices();
     const LevelLoadServices saved = services;
-    services.substanceWaitForLoadBatch = [] { SeenProgress().push_back(g_ObservedLoad->GetProgress()); };
+    // The procedural-material wait is handed the operation's own record: what it feeds
+    // into it is the operation's progress.
+    services.substanceWaitForLoadBatch = [](LoadProgress* record) {
+        SeenProgress().push_back(g_ObservedLoad->GetProgress());
+        if (!record || !record->target)
+            return;
+        SeenProgress().push_back(record->scale);
+        record->target->store(0.5f);
+        SeenProgress().push_back(g_ObservedLoad->GetProgress());
+    };
     // The loading thread may already run: it performs nothing while preloading is locked.
     GetPreloadQueue().LockPreloading();
     g_ObservedLoad = PreloadLevelOperation::Create(path, "", 3, kLoadLevelSingle, true);
@@ -167,8 +176,10 @@ TEST(LevelLoadProgressTest, ProgressRisesWhileTheObjectsAreRead)
     EXPECT_EQ(g_ObservedLoad->GetProgress(), 1.0f);
     g_ObservedLoad->Release();
     g_ObservedLoad = nullptr;
-    ASSERT_EQ(SeenProgress().size(), 1u);
+    ASSERT_EQ(SeenProgress().size(), 3u);
     EXPECT_FLOAT_EQ(SeenProgress()[0], 0.9f);
+    EXPECT_FLOAT_EQ(SeenProgress()[1], 0.9f); // the read share
+    EXPECT_FLOAT_EQ(SeenProgress()[2], 0.5f);
 }
 
 TEST(LevelLoading, MissingFileLoadsNothing)

@@ -1,5 +1,8 @@
 #include "runtime/assets/PreloadQueue.h"
 
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/core/memory/StackAllocator.h"
+
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/serialize/PersistentManager.h"
 
@@ -16,6 +19,7 @@ PreloadQueue* g_Queue = nullptr;
 PreloadQueueServices g_Services;
 
 constexpr size_t kLoadingThreadStackSize = 524288;
+constexpr size_t kLoadingThreadTempStackSize = 262144;
 constexpr int kDeviceGenerationIPhone3GS = 3;
 constexpr int kDeviceGenerationIPhone4 = 8;
 
@@ -125,6 +129,9 @@ int PreloadQueue::ThreadEntry(void* userData)
 
 void PreloadQueue::ThreadLoop()
 {
+    // Reading objects makes many short-lived blocks: this thread's TempAlloc stack gets
+    // a block of 256 KB (no TempAlloc block of it is live yet).
+    GetAllocationManager().SetThreadTempStackSize(kLoadingThreadTempStackSize);
     // Reading a script component makes its script object on this thread.
     const LoadingThreadHooks& hooks = GetLoadingThreadHooks();
     m_AttachedToScripts = hooks.attach && hooks.attach();

@@ -4,6 +4,8 @@
 
 #include "runtime/assets/AssetsTestSupport.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
+#include "runtime/core/memory/MemoryManager.h"
+#include "runtime/core/memory/StackAllocator.h"
 
 #include "plat/clock.h"
 
@@ -433,6 +435,41 @@ TEST_F(PreloadQueueWaitTest, WaitingForAnIdleQueueWakesOnTheLoadingThreadsProgre
         EXPECT_LE(waits.woken, integrate ? 3 : 2) << integrate;
         DestroyPreloadQueue();
     }
+}
+
+// The loading thread's short-lived blocks come from its own TempAlloc stack, whose
+// block the thread sets to 256 KB before reading anything.
+class PreloadThreadTempStackTest : public PreloadQueueTest
+{
+};
+
+TEST_F(PreloadThreadTempStackTest, TheLoadingThreadsTempStackHasABlockOf256KB)
+{
+    struct StackProbe : PreloadManagerOperation
+    {
+        void Perform() override
+        {
+            if (StackAllocator* stack = GetAllocationManager().GetThreadAllocator()->GetCurrentAllocator())
+                blockSize = stack->GetStackBlockSize();
+            // 200 KB of TempAlloc fits the thread's own block (more than a thread's default).
+            void* block = AllocationManager::AllocateTemp(200 * 1024, 16);
+            inBlock = block != nullptr;
+            if (block)
+                GetAllocationManager().Deallocate(block, kMemTempAlloc);
+            MarkDone();
+        }
+        bool HasIntegrateMainThread() const override { return false; }
+        size_t blockSize = 0;
+        bool inBlock = false;
+    };
+    ASSERT_TRUE(GetAllocationManager().GetThreadAllocator());
+    auto* probe = new StackProbe();
+    GetPreloadQueue().Add(probe);
+    GetPreloadQueue().WaitUntilIdle();
+    ASSERT_TRUE(probe->IsDone());
+    EXPECT_EQ(probe->blockSize, 262144u);
+    EXPECT_TRUE(probe->inBlock);
+    probe->Release();
 }
 
 // A note made between reading the count and waiting is not lost: the wait returns at once.

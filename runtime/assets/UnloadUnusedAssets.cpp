@@ -360,6 +360,11 @@ void RegisterUnloadTraversal(int classID, UnloadTraversal traversal)
         g_Traversals[classID] = traversal;
 }
 
+UnloadTraversal GetUnloadTraversal(int classID)
+{
+    return classID >= 0 && classID < kClassIDLimit ? g_Traversals[classID] : nullptr;
+}
+
 void UnloadUnusedAssets(bool includeScriptObjects)
 {
     {

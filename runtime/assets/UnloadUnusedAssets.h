@@ -43,3 +43,6 @@ protected:
 // the exact class id counts, not derivation).
 using UnloadTraversal = void (*)(Object& object, UnloadMarker& marker);
 void RegisterUnloadTraversal(int classID, UnloadTraversal traversal);
+// The traversal registered for the exact class id, or null (the pass then runs the
+// class's reference-remapping transfer).
+UnloadTraversal GetUnloadTraversal(int classID);

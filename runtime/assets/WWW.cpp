@@ -128,7 +128,7 @@ void WWW::SetError(const std::string& error)
 
 std::string WWW::GetResponseHeaders()
 {
-    return std::string();
+    return m_ResponseHeaders;
 }
 
 bool WWW::IsCached()

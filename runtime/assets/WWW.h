@@ -37,11 +37,13 @@ public:
     virtual const char* GetError();
     virtual void SetError(const std::string& error);
     virtual std::string GetUrl() = 0;
+    // A copy of the response header text the platform recorded.
     virtual std::string GetResponseHeaders();
     virtual bool IsDataAvailable() = 0;
     virtual void BlockUntilDone() = 0;
-    // 1: access allowed.
-    virtual int GetSecurityPolicy() { return 1; }
+    // Whether a cross-domain policy lets scripts read the answer; the downloads here
+    // always allow it.
+    virtual bool IsCrossDomainAccessAllowed() { return true; }
     virtual int GetType() = 0;
     virtual WebStream* GetWebStream() { return m_WebStream; }
     virtual bool IsCached();
@@ -88,6 +90,8 @@ protected:
     int m_Version;
     uint32_t m_CRC;
     int m_ThreadPriority = 2;
+    // The response header text, set by the platform download when its answer arrives.
+    std::string m_ResponseHeaders;
     std::atomic<int> m_RefCount{1};
     Object* m_AudioClip = nullptr;
 };

@@ -74,6 +74,10 @@ public:
     virtual void Pause() override { playing = false; }
     virtual void Stop() override { playing = false; }
     virtual bool IsPlaying() const override { return playing; }
+    // Two slots of the interface that take an int and do nothing for every video
+    // texture (no subclass overrides them).
+    virtual void IntSlotNoOpA(int) {}
+    virtual void IntSlotNoOpB(int) {}
     virtual int GetRotationDegrees() { return 0; }
     virtual bool IsVerticallyMirrored() { return false; }
     virtual int GetImageFormat() const { return 5; } // ARGB32

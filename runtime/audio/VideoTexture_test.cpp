@@ -287,5 +287,17 @@ TEST_F(VideoTextureMemoryTest, TheRuntimeMemoryIsTheTexturesPixelsAtFourBytes)
     GetGraphicsCaps().npotTextureSupport = 2;
     texture.AllocateImage(100, 50);
     EXPECT_EQ(texture.GetRuntimeMemorySize(), 100 * 50 * 4);
+
+    // The two int-taking slots change nothing: not the image, its size or the playing state.
+    texture.Play();
+    const uint32_t* image = texture.GetImage();
+    for (int value : {0, 1, -1, 1 << 30})
+    {
+        texture.IntSlotNoOpA(value);
+        texture.IntSlotNoOpB(value);
+    }
+    EXPECT_TRUE(texture.IsPlaying());
+    EXPECT_EQ(texture.GetImage(), image);
+    EXPECT_EQ(texture.GetRuntimeMemorySize(), 100 * 50 * 4);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "runtime/physics/Collider.h"
 
+#include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
@@ -833,9 +834,30 @@ void BoxCollider::ApplyTransformChange(uint32_t mask)
 
 IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
 
+namespace
+{
+// The unused-asset pass follows a box collider's and a mesh collider's references
+// directly: the game object and the physic material, and a mesh collider's shared mesh.
+void TraverseBoxCollider(Object& object, UnloadMarker& marker)
+{
+    auto& collider = static_cast<BoxCollider&>(object);
+    marker.MarkObject(collider.GetGameObjectPtr());
+    marker.MarkInstanceID(collider.GetMaterial().GetInstanceID());
+}
+
+void TraverseMeshCollider(Object& object, UnloadMarker& marker)
+{
+    auto& collider = static_cast<MeshCollider&>(object);
+    marker.MarkObject(collider.GetGameObjectPtr());
+    marker.MarkInstanceID(collider.GetMaterial().GetInstanceID());
+    marker.MarkInstanceID(collider.GetSharedMesh().GetInstanceID());
+}
+} // namespace
+
 void BoxCollider::RegisterClass()
 {
     RegisterClassRecordOf<BoxCollider>("BoxCollider", false);
+    RegisterUnloadTraversal(kClassID, &TraverseBoxCollider);
 }
 
 // ---------------------------------------------------------------------------
@@ -1521,4 +1543,5 @@ IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)
 void MeshCollider::RegisterClass()
 {
     RegisterClassRecordOf<MeshCollider>("MeshCollider", false);
+    RegisterUnloadTraversal(kClassID, &TraverseMeshCollider);
 }

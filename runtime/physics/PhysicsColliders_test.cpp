@@ -2,6 +2,7 @@
 // invalid values, enabling), their attachment to rigid bodies, and the scene's queries
 // (masks, every hit, overlaps, the batched segments of the IRaycast interface).
 #include "runtime/physics/PhysicsTestSupport.h"
+#include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/MeshFilter.h"
 #include "runtime/serialize/ObjectCopy.h"
@@ -858,6 +859,49 @@ TEST_F(ContinuousShapeTest, OnlyAMode2BodysShapesAskForDynamicContinuousCollisio
 
 namespace
 {
+// The unused-asset pass follows a box collider's and a mesh collider's references by
+// direct field access: the game object and the physic material, then a mesh
+// collider's shared mesh. Other colliders keep the general transfer.
+class ColliderUnloadTraversalTest : public MeshColliderTest
+{
+};
+
+TEST_F(ColliderUnloadTraversalTest, BoxAndMeshCollidersMarkTheirGameObjectMaterialAndMesh)
+{
+    struct RecordingMarker final : UnloadMarker
+    {
+        void MarkInstanceID(InstanceID id) override { marked.push_back(id); }
+        std::vector<InstanceID> marked;
+    };
+    auto* material = static_cast<PhysicMaterial*>(
+        Object::Produce(PhysicMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->Reset();
+    material->PostLoad(0);
+    BoxCollider* box = Box("box", Vector3f(0, 0, 0));
+    box->SetMaterial(PPtr<PhysicMaterial>(material));
+    MeshCollider* meshCollider = MeshAt("mesh", Vector3f(3, 0, 0), false);
+    meshCollider->SetMaterial(PPtr<PhysicMaterial>(material));
+
+    UnloadTraversal boxTraversal = GetUnloadTraversal(BoxCollider::kClassID);
+    UnloadTraversal meshTraversal = GetUnloadTraversal(MeshCollider::kClassID);
+    ASSERT_NE(boxTraversal, nullptr);
+    ASSERT_NE(meshTraversal, nullptr);
+    RecordingMarker boxMarks, meshMarks;
+    boxTraversal(*box, boxMarks);
+    meshTraversal(*meshCollider, meshMarks);
+    EXPECT_EQ(boxMarks.marked,
+              (std::vector<InstanceID>{box->GetGameObject().GetInstanceID(), material->GetInstanceID()}));
+    EXPECT_EQ(meshMarks.marked,
+              (std::vector<InstanceID>{meshCollider->GetGameObject().GetInstanceID(), material->GetInstanceID(),
+                                       meshCollider->GetSharedMesh().GetInstanceID()}));
+    EXPECT_NE(meshCollider->GetSharedMesh().GetInstanceID(), 0);
+    EXPECT_EQ(GetUnloadTraversal(SphereCollider::kClassID), nullptr);
+
+    DestroyObjectImmediate(&box->GetGameObject());
+    DestroyObjectImmediate(&meshCollider->GetGameObject());
+    DestroyObjectNow(material);
+}
+
 using MeshColliderStateTest = MeshColliderTest;
 
 // What the mesh collider's shape takes from its fields: the smooth-sphere mesh flag, the

@@ -272,6 +272,7 @@ TEST_F(CacheTest, BlockWriterKeepsItsBlocksAndReadsBackWithoutCopy)
     uint8_t* begin;
     uint8_t* end;
     uint8_t* first = blocks.GetBlocks()[0];
+    EXPECT_FALSE(blocks.QueryFlag());
     EXPECT_EQ(blocks.LockBlock(5, &begin, &end), 1) << "the new lock count";
     EXPECT_EQ(blocks.GetBlockCount(), 6u);
     EXPECT_EQ(end - begin, 256);

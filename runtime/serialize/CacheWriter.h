@@ -15,6 +15,9 @@ public:
     virtual ~CacheWriterBase() = default;
     // The stream is complete at `length` bytes; false when it could not be finished.
     virtual bool FinishWriting(size_t length) = 0;
+    // The interface's yes/no query: the memory writers answer false, and nothing in the
+    // engine asks for more.
+    virtual bool QueryFlag() const { return false; }
     // The block's bytes; answers the writer's lock count after the call.
     virtual int LockBlock(int block, uint8_t** begin, uint8_t** end) = 0;
     virtual void UnlockBlock(int block) = 0;
@@ -35,6 +38,7 @@ public:
     explicit MemoryCacheWriter(DynamicArray<uint8_t>& data) : m_Data(&data) {}
 
     bool FinishWriting(size_t length) override;
+    bool QueryFlag() const override { return false; }
     int LockBlock(int block, uint8_t** begin, uint8_t** end) override;
     void UnlockBlock(int) override { --m_LockCount; }
     size_t GetBlockSize() const override { return kBlockSize; }
@@ -65,6 +69,7 @@ public:
 
     // Records the length and keeps exactly (length / 256) + 1 blocks.
     bool FinishWriting(size_t length) override;
+    bool QueryFlag() const override { return false; }
     // Creates blocks up to the index when missing.
     int LockBlock(int block, uint8_t** begin, uint8_t** end) override;
     void UnlockBlock(int) override { --m_LockCount; }

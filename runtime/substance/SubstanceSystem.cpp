@@ -9,6 +9,7 @@
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/player/TimeManager.h"
+#include "runtime/serialize/PersistentManager.h"
 #include "runtime/substance/ProceduralMaterial.h"
 
 #include <algorithm>
@@ -79,9 +80,25 @@ void InstallSubstanceServices()
         if (SubstanceSystem* system = GetSubstanceSystem())
             system->BeginLoadBatch();
     };
-    GetLevelLoadServices().substanceWaitForLoadBatch = [] {
-        if (SubstanceSystem* system = GetSubstanceSystem())
+    // The level operation's record: the materials of the batch join its total and
+    // raise its progress as they are computed.
+    GetLevelLoadServices().substanceWaitForLoadBatch = [](LoadProgress* record) {
+        SubstanceSystem* system = GetSubstanceSystem();
+        if (!system)
+            return;
+        if (!record)
+        {
             system->WaitForLoadBatch(nullptr);
+            return;
+        }
+        SubstanceLoadProgress progress;
+        progress.out = record->target;
+        progress.scale = record->scale;
+        progress.total = record->total;
+        progress.done = record->done;
+        system->WaitForLoadBatch(&progress);
+        record->total = progress.total;
+        record->done = progress.done;
     };
 }
 
@@ -492,7 +509,9 @@ void SubstanceSystem::WaitForLoadBatch(SubstanceLoadProgress* progress)
         {
             progress->done = std::min(progress->done + static_cast<float>(count - now), progress->total);
             if (progress->out != nullptr)
-                *progress->out = progress->total == 0.0f ? 1.0f : progress->done * progress->scale / progress->total;
+                progress->out->store(
+                    progress->total == 0.0f ? 1.0f : progress->done * progress->scale / progress->total,
+                    std::memory_order_release);
         }
         count = now;
         // The worker's items and the main thread's uploads note progress as they end; the

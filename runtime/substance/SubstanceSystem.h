@@ -103,7 +103,8 @@ using SubstanceLinkBatchFn = void (*)(std::vector<SubstanceMaterialBase*>& mater
 // The progress record of WaitForLoadBatch.
 struct SubstanceLoadProgress
 {
-    float* out = nullptr;
+    // Written on the loading thread while it waits; others may read it meanwhile.
+    std::atomic<float>* out = nullptr;
     float scale = 1.0f;
     float total = 0.0f;
     float done = 0.0f;

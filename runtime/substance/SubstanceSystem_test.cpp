@@ -303,7 +303,7 @@ TEST_F(SubstanceSystemTest, ALoadingThreadWaitsForItsBatchWhileTheMainThreadInte
         materials.push_back(std::make_unique<TestMaterial>());
         system->QueueForComputation(materials.back().get());
     }
-    float progress = -1.0f;
+    std::atomic<float> progress{-1.0f};
     std::atomic<bool> started{false};
     std::atomic<bool> done{false};
     // The worker wakes only from the main thread's update, so the loader counts all six
@@ -331,8 +331,8 @@ TEST_F(SubstanceSystemTest, ALoadingThreadWaitsForItsBatchWhileTheMainThreadInte
     for (const auto& material : materials)
         EXPECT_EQ(material->texture.uploads, 1);
     // The loader saw the batch unfinished at least once; the scale caps its progress.
-    EXPECT_GE(progress, 0.0f);
-    EXPECT_LE(progress, 0.9f);
+    EXPECT_GE(progress.load(), 0.0f);
+    EXPECT_LE(progress.load(), 0.9f);
     for (const auto& material : materials)
         system->ForgetMaterial(material.get());
 
@@ -381,7 +381,7 @@ TEST_F(SubstanceSystemTest, TheInstalledServicesOpenABatchAndDriveItToTheEnd)
     EXPECT_TRUE(queue.substanceIsIdle());
     EXPECT_EQ(material.texture.uploads, 1);
     // The loading thread's wait returns at once for a finished batch.
-    GetLevelLoadServices().substanceWaitForLoadBatch();
+    GetLevelLoadServices().substanceWaitForLoadBatch(nullptr);
     system->ForgetMaterial(&material);
     // Without a system every step does nothing.
     DestroySubstanceSystem();
@@ -389,7 +389,7 @@ TEST_F(SubstanceSystemTest, TheInstalledServicesOpenABatchAndDriveItToTheEnd)
     queue.substanceUpdate(true);
     EXPECT_TRUE(queue.substanceIsIdle());
     GetLevelLoadServices().substanceBeginLoadBatch();
-    GetLevelLoadServices().substanceWaitForLoadBatch();
+    GetLevelLoadServices().substanceWaitForLoadBatch(nullptr);
     GetPlayerLoopServices().substanceUpdate = nullptr;
     queue.substanceIsIdle = nullptr;
     queue.substanceUpdate = nullptr;

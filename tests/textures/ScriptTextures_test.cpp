@@ -766,6 +766,87 @@ TEST_F(ScriptAssetBundleTest, LoadAsyncReadsAnEntrysDependenciesInTheBackground)
     GetPlayerLoopServices().preloadQueueUpdate = previousUpdate;
 }
 
+// Entries sharing a name are matched by the script type: only the entry that matches
+// has its preload objects read from the file.
+class ScriptBundleEntryMatchTest : public ScriptAssetBundleTest
+{
+};
+
+constexpr const char* kPairFileText = R"(version 9
+engine "4.6.4p4"
+object 1 GameObject
+  int32 m_Component 1
+  int32 first 4
+  pptr second 0 2
+  uint32 m_Layer 0
+  string m_Name "PairHero"
+  uint16 m_Tag 0
+  bool m_IsActive 1
+object 2 Transform
+  pptr m_GameObject 0 1
+  quaternion m_LocalRotation 0 0 0 1
+  vector3 m_LocalPosition 0 0 0
+  vector3 m_LocalScale 1 1 1
+  int32 m_Children 0
+  pptr m_Father 0 0
+object 3 GameObject
+  int32 m_Component 0
+  uint32 m_Layer 0
+  string m_Name "TextureDependency"
+  uint16 m_Tag 0
+  bool m_IsActive 1
+)";
+
+TEST_F(ScriptBundleEntryMatchTest, OnlyTheMatchingEntryLoadsItsPreloadObjects)
+{
+    vanta::test::TempDir dir;
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText(kPairFileText, writer, error)) << error;
+    const std::string path = dir / "pair-file";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    PersistentManager& files = GetPersistentManager();
+    const InstanceID heroID = files.InstanceIDForPathAndLocalID(path, 1);
+    const InstanceID dependencyID = files.InstanceIDForPathAndLocalID(path, 3);
+
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(2, 2);
+    auto* bundle =
+        static_cast<AssetBundle*>(Object::Produce(AssetBundle::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Bundle = bundle->GetInstanceID();
+    bundle->m_PreloadTable = {PPtr<Object>::FromInstanceID(dependencyID), PPtr<Object>::FromInstanceID(heroID)};
+    AssetInfo textureEntry; // a texture whose slice is the file's second game object
+    textureEntry.preloadIndex = 0;
+    textureEntry.preloadSize = 1;
+    textureEntry.asset = PPtr<Object>(&Native<Texture2D>(texture));
+    AssetInfo heroEntry;
+    heroEntry.preloadIndex = 1;
+    heroEntry.preloadSize = 1;
+    heroEntry.asset = PPtr<Object>::FromInstanceID(heroID);
+    bundle->m_Container.insert({"assets/pair", textureEntry});
+    bundle->m_Container.insert({"assets/pair", heroEntry});
+    Ref<VE::AssetBundle> script = Ref<System::Object>(GetScriptingWrapper(bundle)).Cast<VE::AssetBundle>();
+    auto name = [](const char* text) { return System::String::NewUtf8(text); };
+
+    // The texture entry comes first but is no Transform (nor a game object): skipped
+    // without reading its slice; the game object answers with its Transform.
+    Ref<VE::Object> transform = script->Load(name("Assets/Pair"), objrt::TypeOf<VE::Transform>());
+    Object* hero = Object::FindByInstanceID(heroID);
+    ASSERT_NE(hero, nullptr);
+    m_Hero = heroID;
+    EXPECT_EQ(transform.Raw(), GetScriptingWrapper(static_cast<GameObject*>(hero)->GetComponentAtIndex(0)));
+    EXPECT_EQ(Object::FindByInstanceID(dependencyID), nullptr);
+
+    // Asked for a texture, the first entry matches and reads its slice.
+    EXPECT_EQ(script->Load(name("assets/pair"), objrt::TypeOf<VE::Texture2D>()).Raw(), texture.Raw());
+    Object* dependency = Object::FindByInstanceID(dependencyID);
+    EXPECT_NE(dependency, nullptr);
+
+    if (dependency)
+        DestroyObjectNow(dependency);
+    files.RemoveInstanceIDsOfPath(path);
+    files.UnloadStream(path);
+}
+
 TEST_F(ScriptAssetBundleTest, NamesFoldOnlyAsciiLettersAndTypesSkipOtherClasses)
 {
     auto* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

@@ -11,6 +11,8 @@
 #include "api/services/WWWForm.h"
 #include "api/Textures.h"
 #include "api/Audio.h"
+#include "api/Material.h"
+#include "api/Transform.h"
 #include "runtime/audio/AudioTestSupport.h"
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/player/PlayerStartup.h"
@@ -771,4 +773,133 @@ TEST_F(ScriptWWWTest, AWavAnswerGivesAClipWhoseScriptLengthIsItsDuration)
     SetIAudio(nullptr);
     DestroyObjectNow(manager);
     SetManagerInSlot(kAudioManagerSlot, nullptr);
+}
+
+namespace
+{
+// A download in memory whose cross-domain policy allows access or not, with the
+// response header text the platform would record.
+class PolicyDownload : public audio_test::MemoryDownload
+{
+public:
+    PolicyDownload(std::string url, bool allowed)
+        : MemoryDownload(std::move(url), std::vector<uint8_t>{'a', 'b', 'c'}, 3), m_Allowed(allowed)
+    {
+        m_ResponseHeaders = "HTTP/1.1 200 OK\r\nX-Policy: none\r\n";
+    }
+    bool IsCrossDomainAccessAllowed() override { return m_Allowed; }
+
+private:
+    bool m_Allowed;
+};
+
+bool g_PolicyAllowsAccess = true;
+
+WWW* MakePolicyDownload(const char* url, const void*, int, const WWWHeaders&, bool, int, uint32_t)
+{
+    return new PolicyDownload(url, g_PolicyAllowsAccess);
+}
+
+class ScriptWWWPolicyTest : public ScriptWWWTest
+{
+};
+} // namespace
+
+TEST_F(ScriptWWWPolicyTest, BytesNeedACrossDomainPolicyThatAllowsAccess)
+{
+    SetWWWFactory(&MakePolicyDownload);
+    for (bool allowed : {true, false})
+    {
+        g_PolicyAllowsAccess = allowed;
+        auto request = objrt::New<ScriptWWW>(String::NewUtf8("http://127.0.0.1/policy"));
+        // The header text is the download's own record, whatever the policy.
+        EXPECT_EQ(Utf8(request->get_responseHeadersString()), "HTTP/1.1 200 OK\r\nX-Policy: none\r\n");
+        if (allowed)
+        {
+            EXPECT_EQ(request->get_bytes()->Length(), 3);
+        }
+        else
+        {
+            EXPECT_EQ(RaisedBy([&] { request->get_bytes(); }),
+                      "System.Security.SecurityException: No valid crossdomain policy available to allow access");
+        }
+        request->Dispose();
+    }
+    g_PolicyAllowsAccess = true;
+}
+
+namespace
+{
+// Entries sharing a name in a bundle downloaded from 127.0.0.1.
+class ScriptBundleFileEntryMatchTest : public ScriptWWWTest
+{
+};
+} // namespace
+
+// Two entries under one name: the bundle's material (whose preload slice is the
+// texture) and its game object. Asked for a Transform, the material is skipped without
+// reading its slice and the game object answers with its Transform; asked for a
+// material, the first entry matches and reads its slice.
+TEST_F(ScriptBundleFileEntryMatchTest, OnlyTheMatchingEntryReadsItsPreloadObjects)
+{
+    bundle_test::BundleSpec spec;
+    spec.fileName = "CAB-pair";
+    std::string text = bundle_test::BundleText(spec);
+    const std::string tableBegin = "  int32 m_PreloadTable 3\n";
+    const std::string mainAsset = "  int32 preloadIndex 0\n  int32 preloadSize 2\n  pptr asset 0 2\n"
+                                  "  int32 m_ScriptCompatibility";
+    const size_t begin = text.find(tableBegin);
+    const size_t end = text.find(mainAsset);
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    text.replace(begin, end - begin,
+                 "  int32 m_PreloadTable 2\n"
+                 "  pptr data 0 6\n"
+                 "  pptr data 0 3\n"
+                 "  int32 m_Container 2\n"
+                 "  string first \"assets/pair\"\n"
+                 "  int32 preloadIndex 0\n"
+                 "  int32 preloadSize 1\n"
+                 "  pptr asset 0 5\n"
+                 "  string first \"assets/pair\"\n"
+                 "  int32 preloadIndex 1\n"
+                 "  int32 preloadSize 1\n"
+                 "  pptr asset 0 2\n");
+    serialized::SerializedFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(serialized::ParseContentText(text, writer, error)) << error;
+    const std::vector<uint8_t> bytes = writer.Write();
+    const std::string stream =
+        bundle_test::BundleStream({{spec.fileName, std::string(bytes.begin(), bytes.end())}});
+    m_Server.Routes().Get("/pair.vanta3d", [stream](const httplib::Request&, httplib::Response& response) {
+        response.set_content(stream, "application/octet-stream");
+    });
+    auto download = objrt::New<ScriptWWW>(String::NewUtf8(m_Server.Url("/pair.vanta3d")));
+    ASSERT_TRUE(PumpMainQueueUntil([&] {
+        UpdateAllWebStreams();
+        return download->get_isDone();
+    }));
+    vanta::test::LogCapture log;
+    auto bundle = download->get_assetBundle();
+    ASSERT_TRUE(bundle) << log.ConsoleText();
+    PersistentManager& files = GetPersistentManager();
+    const InstanceID gameObjectID = files.InstanceIDForPathAndLocalID(spec.fileName, 2);
+    const InstanceID materialID = files.InstanceIDForPathAndLocalID(spec.fileName, 5);
+    const InstanceID textureID = files.InstanceIDForPathAndLocalID(spec.fileName, 6);
+    ASSERT_EQ(Object::FindByInstanceID(textureID), nullptr);
+
+    auto name = String::NewUtf8("Assets/Pair");
+    Ref<VantaEngine::Object> transform = bundle->Load(name, objrt::TypeOf<VantaEngine::Transform>());
+    auto* hero = dynamic_cast<GameObject*>(Object::FindByInstanceID(gameObjectID));
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(transform.Raw(), GetScriptingWrapper(hero->GetComponentAtIndex(0)));
+    EXPECT_NE(Object::FindByInstanceID(materialID), nullptr); // resolved to be tested
+    EXPECT_EQ(Object::FindByInstanceID(textureID), nullptr) << "the skipped entry's slice was read";
+
+    Ref<VantaEngine::Object> material = bundle->Load(name, objrt::TypeOf<VantaEngine::Material>());
+    EXPECT_EQ(material.Raw(), GetScriptingWrapper(Object::FindByInstanceID(materialID)));
+    EXPECT_NE(Object::FindByInstanceID(textureID), nullptr);
+
+    static_cast<AssetBundle*>(ScriptingObjectToEngineObject(bundle.Raw(), AssetBundle::kClassID))->Unload(true);
+    download->Dispose();
 }

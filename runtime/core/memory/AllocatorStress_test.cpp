@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -243,44 +245,54 @@ TEST(AllocatorStress, DynamicHeapArenasServeThreadsAtOnce)
     EXPECT_EQ(heap.GetReservedBytes(), 0u);
 }
 
-// A steady pattern that empties and refills pools reuses parked pool memory; what is
-// parked stays bounded and goes back at the first frame end at which it was not reused.
-TEST(DynamicHeapAllocator, EmptiedPoolsAreParkedForReuseWithinABound)
+// An emptied pool goes back to the C library at once, with no frame end in between:
+// what the C library holds for the process falls back to where it was after every
+// round that empties all pools.
+TEST(DynamicHeapPoolReleaseTest, EmptiedPoolsGoBackToTheCLibraryAtOnce)
 {
-    constexpr size_t kPool = 64 * 1024;
-    DynamicHeapAllocator<LowLevelAllocator> heap(kPool, 0, false, "ALLOC_PARKING");
+    constexpr size_t kPool = 1024 * 1024;
+    // The C library's own figures (a sanitizer's allocator keeps none: the pool and
+    // reserved-byte checks stand alone there).
+    constexpr bool kGlibcFigures = memtest::kCLibraryMayFail;
+    auto heldByCLibrary = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    DynamicHeapAllocator<LowLevelAllocator> heap(kPool, 0, false, "ALLOC_POOL_RELEASE");
     std::vector<void*> blocks;
-    int pools = 0;
+    blocks.reserve(40);
     for (int round = 0; round < 3; ++round)
     {
-        for (int i = 0; i < 40; ++i) // 40 blocks of 4 KB: more pools than are parked
-            blocks.push_back(heap.Allocate(4000, 16));
-        if (round == 0)
-            pools = heap.GetPoolCount();
-        ASSERT_GT(pools, DynamicHeapAllocator<LowLevelAllocator>::kMaxParkedPools);
-        EXPECT_EQ(heap.GetPoolCount(), pools);
-        if (round > 0)
+        const size_t before = heldByCLibrary();
+        for (int i = 0; i < 40; ++i) // 40 blocks of 100 KB: four pools
+            blocks.push_back(heap.Allocate(100 * 1000, 16));
+        const int pools = heap.GetPoolCount();
+        EXPECT_GE(pools, 4) << round;
+        if (kGlibcFigures)
         {
-            EXPECT_EQ(heap.GetParkedPoolCount(), 0) << "parked pools were built on again";
+            EXPECT_GE(heldByCLibrary(), before + size_t(pools) * kPool) << round;
         }
         for (void* block : blocks)
             heap.Deallocate(block);
         blocks.clear();
-        EXPECT_EQ(heap.GetPoolCount(), 0);
-        EXPECT_EQ(heap.GetReservedBytes(), 0u);
-        EXPECT_EQ(heap.GetParkedPoolCount(), DynamicHeapAllocator<LowLevelAllocator>::kMaxParkedPools);
+        EXPECT_EQ(heap.GetPoolCount(), 0) << round;
+        EXPECT_EQ(heap.GetReservedBytes(), 0u) << round;
+        if (kGlibcFigures)
+        {
+            EXPECT_LT(heldByCLibrary(), before + kPool) << round << ": no emptied pool is held back";
+        }
     }
-    heap.EndOfFrame(0);
-    EXPECT_EQ(heap.GetParkedPoolCount(), DynamicHeapAllocator<LowLevelAllocator>::kMaxParkedPools)
-        << "parked during this frame";
-    heap.EndOfFrame(0);
-    EXPECT_EQ(heap.GetParkedPoolCount(), 0) << "not reused for a whole frame";
 
+    // The only block of the only pool: freeing it gives the whole pool back.
+    const size_t before = heldByCLibrary();
     void* block = heap.Allocate(100, 16);
+    EXPECT_EQ(heap.GetReservedBytes(), kPool);
     heap.Deallocate(block);
-    EXPECT_EQ(heap.GetParkedPoolCount(), 1);
-    heap.EndOfFrame(1);
-    EXPECT_EQ(heap.GetParkedPoolCount(), 0) << "shut-down returns everything";
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    if (kGlibcFigures)
+    {
+        EXPECT_LT(heldByCLibrary(), before + kPool);
+    }
 }
 
 TEST(ThreadBlockCache, SizeClassesCoverEverySizeUpToTheLargest)

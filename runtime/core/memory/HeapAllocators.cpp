@@ -259,8 +259,6 @@ DynamicHeapAllocator<LLAlloc>::~DynamicHeapAllocator()
                 FreePool(pool);
             }
         }
-        while (arena.parkedCount > 0)
-            FreePool(arena.parked[--arena.parkedCount]);
     }
 }
 
@@ -309,34 +307,29 @@ void DynamicHeapAllocator<LLAlloc>::FreePool(PoolElement* pool)
     LLAlloc::Free(pool);
 }
 
-// A pool of the full size is built over parked memory when the arena has some.
+// The pool size, halved after each failure while the half is still more than twice
+// the request.
 template <class LLAlloc>
 typename DynamicHeapAllocator<LLAlloc>::PoolElement*
-DynamicHeapAllocator<LLAlloc>::CreatePool(Arena& arena, int index, PoolList& list, size_t size)
+DynamicHeapAllocator<LLAlloc>::CreatePool(Arena&, int index, PoolList& list, size_t size)
 {
-    PoolElement* pool = nullptr;
-    if (arena.parkedCount > 0)
-        pool = arena.parked[--arena.parkedCount];
-    else
+    size_t poolSize = m_PoolSize;
+    void* memory = LLAlloc::Malloc(poolSize);
+    while (!memory && poolSize / 2 > 2 * size)
     {
-        size_t poolSize = m_PoolSize;
-        void* memory = LLAlloc::Malloc(poolSize);
-        while (!memory && poolSize / 2 > 2 * size)
-        {
-            poolSize /= 2;
-            memory = LLAlloc::Malloc(poolSize);
-        }
-        if (!memory)
-            return nullptr;
-        pool = static_cast<PoolElement*>(LLAlloc::Malloc(sizeof(PoolElement)));
-        if (!pool)
-        {
-            LLAlloc::Free(memory);
-            return nullptr;
-        }
-        pool->memory = static_cast<char*>(memory);
-        pool->size = poolSize;
+        poolSize /= 2;
+        memory = LLAlloc::Malloc(poolSize);
     }
+    if (!memory)
+        return nullptr;
+    auto* pool = static_cast<PoolElement*>(LLAlloc::Malloc(sizeof(PoolElement)));
+    if (!pool)
+    {
+        LLAlloc::Free(memory);
+        return nullptr;
+    }
+    pool->memory = static_cast<char*>(memory);
+    pool->size = poolSize;
     pool->heap = TlsfCreate(pool->memory, pool->size);
     if (!pool->heap)
     {
@@ -344,26 +337,19 @@ DynamicHeapAllocator<LLAlloc>::CreatePool(Arena& arena, int index, PoolList& lis
         return nullptr;
     }
     pool->allocationCount = 0;
-    pool->parkedThisFrame = false;
     m_Stats.Change(index, 0, 0, static_cast<int64_t>(pool->size), 0);
     PushFront(list, pool);
     return pool;
 }
 
 template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::ReleasePool(Arena& arena, int index, PoolElement* pool)
+void DynamicHeapAllocator<LLAlloc>::ReleasePool(Arena&, int index, PoolElement* pool)
 {
     Unlink(*pool->list, pool);
     TlsfDestroy(pool->heap);
     pool->heap = nullptr;
     m_Stats.Change(index, 0, 0, -static_cast<int64_t>(pool->size), 0);
-    if (pool->size == m_PoolSize && arena.parkedCount < kMaxParkedPools)
-    {
-        pool->parkedThisFrame = true;
-        arena.parked[arena.parkedCount++] = pool;
-    }
-    else
-        FreePool(pool);
+    FreePool(pool);
 }
 
 template <class LLAlloc>
@@ -627,30 +613,12 @@ void* DynamicHeapAllocator<LLAlloc>::GetBlockHeader(void* pointer)
     return pointer;
 }
 
-// The peak catches up with highs made of several threads' blocks; parked pools that were
-// not reused since the last frame end go back to the C library (all of them with a
-// non-zero flag, at shut-down).
+// The peak catches up with highs made of several threads' blocks (the statistics are
+// kept per arena).
 template <class LLAlloc>
-void DynamicHeapAllocator<LLAlloc>::EndOfFrame(int flag)
+void DynamicHeapAllocator<LLAlloc>::EndOfFrame(int)
 {
     m_Stats.RefreshPeak();
-    for (Arena& arena : m_Arenas)
-    {
-        ArenaGuard guard(arena);
-        int kept = 0;
-        for (int i = 0; i < arena.parkedCount; ++i)
-        {
-            PoolElement* pool = arena.parked[i];
-            if (flag == 0 && pool->parkedThisFrame)
-            {
-                pool->parkedThisFrame = false;
-                arena.parked[kept++] = pool;
-            }
-            else
-                FreePool(pool);
-        }
-        arena.parkedCount = kept;
-    }
 }
 
 template <class LLAlloc>
@@ -676,18 +644,6 @@ int DynamicHeapAllocator<LLAlloc>::GetLargeAllocationCount()
         ArenaGuard guard(arena);
         for (LargeAllocation* large = arena.largeAllocations; large; large = large->next)
             ++count;
-    }
-    return count;
-}
-
-template <class LLAlloc>
-int DynamicHeapAllocator<LLAlloc>::GetParkedPoolCount()
-{
-    int count = 0;
-    for (Arena& arena : m_Arenas)
-    {
-        ArenaGuard guard(arena);
-        count += arena.parkedCount;
     }
     return count;
 }

@@ -315,26 +315,18 @@ private:
 
 // A heap of TLSF pools: requests are served from pools of a fixed size (halved
 // when memory is short); requests of a quarter pool or more get their own block
-// from the C library (the large-allocation list). An emptied pool is released at once.
+// from the C library (the large-allocation list). An emptied pool goes back to the C
+// library at once, so the heap holds no memory beyond its live pools.
 //
 // With locking on, the pools are spread over arenas, one per group of threads
 // (by thread slot), each with its own short lock, so threads allocating at once
 // rarely meet; a block is freed in the arena that holds its pool, whichever thread
 // frees it. With locking off there is one arena.
-//
-// Hysteresis: a released pool's memory (of the full pool size) is parked in its
-// arena, at most kMaxParkedPools per arena, and the next pool the arena needs is
-// built over it instead of asking the C library, so a steady pattern that empties
-// and refills pools never maps, faults in and unmaps memory each round. A parked
-// pool no longer belongs to the heap (not in its pools, not in its reserved bytes,
-// Contains is false for it); it goes back to the C library at the first EndOfFrame
-// before which it was not reused, at EndOfFrame(1), or with the heap.
 template <class LLAlloc>
 class DynamicHeapAllocator : public BaseAllocator
 {
 public:
     static constexpr int kArenaCount = 8;
-    static constexpr int kMaxParkedPools = 2;
 
     DynamicHeapAllocator(size_t poolSize, size_t splitLimit, bool useLocking, const char* name);
     ~DynamicHeapAllocator() override;
@@ -363,8 +355,6 @@ public:
     static size_t RequestSize(size_t size, size_t alignment);
     int GetPoolCount();
     int GetLargeAllocationCount();
-    // Pools parked for reuse (memory the heap holds outside its pools).
-    int GetParkedPoolCount();
 
 private:
     struct PoolList;
@@ -377,7 +367,6 @@ private:
         size_t size;
         size_t allocationCount;
         PoolList* list;
-        bool parkedThisFrame;
     };
     struct PoolList
     {
@@ -397,8 +386,6 @@ private:
         PoolList smallPools;
         PoolList largePools;
         LargeAllocation* largeAllocations = nullptr;
-        PoolElement* parked[kMaxParkedPools] = {};
-        int parkedCount = 0;
     };
     class ArenaGuard;
 

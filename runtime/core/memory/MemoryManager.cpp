@@ -196,7 +196,7 @@ void AllocationManager::EndOfFrame(int flag)
         threadAllocator->EndOfFrame(flag);
     for (int i = 0; i < m_NumAllocators; ++i)
         m_Allocators[i]->EndOfFrame(flag);
-    // Pools the fallback heap parked for reuse go back when they were not reused.
+    // The fallback heap's peak catches up with highs of several threads.
     m_FallbackHeap->EndOfFrame(flag);
 }
 

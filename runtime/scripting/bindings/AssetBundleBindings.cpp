@@ -15,7 +15,6 @@
 #include "runtime/scripting/bindings/Bindings.h"
 
 #include <cstring>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -43,23 +42,21 @@ ScriptingObject* AssetBundle_Load(ScriptingObject* self, ScriptingString* name, 
         ScriptingRaiseNullReference("(null)");
     AssetBundle& bundle = BundleOf(self);
     ScriptingClass* klass = ScriptingClassFromSystemType(systemType);
-    const AssetBundle::Range range = bundle.GetPathRange(ScriptingStringToUTF8(name));
-    for (auto it = range.first; it != range.second; ++it)
-    {
-        // Resolving the entry's asset loads its preload objects with it.
-        std::vector<Object*> loaded;
-        bundle.CollectAssets(AssetBundle::Range(it, std::next(it)), kClassObject, loaded, true);
-        if (loaded.empty())
-            continue;
-        Object* asset = loaded.front();
-        ScriptingObject* wrapper = GetScriptingWrapper(asset);
-        if (wrapper && klass && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
-            return wrapper;
-        if (klass && asset->GetStoredClassID() == kClassGameObject)
-            if (ScriptingObject* component = ScriptingGetComponentOfClass(*static_cast<GameObject*>(asset), klass))
-                return component;
-    }
-    return nullptr;
+    if (!klass)
+        return nullptr;
+    // The entries are matched by the script class: an asset whose wrapper is of the
+    // class, or a game object's component of it. Only the matching entry loads its
+    // preload objects.
+    AssetMatch match;
+    match.matchesObject = [klass](Object& object) {
+        ScriptingObject* wrapper = GetScriptingWrapper(&object);
+        return wrapper && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass);
+    };
+    match.componentOf = [klass](GameObject& gameObject) -> Object* {
+        ScriptingObject* component = ScriptingGetComponentOfClass(gameObject, klass);
+        return component ? Object::FindByInstanceID(ScriptingWrapperGetInstanceID(component)) : nullptr;
+    };
+    return GetScriptingWrapper(bundle.LoadByName(ScriptingStringToUTF8(name), match));
 }
 
 // Writes a reference into a field of the request class.

@@ -158,7 +158,7 @@ ScriptingArray* WWW_get_bytes(ScriptingObject* self)
     WWW& download = Checked(self);
     if (RefusedAsCached(download))
         return nullptr;
-    if (download.GetSecurityPolicy() != 1)
+    if (!download.IsCrossDomainAccessAllowed())
         ScriptingRaiseSecurityException("%s", kWWWNoCrossDomainPolicy);
     if (!download.IsDataAvailable())
         return ScriptingArrayNew(ByteClass(), 1, 0);
@@ -201,7 +201,7 @@ ScriptingObject* WWW_GetTexture(ScriptingObject* self, bool markNonReadable)
     const bool ready = download.IsDataAvailable();
     const uint8_t* data = ready ? download.GetData() : nullptr;
     texture->LoadImage(data, data ? download.GetSize() : 0, false, markNonReadable);
-    if (data && download.GetSecurityPolicy() != 1)
+    if (data && !download.IsCrossDomainAccessAllowed())
         SetScriptScreenReadAllowed(false);
     return GetScriptingWrapper(texture);
 }
@@ -216,7 +216,7 @@ void WWW_LoadImageIntoTexture(ScriptingObject* self, ScriptingObject* textureObj
     const int format = texture.GetTextureFormat();
     const uint8_t* data = download.GetData();
     texture.LoadImage(data, data ? download.GetSize() : 0, format >= 10 && format <= 12, false);
-    if (data && download.GetSecurityPolicy() != 1)
+    if (data && !download.IsCrossDomainAccessAllowed())
         SetScriptScreenReadAllowed(false);
 }
 
