@@ -24,7 +24,7 @@ bool ClassInfo::IsSubclassOf(const ClassInfo* other) const
     if (other == this || other == detail::ObjectClass())
         return true;
     if (other->isInterface)
-        return InterfaceOffset(other) >= 0;
+        return InterfaceOffset(other) != -1;
     if (other->depth <= depth && static_cast<std::size_t>(other->depth) < ancestors.size() &&
         ancestors[static_cast<std::size_t>(other->depth)] == other)
         return true;

@@ -274,7 +274,8 @@ void LinkClass(ClassInfo* k)
         LinkClass(e.iface);
         AddFlattened(k->interfaces, e.iface, e.offset);
         for (const InterfaceEntry& sub : e.iface->interfaces)
-            AddFlattened(k->interfaces, sub.iface, e.offset + sub.offset);
+            AddFlattened(k->interfaces, sub.iface,
+                         e.offset == kBoxedValueInterface ? kBoxedValueInterface : e.offset + sub.offset);
     }
     if (k->isEnum && k->elementClass)
         k->valueSize = k->elementClass->valueSize;
