@@ -7,9 +7,9 @@
 #include "api/Behaviours.h"
 #include "api/events/InvokableCall.h"
 #include "api/services/Debug.h"
-#include "objrt/generic_interfaces.h"
 #include "objrt/delegate.h"
 #include "objrt/exceptions.h"
+#include "objrt/generic_interfaces.h"
 #include "objrt/register.h"
 
 #include <System/Collections/Generic/Dictionary.h>
@@ -158,7 +158,7 @@ objrt::ClassInfo* IndexedSetDefinition();
 // An ordered set: every item once, with its index in a map. Removal moves the last
 // item into the hole, so order is not kept. It is the class library's IList<T>; walk it
 // by index, as neither enumerator is implemented.
-template <class T> class IndexedSet : public System::Object, public System::Collections::Generic::IList<T>
+template <class T> class IndexedSet final : public System::Object, public System::Collections::Generic::IList<T>
 {
 public:
     using Base = System::Object;
