@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -343,6 +344,69 @@ TEST_F(EventsTest, CallsCheckTheirArgumentsAndTargets)
     EXPECT_FALSE(listener);
     floatCall->Invoke(ArgsOf({objrt::Box(1.0f)}));
     EXPECT_EQ(Seen(), (Calls{"float 2.500000", "string null", "int 5", "float 1.000000"}));
+}
+
+TEST_F(EventsTest, ACachedCallIsAnInvokableCallOfItsArgumentWithItsCallback)
+{
+    using VantaEngine::Events::CachedInvokableCall;
+    Ref<Listener> listener = Add<Listener>("listener");
+    // The base's field, as reflection or the base's own code reads it.
+    auto callbackOf = [](const Ref<CachedInvokableCall>& call) {
+        objrt::ClassInfo* base = call->klass()->parent;
+        const objrt::FieldInfo* field = base ? base->FindField("Delegate") : nullptr;
+        EXPECT_NE(field, nullptr);
+        System::Object* value = nullptr;
+        if (field)
+            std::memcpy(&value, reinterpret_cast<char*>(call.Raw()) + field->offset, sizeof value);
+        return value;
+    };
+
+    // A stored value type: the base is the registered InvokableCall`1 of that type.
+    Ref<CachedInvokableCall> intCall = CachedInvokableCall::Make(listener, MethodOf("OnInt"), int32_t{5});
+    objrt::ClassInfo* intBase = objrt::ClassOf<InvokableCallOf<int32_t>>();
+    EXPECT_EQ(intCall->klass()->parent, intBase);
+    EXPECT_TRUE(objrt::detail::IsInstance(intCall.Raw(), intBase));
+    EXPECT_TRUE(intCall.Is<InvokableCallOf<int32_t>>());
+    System::Object* intCallback = callbackOf(intCall);
+    ASSERT_NE(intCallback, nullptr);
+    EXPECT_EQ(intCallback->klass(), objrt::ClassOf<VantaActionOf<int32_t>>());
+    EXPECT_EQ(static_cast<System::Delegate*>(intCallback)->m_target.Raw(), listener.Raw());
+    EXPECT_EQ(static_cast<System::Delegate*>(intCallback)->Method(), MethodOf("OnInt"));
+    // Invoked through the base's method: the cached call's own Invoke, its stored argument.
+    const objrt::MethodInfo* invoke = objrt::reflection::FindMethod(intBase, "Invoke", 1);
+    ASSERT_NE(invoke, nullptr);
+    Ref<objrt::Array<Ref<System::Object>>> empty = ArgsOf({});
+    void* invokeArgs[] = {empty.Raw()};
+    System::Object* exception = nullptr;
+    invoke->Invoke(intCall.Raw(), invokeArgs, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(Seen(), (Calls{"int 5"}));
+    Seen().clear();
+
+    // An engine object class known by name only: the base and its callback class are made
+    // at run time, the callback calls the method.
+    objrt::ClassInfo* listenerClass = objrt::ClassOf<Listener>();
+    Ref<CachedInvokableCall> objectCall =
+        CachedInvokableCall::Make(listener, MethodOf("OnObject"), listenerClass, Ref<System::Object>(listener));
+    objrt::ClassInfo* objectBase = objectCall->klass()->parent;
+    ASSERT_NE(objectBase, nullptr);
+    EXPECT_EQ(objectBase->FullName(), "VantaEngine.Events.InvokableCall`1[" + listenerClass->FullName() + "]");
+    EXPECT_EQ(objectBase, objrt::MakeGenericInstance(objrt::FindClass("VantaEngine.Events", "InvokableCall`1"),
+                                                     {objrt::TypeRecordOf(listenerClass)}));
+    EXPECT_TRUE(objectCall->klass()->IsSubclassOf(objectBase));
+    const objrt::FieldInfo* field = objectBase->FindField("Delegate");
+    ASSERT_NE(field, nullptr);
+    objrt::ClassInfo* actionClass = CachedInvokableCall::CallbackClass(listenerClass);
+    EXPECT_EQ(field->type.klass, actionClass);
+    EXPECT_EQ(actionClass->FullName(), "VantaEngine.Events.VantaAction`1[" + listenerClass->FullName() + "]");
+    auto* objectCallback = static_cast<System::Delegate*>(callbackOf(objectCall));
+    ASSERT_NE(objectCallback, nullptr);
+    EXPECT_EQ(objectCallback->klass(), actionClass);
+    objectCallback->DynamicInvoke(ArgsOf({listener}));
+    objectCall->Invoke(nullptr);
+    EXPECT_EQ(Seen(), (Calls{"object set", "object set"}));
+    EXPECT_TRUE(objectCall->Find(listener, MethodOf("OnObject")));
+    EXPECT_FALSE(objectCall->Find(listener, MethodOf("OnInt")));
 }
 
 TEST_F(EventsTest, CallsOfTheRootTypeTakeAnyElementButNotAnotherArity)

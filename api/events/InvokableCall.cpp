@@ -1,5 +1,6 @@
 #include "api/events/InvokableCall.h"
 
+#include "api/VantaObject.h"
 #include "objrt/class.h"
 
 namespace VantaEngine::Events
@@ -9,10 +10,28 @@ template <int N> class ActionDefinitionOf : public System::MulticastDelegate
 {
     OBJRT_CLASS(ActionDefinitionOf, System::MulticastDelegate)
 };
+// The calls' definitions have the layout of their instances (the base, then the
+// callback), so that an instance made at run time has the field where a C++ instance
+// and a cached call keep it.
 template <int N> class CallDefinitionOf : public BaseInvokableCall
 {
     OBJRT_CLASS(CallDefinitionOf, BaseInvokableCall)
+
+public:
+    objrt::Ref<System::MulticastDelegate> Delegate;
 };
+
+namespace detail
+{
+// An InvokableCall`N made at run time: its callback is a VantaAction`N of the same arguments.
+template <int N> void CallInstanceLayout(objrt::ClassInfo* instance)
+{
+    objrt::ClassInfo* action = objrt::MakeGenericInstance(ActionDefinition(N), instance->genericArgs);
+    for (objrt::FieldInfo* field : instance->fields)
+        if (field->name == "Delegate")
+            field->type = objrt::TypeRecordOf(action);
+}
+}
 }
 
 #define VANTA_EVENTS_DEFINITIONS(N)                                                                          \
@@ -23,6 +42,8 @@ template <int N> class CallDefinitionOf : public BaseInvokableCall
     OBJRT_REGISTER(VantaEngine::Events::CallDefinitionOf<N>, "VantaEngine.Events", "InvokableCall`" #N)     \
     {                                                                                                        \
         c.GenericDefinition(N);                                                                              \
+        c.Field("Delegate", &VantaEngine::Events::CallDefinitionOf<N>::Delegate, objrt::attrs::Private);      \
+        c.Class()->instanceLayout = &VantaEngine::Events::detail::CallInstanceLayout<N>;                     \
     }
 VANTA_EVENTS_DEFINITIONS(1)
 VANTA_EVENTS_DEFINITIONS(2)
@@ -147,8 +168,107 @@ uint8_t TypedKindOf(const objrt::MethodInfo* function, const objrt::ClassInfo* a
 }
 }
 
+namespace
+{
+// The boxed-argument call of a callback made for an argument class known at run time:
+// one argument, checked and converted as a delegate's dynamic call does.
+System::Object* DynamicCallback(System::Delegate* d, objrt::ArrayObject* args)
+{
+    if (args == nullptr || args->Length() != 1)
+        objrt::detail::ThrowParameterCount();
+    if (d->m_invocationList.Raw() != nullptr)
+    {
+        System::Object* result = nullptr;
+        for (int32_t i = 0; i < d->m_invocationList->Length(); ++i)
+        {
+            auto* entry = static_cast<System::Delegate*>((*d->m_invocationList)[i].Raw());
+            result = entry->m_dyn(entry, args);
+        }
+        return result;
+    }
+    const objrt::MethodInfo* m = d->m_method;
+    System::Object* arg = static_cast<System::Object**>(args->Data())[0];
+    objrt::ClassInfo* param = m->params[0].type.klass;
+    void* argv[2] = {arg, nullptr};
+    if (param->isValueType)
+        argv[0] = objrt::detail::DynamicValueArg(arg, param, 0);
+    else
+        objrt::detail::CheckDynamicRefArg(arg, param, 0);
+    System::Object* exc = nullptr;
+    System::Object* result = m->invoker(m, d->m_target.Raw(), argv, &exc);
+    if (exc != nullptr)
+        objrt::detail::RethrowManaged(exc);
+    return result;
+}
+
+// A VantaAction`1 of `actionClass` calling `function` on `target`. A reference argument
+// passes as one object pointer whatever its class, so the one-object trampoline serves
+// every reference argument type; a value argument has no typed entry here (the C++
+// callback classes of the stored value types are made by their own factories).
+System::MulticastDelegate* NewCallbackOfClass(objrt::ClassInfo* actionClass, objrt::ClassInfo* argClass,
+                                              Ref<System::Object> target, const objrt::MethodInfo* function)
+{
+    auto* d = static_cast<System::MulticastDelegate*>(actionClass->NewRaw());
+    d->m_target = target;
+    d->m_method = function;
+    d->m_kind = System::Delegate::kMethod;
+    d->m_dyn = &DynamicCallback;
+    d->m_tramp = argClass->isValueType
+                     ? nullptr
+                     : reinterpret_cast<void*>(
+                           &objrt::detail::TrampolinesOf<void(Ref<System::Object>)>::Method);
+    return d;
+}
+
+// The C++ instances of the calls and callbacks of the argument types a cached call
+// stores (persistent calls' modes), registered before a cached call asks for its base
+// or callback class by its argument's record: made at run time first, the class
+// would be a second record beside the C++ instance's.
+void RegisterStoredArgumentInstances()
+{
+    static const bool registered = [] {
+        objrt::ClassOf<InvokableCallOf<int32_t>>();
+        objrt::ClassOf<InvokableCallOf<float>>();
+        objrt::ClassOf<InvokableCallOf<bool>>();
+        objrt::ClassOf<InvokableCallOf<Ref<System::String>>>();
+        objrt::ClassOf<InvokableCallOf<Ref<System::Object>>>();
+        objrt::ClassOf<InvokableCallOf<Ref<VantaEngine::Object>>>();
+        objrt::ClassOf<VantaActionOf<Ref<VantaEngine::Object>>>();
+        return true;
+    }();
+    (void)registered;
+}
+
+// Makes the cached call's instance class: InvokableCall`1 of its argument is its base.
+void CachedInstanceLayout(objrt::ClassInfo* instance)
+{
+    RegisterStoredArgumentInstances();
+    instance->parent = objrt::MakeGenericInstance(detail::CallDefinition(1), instance->genericArgs);
+}
+}
+
+objrt::ClassInfo* CachedInvokableCall::CallbackClass(objrt::ClassInfo* argClass)
+{
+    RegisterStoredArgumentInstances();
+    return objrt::MakeGenericInstance(detail::ActionDefinition(1), {objrt::TypeRecordOf(argClass)});
+}
+
 Ref<CachedInvokableCall> CachedInvokableCall::Make(Ref<System::Object> target, const objrt::MethodInfo* function,
                                                    objrt::ClassInfo* argClass, Ref<System::Object> arg)
+{
+    CallbackFactory factory = nullptr;
+    if (argClass == objrt::ClassOf<int32_t>())
+        factory = &NewValueCallback<int32_t>;
+    else if (argClass == objrt::ClassOf<float>())
+        factory = &NewValueCallback<float>;
+    else if (argClass == objrt::ClassOf<objrt::Bool>())
+        factory = &NewValueCallback<bool>;
+    return MakeWith(target, function, argClass, arg, factory);
+}
+
+Ref<CachedInvokableCall> CachedInvokableCall::MakeWith(Ref<System::Object> target, const objrt::MethodInfo* function,
+                                                       objrt::ClassInfo* argClass, Ref<System::Object> arg,
+                                                       CallbackFactory factory)
 {
     if (target.Raw() == nullptr)
         objrt::ThrowArgumentNull("target");
@@ -164,6 +284,10 @@ Ref<CachedInvokableCall> CachedInvokableCall::Make(Ref<System::Object> target, c
     objrt::ClassInfo* klass =
         objrt::MakeGenericInstance(objrt::ClassOf<CachedInvokableCall>(), {objrt::TypeRecordOf(argClass)});
     auto call = Ref<CachedInvokableCall>::FromRaw(klass->NewRaw());
+    // InvokableCall`1's constructor: the callback for the target and the method.
+    call->Delegate = factory ? Ref<System::MulticastDelegate>::FromRaw(factory(target, function))
+                             : Ref<System::MulticastDelegate>::FromRaw(
+                                   NewCallbackOfClass(CallbackClass(argClass), argClass, target, function));
     call->m_Target = target;
     call->m_Method = function;
     call->m_ArgClass = argClass;
@@ -212,9 +336,10 @@ void CachedInvokableCall::InvokeStoredChecked(System::Object* arg)
         objrt::detail::RethrowManaged(exc);
 }
 
+// InvokableCall`1's: the callback's target and method, by identity.
 bool CachedInvokableCall::Find(Ref<System::Object> targetObj, const objrt::MethodInfo* method)
 {
-    return m_Target.Raw() == targetObj.Raw() && m_Method == method;
+    return DelegateFinds(Delegate.Get(), targetObj.Raw(), method);
 }
 }
 
@@ -236,6 +361,7 @@ OBJRT_REGISTER(VantaEngine::Events::CachedInvokableCall, "VantaEngine.Events", "
 {
     using T = VantaEngine::Events::CachedInvokableCall;
     c.GenericDefinition(1);
+    c.Class()->instanceLayout = &VantaEngine::Events::CachedInstanceLayout;
     c.Field("m_Arg1", &T::m_Arg1, objrt::attrs::Private);
     c.Method("Invoke", &T::Invoke, objrt::attrs::Public | objrt::attrs::Virtual);
 }

@@ -238,12 +238,19 @@ private:
 };
 
 // CachedInvokableCall`1: a one-argument call that always passes the argument it was
-// made with. Erased: `Make` creates the instance class for the argument's type.
+// made with. Erased: `Make` creates the instance class for the argument's type, whose
+// base is InvokableCall`1 of that type (the C++ instance's record where one is
+// registered, else one made at run time); `Delegate` lies where InvokableCall`1 keeps
+// its own, so the base's field reads it.
 class CachedInvokableCall : public BaseInvokableCall
 {
     OBJRT_CLASS(CachedInvokableCall, BaseInvokableCall)
 
 public:
+    // InvokableCall`1's callback: a VantaAction`1 of the argument type bound to the
+    // target and the method.
+    objrt::Ref<System::MulticastDelegate> Delegate;
+    // The call path's copies of the delegate's target and method.
     objrt::Ref<System::Object> m_Target;
     objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> m_Arg1;
     const objrt::MethodInfo* m_Method;
@@ -281,7 +288,13 @@ public:
     template <class T>
     static objrt::Ref<CachedInvokableCall> Make(objrt::Ref<System::Object> target, const objrt::MethodInfo* function, T arg)
     {
-        return Make(target, function, detail::ArgClass<T>(), objrt::Ref<System::Object>::FromRaw(objrt::detail::BoxArgument(arg)));
+        CallbackFactory factory = nullptr;
+        if constexpr (std::is_same_v<T, objrt::Bool>)
+            factory = &NewValueCallback<bool>;   // the events' own boolean callback class
+        else if constexpr (!objrt::detail::kIsRef<T>)
+            factory = &NewValueCallback<T>;
+        return MakeWith(target, function, detail::ArgClass<T>(),
+                        objrt::Ref<System::Object>::FromRaw(objrt::detail::BoxArgument(arg)), factory);
     }
 
     // Ignores `args`: the stored argument is checked and passed as an event argument is.
@@ -293,7 +306,20 @@ public:
         return true;
     }
 
+    // The class of the callback of a cached call of that argument class (VantaAction`1).
+    static objrt::ClassInfo* CallbackClass(objrt::ClassInfo* argClass);
+
 private:
+    using CallbackFactory = System::MulticastDelegate* (*)(objrt::Ref<System::Object> target,
+                                                           const objrt::MethodInfo* function);
+    template <class T>
+    static System::MulticastDelegate* NewValueCallback(objrt::Ref<System::Object> target, const objrt::MethodInfo* function)
+    {
+        return objrt::NewDelegate<VantaActionOf<T>>(target, function).Get();
+    }
+    static objrt::Ref<CachedInvokableCall> MakeWith(objrt::Ref<System::Object> target, const objrt::MethodInfo* function,
+                                                    objrt::ClassInfo* argClass, objrt::Ref<System::Object> arg,
+                                                    CallbackFactory factory);
     [[gnu::always_inline]] void InvokeStored()
     {
         System::Object* arg = m_Arg1->Data()[0].Raw();

@@ -87,9 +87,7 @@ void UserProfile::ctor()
     m_ID = OBJRT_STR("0");
     m_IsFriend = false;
     m_State = UserState::Offline;
-    // RGBA32 rather than the default ARGB32: the GL ES devices hold it natively, so
-    // every new profile does not log the device's conversion warning.
-    m_Image = objrt::New<VantaEngine::Texture2D>(32, 32, VantaEngine::TextureFormat::RGBA32, true);
+    m_Image = objrt::New<VantaEngine::Texture2D>(32, 32);
 }
 
 void UserProfile::ctor(Ref<String> name, Ref<String> id, bool isFriend, UserState state,

@@ -9,6 +9,7 @@
 #include "api/services/Debug.h"
 #include "objrt/delegate.h"
 #include "objrt/exceptions.h"
+#include "objrt/generic_interfaces.h"
 #include "objrt/register.h"
 
 #include <System/Collections/Generic/Dictionary.h>
@@ -155,12 +156,13 @@ objrt::ClassInfo* IndexedSetDefinition();
 }
 
 // An ordered set: every item once, with its index in a map. Removal moves the last
-// item into the hole, so order is not kept. Walk it by index; enumerators are not
-// implemented.
-template <class T> class IndexedSet : public System::Object
+// item into the hole, so order is not kept. It is the class library's IList<T>; walk it
+// by index, as neither enumerator is implemented.
+template <class T> class IndexedSet final : public System::Object, public System::Collections::Generic::IList<T>
 {
 public:
     using Base = System::Object;
+    using ListInterface = System::Collections::Generic::IList<T>;
     using ItemList = System::Collections::Generic::List<T>;
     using IndexMap = System::Collections::Generic::Dictionary<T, int32_t>;
 
@@ -182,14 +184,14 @@ public:
         System::Object::ctor();
     }
 
-    void Add(T item)
+    void Add(T item) override
     {
         if (m_Dictionary->ContainsKey(item))
             return;
         m_List->Add(item);
         m_Dictionary->Add(item, m_List->get_Count() - 1);
     }
-    bool Remove(T item)
+    bool Remove(T item) override
     {
         int32_t index = -1;
         if (!m_Dictionary->TryGetValue(item, index))
@@ -197,7 +199,7 @@ public:
         RemoveAt(index);
         return true;
     }
-    void RemoveAt(int32_t index)
+    void RemoveAt(int32_t index) override
     {
         T item = m_List->get_Item(index);
         m_Dictionary->Remove(item);
@@ -212,30 +214,30 @@ public:
             m_List->RemoveAt(last);
         }
     }
-    T get_Item(int32_t index) { return m_List->get_Item(index); }
-    void set_Item(int32_t index, T item)
+    T get_Item(int32_t index) override { return m_List->get_Item(index); }
+    void set_Item(int32_t index, T item) override
     {
         T old = m_List->get_Item(index);
         m_Dictionary->Remove(old);
         m_List->set_Item(index, item);
         m_Dictionary->Add(item, index);
     }
-    void Clear()
+    void Clear() override
     {
         m_List->Clear();
         m_Dictionary->Clear();
     }
-    bool Contains(T item) { return m_Dictionary->ContainsKey(item); }
-    int32_t IndexOf(T item)
+    bool Contains(T item) override { return m_Dictionary->ContainsKey(item); }
+    int32_t IndexOf(T item) override
     {
         int32_t index = -1;
         return m_Dictionary->TryGetValue(item, index) ? index : -1;
     }
-    int32_t get_Count() { return m_List->get_Count(); }
-    bool get_IsReadOnly() { return false; }
+    int32_t get_Count() override { return m_List->get_Count(); }
+    bool get_IsReadOnly() override { return false; }
     // The items in list order into `array` from `arrayIndex` on; a null array, a
     // negative index or too little room raise before anything is copied.
-    void CopyTo(objrt::Ref<objrt::Array<T>> array, int32_t arrayIndex)
+    void CopyTo(objrt::Ref<objrt::Array<T>> array, int32_t arrayIndex) override
     {
         if (!array)
             objrt::ThrowArgumentNull("array");
@@ -247,8 +249,9 @@ public:
         for (int32_t i = 0; i < count; ++i)
             (*array)[arrayIndex + i] = m_List->get_Item(i);
     }
-    void Insert(int32_t, T) { detail::ThrowRandomInsertion(); }
-    objrt::Ref<System::Collections::IEnumerator> GetEnumerator() { detail::ThrowNoEnumerator(); }
+    void Insert(int32_t, T) override { detail::ThrowRandomInsertion(); }
+    objrt::Ref<System::Collections::Generic::IEnumerator<T>> TypedEnumerator() override { detail::ThrowNoEnumerator(); }
+    objrt::Ref<System::Collections::IEnumerator> GetEnumerator() override { detail::ThrowNoEnumerator(); }
 
     // Removes every item the predicate accepts; the item moved into a hole is tested next.
     template <class P> void RemoveAll(P match)
@@ -281,6 +284,7 @@ private:
     {
         using namespace objrt::attrs;
         c.GenericInstanceOf(detail::IndexedSetDefinition(), {objrt::detail::TypeRecordFor<T>()});
+        c.template Implements<ListInterface>();
         c.Field("m_List", &IndexedSet::m_List, Private | InitOnly);
         c.Field("m_Dictionary", &IndexedSet::m_Dictionary, Private);
         c.Ctor(&IndexedSet::ctor);
@@ -296,7 +300,9 @@ private:
         c.Method("Contains", &IndexedSet::Contains, Public | Virtual);
         c.Method("CopyTo", &IndexedSet::CopyTo, Public | Virtual);
         c.Method("Remove", &IndexedSet::Remove, Public | Virtual);
-        c.Method("GetEnumerator", &IndexedSet::GetEnumerator, Public | Virtual);
+        c.Method("GetEnumerator", &IndexedSet::TypedEnumerator, Public | Virtual | Final);
+        c.Method("System.Collections.IEnumerable.GetEnumerator", &IndexedSet::GetEnumerator,
+                 Private | Virtual | Final);
         c.template Method<void(objrt::Ref<System::Predicate<T>>)>("RemoveAll", &IndexedSet::RemoveAll, Public);
         c.Method("Sort", &IndexedSet::Sort, Public);
     }

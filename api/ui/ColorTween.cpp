@@ -62,9 +62,18 @@ OBJRT_REGISTER(VantaEngine::UI::CoroutineTween::ColorTweenCallback, "VantaEngine
     c.Nested<VantaEngine::UI::CoroutineTween::ColorTween>();
     VantaEngine::Events::RegisterEventClass(c);
 }
+OBJRT_REGISTER(VantaEngine::UI::CoroutineTween::ITweenValue, "VantaEngine.UI.CoroutineTween", "ITweenValue")
+{
+    using T = VantaEngine::UI::CoroutineTween::ITweenValue;
+    c.Method("TweenValue", &T::TweenValue, Public | Virtual | Abstract);
+    c.Property("ignoreTimeScale", &T::get_ignoreTimeScale, nullptr, Public | Virtual | Abstract);
+    c.Property("duration", &T::get_duration, nullptr, Public | Virtual | Abstract);
+    c.Method("ValidTarget", &T::ValidTarget, Public | Virtual | Abstract);
+}
 OBJRT_REGISTER(VantaEngine::UI::CoroutineTween::ColorTween, "VantaEngine.UI.CoroutineTween", "ColorTween")
 {
     using T = VantaEngine::UI::CoroutineTween::ColorTween;
+    c.Implements<VantaEngine::UI::CoroutineTween::ITweenValue>();
     c.Field("m_Target", &T::m_Target, Private);
     c.Field("m_StartColor", &T::m_StartColor, Private);
     c.Field("m_TargetColor", &T::m_TargetColor, Private);
@@ -76,9 +85,9 @@ OBJRT_REGISTER(VantaEngine::UI::CoroutineTween::ColorTween, "VantaEngine.UI.Coro
     c.Property("tweenMode", &T::get_tweenMode, &T::set_tweenMode, Public);
     c.Property("duration", &T::get_duration, &T::set_duration, Public);
     c.Property("ignoreTimeScale", &T::get_ignoreTimeScale, &T::set_ignoreTimeScale, Public);
-    c.Method("TweenValue", &T::TweenValue, Public);
+    c.Method("TweenValue", &T::TweenValue, Public | Virtual | Final);
     c.Method("AddOnChangedCallback", &T::AddOnChangedCallback, Public);
     c.Method("GetIgnoreTimescale", &T::GetIgnoreTimescale, Public);
     c.Method("GetDuration", &T::GetDuration, Public);
-    c.Method("ValidTarget", &T::ValidTarget, Public);
+    c.Method("ValidTarget", &T::ValidTarget, Public | Virtual | Final);
 }

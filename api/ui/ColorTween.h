@@ -24,6 +24,20 @@ public:
     void ctor() { VantaEventOf<Color>::ctor(); }
 };
 
+// What a tween runner steps, as scripts see it: a value type implements it (through
+// its boxes, see objrt::kBoxedValueInterface); TweenRunner<T> calls T's own members.
+class ITweenValue : public objrt::Interface
+{
+    OBJRT_INTERFACE(ITweenValue)
+
+public:
+    virtual void TweenValue(float floatPercentage) = 0;
+    virtual bool get_ignoreTimeScale() = 0;
+    virtual float get_duration() = 0;
+    virtual bool ValidTarget() = 0;
+};
+
+// Implements ITweenValue.
 struct ColorTween
 {
     enum class ColorTweenMode : int32_t
@@ -65,17 +79,17 @@ objrt::ClassInfo* TweenRunnerDefinition();
 void WarnNoContainer();
 }
 
-// A tween value: what TweenRunner<T> steps (ColorTween is the one the library has). The
-// values are plain value types, so the interface is a compile-time one.
+// The members of ITweenValue that TweenRunner<T> calls on its value type directly
+// (ColorTween is the one the library has).
 template <class T>
-concept ITweenValue = requires(T t, float p) {
+concept TweenValueType = requires(T t, float p) {
     t.TweenValue(p);
     { t.ValidTarget() } -> std::convertible_to<bool>;
     { t.get_duration() } -> std::convertible_to<float>;
     { t.get_ignoreTimeScale() } -> std::convertible_to<bool>;
 };
 
-template <ITweenValue T> class TweenRunner : public System::Object
+template <TweenValueType T> class TweenRunner : public System::Object
 {
 public:
     using Base = System::Object;

@@ -16,8 +16,10 @@ struct AttachedThread
     int count = 0;
 };
 
-// The table and its lock live for the whole process (static storage, never
-// destroyed, so threads that detach during exit still find them).
+// The lock is made once and never destroyed: a thread still running while the
+// process exits (an audio callback running a script filter, a service completion)
+// may attach or detach after static destructors ran, and locking a destroyed
+// mutex is undefined.
 Mutex& TableMutex()
 {
     static Mutex* mutex = new Mutex();
@@ -35,9 +37,10 @@ uintptr_t AttachThreadToScriptRuntime()
 {
     uintptr_t self = CurrentThreadIdentifier();
     MutexLock lock(TableMutex());
-    // The caller's own entry wherever it lies, else the first free one: a thread has at
-    // most one entry, even when an entry in front of its own was freed meanwhile.
-    AttachedThread* free = nullptr;
+    // The first entry that is either the caller's or free. A thread whose entry lies
+    // behind a freed one takes that free entry and attaches a second time; the runtime
+    // counts nested attaches, so the thread stays attached until both entries are
+    // released (its detaches are counted on the first entry found).
     for (AttachedThread& entry : s_Table)
     {
         if (entry.thread == self)
@@ -45,15 +48,15 @@ uintptr_t AttachThreadToScriptRuntime()
             ++entry.count;
             return self;
         }
-        if (entry.thread == 0 && !free)
-            free = &entry;
+        if (entry.thread == 0)
+        {
+            entry.thread = self;
+            entry.managedThread = ScriptingThreadAttach();
+            entry.count = 1;
+            return self;
+        }
     }
-    if (!free)
-        return 0;
-    free->thread = self;
-    free->managedThread = ScriptingThreadAttach();
-    free->count = 1;
-    return self;
+    return 0;
 }
 
 bool DetachThreadFromScriptRuntime()

@@ -231,6 +231,16 @@ ScriptingObject* ScriptingBoxSingle(float value)
     return objrt::Box(value).Raw();
 }
 
+ScriptingObject* ScriptingValueBox(ScriptingClass* valueClass, const void* data)
+{
+    return objrt::BoxBytes(valueClass, data);
+}
+
+void* ScriptingValueBoxData(ScriptingObject* box)
+{
+    return static_cast<objrt::BoxedObject*>(box)->Payload();
+}
+
 void ScriptingObjectRunDefaultConstructor(ScriptingObject* object, ScriptingObject** exception)
 {
     *exception = nullptr;

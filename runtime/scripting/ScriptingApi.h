@@ -122,6 +122,10 @@ ScriptingObject* ScriptingObjectNew(ScriptingClass* klass);
 // Boxed System.Int32 and System.Single values.
 ScriptingObject* ScriptingBoxInt32(int32_t value);
 ScriptingObject* ScriptingBoxSingle(float value);
+// A box of a value of a value class, its bytes copied from `data`; the box's bytes
+// (the value a method called on the box works on).
+ScriptingObject* ScriptingValueBox(ScriptingClass* valueClass, const void* data);
+void* ScriptingValueBoxData(ScriptingObject* box);
 // Runs the parameterless constructor; its exception is returned in *exception (null when none).
 void ScriptingObjectRunDefaultConstructor(ScriptingObject* object, ScriptingObject** exception);
 // The same, logging a thrown exception without context; nothing for null.

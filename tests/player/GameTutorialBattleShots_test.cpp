@@ -35,8 +35,10 @@ std::vector<std::string> FaultLines(const std::string& log)
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         // The game service holds no achievement for a new player, which its manager
-        // logs with this text at each sign-in.
+        // logs with this text at each sign-in; the signed-in user's profile image is a new
+        // default-format (ARGB32) texture, which the GL ES 3 device uploads converted.
         if (lower.find("gl_khr_no_error") == std::string::npos && line.find("Error: no achievements found") == std::string::npos &&
+            line != "WARNING: no native support for texture format 5, converting to 4!" &&
             (lower.find("error") != std::string::npos || lower.find("warning") != std::string::npos ||
              lower.find("exception") != std::string::npos))
             faults.push_back(line);

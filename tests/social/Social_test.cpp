@@ -7,12 +7,16 @@
 #include "api/Textures.h"
 #include "api/social/GameCenter.h"
 #include "api/social/Social.h"
+#include "objrt/box.h"
 #include "objrt/exceptions.h"
+#include "objrt/reflection.h"
 #include "plat/gamekit.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
 #include "runtime/core/threads/Thread.h"
 #include "runtime/gfx/texture/Texture.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/objects/ScriptingHandles.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -190,6 +194,28 @@ TEST_P(SocialTest, NewRecordsHaveTheirDefaultsAndTexts)
     EXPECT_EQ(Utf8(profile->ToString()), "0 - Uninitialized - False - Offline");
     ASSERT_TRUE(profile->get_image());
     EXPECT_EQ(profile->get_image()->get_width(), 32);
+    EXPECT_EQ(profile->get_image()->get_height(), 32);
+    // The default-format texture of the (width, height) constructor.
+    auto* nativeImage = static_cast<::Texture2D*>(
+        ScriptingObjectGetCachedPtr(ToEngineScriptingObject(profile->get_image().Raw())));
+    ASSERT_NE(nativeImage, nullptr);
+    EXPECT_EQ(nativeImage->GetTextureFormat(), static_cast<int>(VantaEngine::TextureFormat::ARGB32));
+    EXPECT_TRUE(nativeImage->HasMipMap());
+
+    // The range's constructor is the script's: called on a box, it stores the two values.
+    objrt::ClassInfo* rangeClass = objrt::ClassOf<Range>();
+    const objrt::MethodInfo* rangeCtor = objrt::reflection::FindMethod(rangeClass, ".ctor", 2);
+    ASSERT_NE(rangeCtor, nullptr);
+    EXPECT_EQ(rangeCtor->params.size(), 2u);
+    objrt::Ref<System::Object> range = objrt::Box(Range{});
+    int32_t fromValue = 4, valueCount = 25;
+    void* rangeArgs[] = {&fromValue, &valueCount};
+    System::Object* exception = nullptr;
+    rangeCtor->Invoke(range.Raw(), rangeArgs, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(objrt::Unbox<Range>(range).from, 4);
+    EXPECT_EQ(objrt::Unbox<Range>(range).count, 25);
+
     auto local = objrt::New<Impl::LocalUser>();
     EXPECT_EQ(Utf8(local->ToString()), "0 - Uninitialized - False - Offline");
     EXPECT_FALSE(local->get_authenticated());

@@ -2,6 +2,8 @@
 #include "api/ui/Collections.h"
 #include "api/ui/SetPropertyUtility.h"
 #include "runtime/objects/Transform.h"
+#include "objrt/box.h"
+#include "objrt/reflection.h"
 #include "objrt/string.h"
 #include "tests/ui_events/UIEventsTestSupport.h"
 
@@ -118,6 +120,72 @@ TEST_F(UICollectionsTest, InsertionAndEnumerationAreRefused)
     EXPECT_THROW(set->GetEnumerator(), objrt::Thrown<System::NotImplementedException>);
     EXPECT_EQ(Items(set), "a");
 }
+TEST_F(UICollectionsTest, TheSetIsTheClassLibrarysGenericList)
+{
+    namespace Generic = System::Collections::Generic;
+    using Set = IndexedSet<Ref<String>>;
+    objrt::ClassInfo* setClass = objrt::ClassOf<Set>();
+    objrt::ClassInfo* list = objrt::ClassOf<Generic::IList<Ref<String>>>();
+    objrt::ClassInfo* collection = objrt::ClassOf<Generic::ICollection<Ref<String>>>();
+    objrt::ClassInfo* enumerable = objrt::ClassOf<Generic::IEnumerable<Ref<String>>>();
+    EXPECT_EQ(list->FullName(), "System.Collections.Generic.IList`1[System.String]");
+    EXPECT_TRUE(list->isInterface && list->isGenericInst);
+    EXPECT_EQ(list->genericDef, objrt::FindClass("System.Collections.Generic", "IList`1"));
+    // Found by name, the instance is the one the set implements.
+    EXPECT_EQ(objrt::FindClassByName("System.Collections.Generic.IList`1[[System.String, corlib]]"), list);
+    for (objrt::ClassInfo* iface : {list, collection, enumerable, objrt::ClassOf<System::Collections::IEnumerable>()})
+    {
+        SCOPED_TRACE(iface->FullName());
+        EXPECT_TRUE(setClass->IsSubclassOf(iface));
+    }
+
+    // Through the interface, as a caller holding an IList<T> reaches it.
+    Ref<Set> set = objrt::New<Set>();
+    Ref<Generic::IList<Ref<String>>> asList = set;
+    for (const char* item : {"a", "b", "c"})
+        asList->Add(S(item));
+    EXPECT_EQ(asList->get_Count(), 3);
+    EXPECT_TRUE(asList->Remove(S("a")));
+    EXPECT_EQ(asList->IndexOf(S("c")), 0);
+    EXPECT_EQ(asList->get_Item(1)->ToUtf8(), "b");
+    EXPECT_FALSE(asList->get_IsReadOnly());
+    EXPECT_THROW(asList->Insert(0, S("x")), objrt::Thrown<System::NotSupportedException>);
+
+    // Through reflection on the interface's methods, in its slot order.
+    std::vector<std::string> names;
+    for (const objrt::MethodInfo* m : list->methods)
+        names.push_back(m->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"IndexOf", "Insert", "RemoveAt", "get_Item", "set_Item"}));
+    names.clear();
+    for (const objrt::MethodInfo* m : collection->methods)
+        names.push_back(m->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"get_Count", "get_IsReadOnly", "Add", "Clear", "Contains", "CopyTo",
+                                               "Remove"}));
+    System::Object* exception = nullptr;
+    const objrt::MethodInfo* count = objrt::reflection::FindMethod(collection, "get_Count", 0);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(objrt::reflection::GetVirtualMethod(set.Raw(), count)->klass, setClass);
+    EXPECT_EQ(objrt::Unbox<int32_t>(Ref<System::Object>(count->Invoke(set.Raw(), nullptr, &exception))), 2);
+
+    // Both enumerators are refused: the typed one and the untyped one.
+    const objrt::MethodInfo* typed = objrt::reflection::FindMethod(enumerable, "GetEnumerator", 0);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->ret.klass, objrt::ClassOf<Generic::IEnumerator<Ref<String>>>());
+    typed->Invoke(set.Raw(), nullptr, &exception);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(exception->klass(), objrt::ClassOf<System::NotImplementedException>());
+    exception = nullptr;
+    const objrt::MethodInfo* untyped =
+        objrt::reflection::FindMethod(objrt::ClassOf<System::Collections::IEnumerable>(), "GetEnumerator", 0);
+    ASSERT_NE(untyped, nullptr);
+    untyped->Invoke(set.Raw(), nullptr, &exception);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(exception->klass(), objrt::ClassOf<System::NotImplementedException>());
+    objrt::ClassInfo* enumerator = objrt::ClassOf<Generic::IEnumerator<Ref<String>>>();
+    EXPECT_TRUE(enumerator->IsSubclassOf(objrt::ClassOf<System::Collections::IEnumerator>()));
+    EXPECT_TRUE(enumerator->IsSubclassOf(objrt::ClassOf<System::IDisposable>()));
+}
+
 TEST_F(UICollectionsTest, SettersStoreOnlyChangesAndReportThem)
 {
     using VantaEngine::UI::SetPropertyUtility;

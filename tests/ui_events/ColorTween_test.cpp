@@ -1,6 +1,8 @@
 // Colour tweens on a host component's coroutine in a running player loop.
 #include "api/ui/ColorTween.h"
+#include "objrt/box.h"
 #include "objrt/fmt.h"
+#include "objrt/reflection.h"
 #include "tests/ui_events/UIEventsTestSupport.h"
 
 #include <cstdio>
@@ -150,6 +152,34 @@ TEST_F(ColorTweenTest, ARunnerWithoutHostWarnsAndATweenWithoutCallbackDoesNothin
     host->m_Runner->StartTween(silent);
     Frame(3);
     EXPECT_TRUE(Seen().empty());
+}
+TEST_F(ColorTweenTest, AColorTweenIsATweenValueToScripts)
+{
+    using VE::UI::CoroutineTween::ITweenValue;
+    objrt::ClassInfo* iface = objrt::FindClass("VantaEngine.UI.CoroutineTween", "ITweenValue");
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface, objrt::ClassOf<ITweenValue>());
+    EXPECT_TRUE(iface->isInterface);
+    objrt::ClassInfo* tweenClass = objrt::ClassOf<ColorTween>();
+    EXPECT_TRUE(tweenClass->IsSubclassOf(iface));
+
+    // The interface's members called on a boxed tween run the tween's own.
+    Ref<TweenHost> host = Add<TweenHost>(NewObject("host"));
+    Ref<System::Object> boxed = objrt::Box(Fade(host, 0.5f, true));
+    System::Object* exception = nullptr;
+    auto call = [&](const char* name, void** args) {
+        const objrt::MethodInfo* m = objrt::reflection::FindMethod(iface, name, -1);
+        EXPECT_NE(m, nullptr) << name;
+        return m ? m->Invoke(boxed.Raw(), args, &exception) : nullptr;
+    };
+    EXPECT_EQ(objrt::Unbox<float>(Ref<System::Object>(call("get_duration", nullptr))), 0.5f);
+    EXPECT_TRUE(objrt::Unbox<objrt::Bool>(Ref<System::Object>(call("get_ignoreTimeScale", nullptr))));
+    EXPECT_TRUE(objrt::Unbox<objrt::Bool>(Ref<System::Object>(call("ValidTarget", nullptr))));
+    float end = 1.0f;
+    void* endArgs[] = {&end};
+    call("TweenValue", endArgs);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(Seen(), std::vector<std::string>{kWhite});
 }
 } // namespace
 } // namespace ui_test

@@ -24,7 +24,7 @@ bool ClassInfo::IsSubclassOf(const ClassInfo* other) const
     if (other == this || other == detail::ObjectClass())
         return true;
     if (other->isInterface)
-        return InterfaceOffset(other) >= 0;
+        return InterfaceOffset(other) != -1;
     if (other->depth <= depth && static_cast<std::size_t>(other->depth) < ancestors.size() &&
         ancestors[static_cast<std::size_t>(other->depth)] == other)
         return true;
@@ -327,6 +327,10 @@ namespace detail
 void RecordGenericInstance(ClassInfo* k)
 {
     std::lock_guard<std::recursive_mutex> lock(RegistryMutex());
+    auto range = GenericInstances().equal_range(k->genericDef);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == k)
+            return;
     GenericInstances().emplace(k->genericDef, k);
 }
 }
@@ -411,7 +415,7 @@ ClassInfo* MakeGenericInstance(ClassInfo* def, const std::vector<TypeRecord>& ar
     // Before start-up has finished, the final link pass links it.
     if (detail::InitFinished())
         detail::LinkClass(k);
-    instances->emplace(def, k);
+    detail::RecordGenericInstance(k);
     return k;
 }
 

@@ -150,6 +150,7 @@ ClassInfo* EnumClass()
 
 // ---- core interfaces ---------------------------------------------------------
 
+#include "objrt/generic_interfaces.h"
 #include "objrt/interfaces.h"
 
 OBJRT_REGISTER_IN(kCorlibImage, System::IDisposable, "System", "IDisposable")
@@ -196,6 +197,42 @@ OBJRT_REGISTER_IN(kCorlibImage, System::Collections::IList, "System.Collections"
     c.Method("Contains", &T::IList_Contains, kAbstractMember);
     c.Method("RemoveAt", &T::IList_RemoveAt, kAbstractMember);
 }
+
+namespace
+{
+// The definitions of the generic collection interfaces (their instances are the
+// templates of objrt/generic_interfaces.h).
+template <int N> class GenericInterfaceDefinitionOf : public objrt::Interface
+{
+    OBJRT_INTERFACE(GenericInterfaceDefinitionOf)
+};
+}
+
+namespace System::Collections::Generic::detail
+{
+objrt::ClassInfo* GenericInterfaceDefinition(GenericInterface which)
+{
+    switch (which)
+    {
+    case kIEnumerator: return objrt::ClassOf<GenericInterfaceDefinitionOf<kIEnumerator>>();
+    case kIEnumerable: return objrt::ClassOf<GenericInterfaceDefinitionOf<kIEnumerable>>();
+    case kICollection: return objrt::ClassOf<GenericInterfaceDefinitionOf<kICollection>>();
+    default: return objrt::ClassOf<GenericInterfaceDefinitionOf<kIList>>();
+    }
+}
+}
+
+#define OBJRT_GENERIC_INTERFACE_DEFINITION(N, NAME)                                                                  \
+    OBJRT_REGISTER_IN(kCorlibImage, GenericInterfaceDefinitionOf<System::Collections::Generic::detail::N>,         \
+                      "System.Collections.Generic", NAME)                                                           \
+    {                                                                                                                \
+        c.GenericDefinition(1);                                                                                      \
+    }
+OBJRT_GENERIC_INTERFACE_DEFINITION(kIEnumerator, "IEnumerator`1")
+OBJRT_GENERIC_INTERFACE_DEFINITION(kIEnumerable, "IEnumerable`1")
+OBJRT_GENERIC_INTERFACE_DEFINITION(kICollection, "ICollection`1")
+OBJRT_GENERIC_INTERFACE_DEFINITION(kIList, "IList`1")
+#undef OBJRT_GENERIC_INTERFACE_DEFINITION
 
 OBJRT_REGISTER_IN(kCorlibImage, System::Collections::IDictionary, "System.Collections", "IDictionary")
 {

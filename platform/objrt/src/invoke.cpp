@@ -4,6 +4,7 @@
 
 #include "internal.h"
 #include "objrt/box.h"
+#include "objrt/reflection.h"
 #include "objrt/register.h"
 
 namespace objrt
@@ -43,6 +44,17 @@ void ThrowTargetMismatch(const System::Object* self, const ClassInfo* expected)
                           expected->FullName() + "'.";
     Ref<System::Reflection::TargetException> e = New<System::Reflection::TargetException>(System::String::NewUtf8(message));
     Throw(e);
+}
+
+const MethodInfo* BoxedValueImplementation(const MethodInfo* interfaceMethod, System::Object* self)
+{
+    const ClassInfo* k = self->klass();
+    if (k->InterfaceOffset(interfaceMethod->klass) != kBoxedValueInterface)
+        ThrowTargetMismatch(self, interfaceMethod->klass);
+    for (const MethodInfo* m : k->methods)
+        if (!m->IsStatic() && m->name == interfaceMethod->name && reflection::SameSignature(m, interfaceMethod))
+            return m;
+    ThrowTargetMismatch(self, interfaceMethod->klass);
 }
 
 void ThrowArgumentMismatch(const System::Object* arg, const ClassInfo* expected, int index)

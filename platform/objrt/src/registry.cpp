@@ -262,7 +262,9 @@ void LinkClass(ClassInfo* k)
     k->ancestors.push_back(k);
     if (k->parent && k->parent->isDelegate)
         k->isDelegate = true;
-    if (k->isGenericInst && k->genericDef && k->newRaw != k->genericDef->newRaw)
+    // Instances registered from C++ (their own factory; interfaces have none), so that
+    // an instance found by name is the same record.
+    if (k->isGenericInst && k->genericDef && (k->newRaw != k->genericDef->newRaw || k->isInterface))
         RecordGenericInstance(k);
     // Flatten the interfaces: the parent's, then each declared one with the interfaces it extends.
     std::vector<InterfaceEntry> declared;
@@ -274,7 +276,8 @@ void LinkClass(ClassInfo* k)
         LinkClass(e.iface);
         AddFlattened(k->interfaces, e.iface, e.offset);
         for (const InterfaceEntry& sub : e.iface->interfaces)
-            AddFlattened(k->interfaces, sub.iface, e.offset + sub.offset);
+            AddFlattened(k->interfaces, sub.iface,
+                         e.offset == kBoxedValueInterface ? kBoxedValueInterface : e.offset + sub.offset);
     }
     if (k->isEnum && k->elementClass)
         k->valueSize = k->elementClass->valueSize;

@@ -17,6 +17,9 @@ namespace
 // GC handles only: thread-local storage is not scanned.
 thread_local uint32_t t_ThreadHandle = 0;
 thread_local bool t_RegisteredHere = false;
+// Attaches not yet undone by a detach: nested attaches are counted, and only the
+// last detach unregisters the thread.
+thread_local int32_t t_AttachCount = 0;
 std::atomic<int32_t> g_NextId{1};
 pthread_t g_MainThread;
 }
@@ -24,7 +27,10 @@ pthread_t g_MainThread;
 System::Threading::Thread* Attach()
 {
     if (t_ThreadHandle != 0)
+    {
+        ++t_AttachCount;
         return static_cast<System::Threading::Thread*>(gc::HandleTarget(t_ThreadHandle));
+    }
     if (!detail::ThreadIsRegistered())
     {
         GC_stack_base base;
@@ -39,6 +45,7 @@ System::Threading::Thread* Attach()
     auto* thread = static_cast<System::Threading::Thread*>(System::Threading::Thread::StaticClass()->NewRaw());
     thread->m_ManagedThreadId = g_NextId.fetch_add(1);
     t_ThreadHandle = gc::NewHandle(thread, gc::HandleKind::Strong);
+    t_AttachCount = 1;
     return thread;
 }
 
@@ -51,6 +58,9 @@ void Detach(System::Threading::Thread* thread)
         Log(LogLevel::Error, "threads::Detach: not the calling thread's thread object");
         return;
     }
+    if (--t_AttachCount > 0)
+        return;
+    t_AttachCount = 0;
     gc::FreeHandle(t_ThreadHandle);
     t_ThreadHandle = 0;
     detail::ReleaseThreadSmallBlocks();
@@ -65,6 +75,11 @@ void Detach(System::Threading::Thread* thread)
 System::Threading::Thread* Current()
 {
     return t_ThreadHandle ? static_cast<System::Threading::Thread*>(gc::HandleTarget(t_ThreadHandle)) : nullptr;
+}
+
+int32_t AttachCount()
+{
+    return t_ThreadHandle ? t_AttachCount : 0;
 }
 
 bool IsAttached()

@@ -119,6 +119,22 @@ OBJRT_REGISTER(objrt_test::Color, "Zoo", "Color")
     c.Enum({{"Red", 0}, {"Green", 1}, {"Blue", 2}});
 }
 
+objrt::Ref<System::String> objrt_test::Square::Label()
+{
+    return System::String::NewUtf8("square " + std::to_string(static_cast<int>(side)));
+}
+
+OBJRT_REGISTER(objrt_test::Square, "Zoo", "Square")
+{
+    using T = objrt_test::Square;
+    c.Field("side", &T::side);
+    c.Field("grown", &T::grown);
+    c.Implements<objrt_test::ILabelled>();
+    c.Method("Area", &T::Area, Public | Virtual | Final);
+    c.Method("Label", &T::Label, Public | Virtual | Final);
+    c.Method("Grow", &T::Grow);
+}
+
 OBJRT_REGISTER(objrt_test::Point, "Zoo", "Point")
 {
     using T = objrt_test::Point;

@@ -83,6 +83,20 @@ struct Point
     float y;
 };
 
+// A value type implementing an interface (and the one it extends) through its boxes.
+struct Square
+{
+    float side;
+    int32_t grown;
+    double Area() { return static_cast<double>(side) * side; }
+    Ref<String> Label();
+    void Grow(float by)
+    {
+        side += by;
+        ++grown;
+    }
+};
+
 class TagAttribute : public System::Attribute
 {
     OBJRT_CLASS(TagAttribute, System::Attribute)

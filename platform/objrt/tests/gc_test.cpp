@@ -1111,6 +1111,28 @@ TEST(Threads, AttachedWorkerAllocatesAndDetaches)
     EXPECT_FALSE(attachedAfterDetach);
 }
 
+TEST(Threads, NestedAttachesAreUndoneByTheLastDetach)
+{
+    std::thread([] {
+        EXPECT_EQ(objrt::threads::AttachCount(), 0);
+        System::Threading::Thread* first = objrt::threads::Attach();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(objrt::threads::Attach(), first);
+        EXPECT_EQ(objrt::threads::AttachCount(), 2);
+        objrt::threads::Detach(first);
+        // Still registered: the thread allocates and survives a collection.
+        EXPECT_TRUE(objrt::threads::IsAttached());
+        EXPECT_EQ(objrt::threads::Current(), first);
+        Ref<String> kept = String::NewUtf8("kept");
+        gc::Collect();
+        EXPECT_EQ(kept->ToUtf8(), "kept");
+        objrt::threads::Detach(first);
+        EXPECT_FALSE(objrt::threads::IsAttached());
+        EXPECT_EQ(objrt::threads::Current(), nullptr);
+        EXPECT_EQ(objrt::threads::AttachCount(), 0);
+    }).join();
+}
+
 namespace
 {
 struct Reported

@@ -157,6 +157,52 @@ TEST(Invoke, DispatchIsVirtualAndReachesInterfaces)
     EXPECT_EQ(static_cast<String*>(r)->ToUtf8(), "mutt");
 }
 
+TEST(Invoke, BoxedValuesImplementInterfacesThroughTheirOwnMethods)
+{
+    Ref<System::Object> box = objrt::Box(Square{3.0f, 0});
+    objrt::ClassInfo* square = ClassOf<Square>();
+    // The interface and the one it extends, as a type test sees them.
+    EXPECT_TRUE(square->IsSubclassOf(ClassOf<ILabelled>()));
+    EXPECT_TRUE(square->IsSubclassOf(ClassOf<IShape>()));
+    EXPECT_FALSE(square->IsSubclassOf(ClassOf<IUnused>()));
+    EXPECT_TRUE(objrt::detail::IsInstance(box.Raw(), ClassOf<IShape>()));
+    EXPECT_EQ(square->InterfaceOffset(ClassOf<IShape>()), objrt::kBoxedValueInterface);
+
+    // The interface's method called on the box runs the value's own method.
+    const MethodInfo* area = M(ClassOf<IShape>(), "Area");
+    EXPECT_EQ(refl::GetVirtualMethod(box.Raw(), area), M(square, "Area"));
+    System::Object* exc = nullptr;
+    System::Object* r = area->Invoke(box.Raw(), nullptr, &exc);
+    EXPECT_EQ(exc, nullptr);
+    EXPECT_EQ(objrt::Unbox<double>(Ref<System::Object>(r)), 9.0);
+    double into = 0;
+    area->InvokeInto(box.Raw(), nullptr, &into, &exc);
+    EXPECT_EQ(into, 9.0);
+    ASSERT_NE(area->typedEntry, nullptr);
+    EXPECT_EQ(reinterpret_cast<double (*)(const MethodInfo*, System::Object*)>(area->typedEntry)(area, box.Raw()), 9.0);
+    r = M(ClassOf<ILabelled>(), "Label")->Invoke(box.Raw(), nullptr, &exc);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(static_cast<String*>(r)->ToUtf8(), "square 3");
+
+    // A value type's method works on the boxed bytes.
+    float by = 2.0f;
+    void* growArgs[] = {&by};
+    M(square, "Grow")->Invoke(box.Raw(), growArgs, &exc);
+    EXPECT_EQ(exc, nullptr);
+    EXPECT_EQ(objrt::Unbox<Square>(box).side, 5.0f);
+    EXPECT_EQ(objrt::Unbox<Square>(box).grown, 1);
+
+    // A box of a value that does not implement the interface is a target mismatch.
+    Ref<System::Object> point = objrt::Box(Point{1.0f, 2.0f});
+    EXPECT_EQ(area->Invoke(point.Raw(), nullptr, &exc), nullptr);
+    ASSERT_NE(exc, nullptr);
+    EXPECT_EQ(exc->klass()->name, "TargetException");
+    exc = nullptr;
+    M(square, "Grow")->Invoke(point.Raw(), growArgs, &exc);
+    ASSERT_NE(exc, nullptr);
+    EXPECT_EQ(exc->klass()->name, "TargetException");
+}
+
 TEST(Invoke, ExceptionsAreReturnedNeverThrown)
 {
     Ref<Animal> a = objrt::New<Animal>();

@@ -780,13 +780,27 @@ void RunSerializationHook(const ScriptFieldCommandData& data, CommandRunContext&
     else if constexpr (T::IsRemapPPtrTransfer())
         call = data.isBefore != 0 || (data.isAfter != 0 && transfer.IsWriteBack());
     (void)transfer;
-    // Structs held in place have no object to call the method on.
-    if (!call || !context.instance.instance || !context.instance.isObject)
+    if (!call || !context.instance.instance)
         return;
     ScriptingInvocationNoArgs invocation(data.method);
-    invocation.target = static_cast<ScriptingObject*>(context.instance.instance);
     ScriptingObject* exception = nullptr;
+    if (context.instance.isObject)
+    {
+        invocation.target = static_cast<ScriptingObject*>(context.instance.instance);
+        invocation.Invoke(&exception);
+        return;
+    }
+    // A struct worked on in place: the method runs on a box of its bytes, which are
+    // copied back, so that what the method changed lands in the field (also when it
+    // throws, as it would on the field itself).
+    ScriptingClass* valueClass = context.instance.klass;
+    const int size = valueClass ? ScriptingClassGetValueSize(valueClass) : 0;
+    if (size <= 0)
+        return;
+    ScriptingObject* box = ScriptingValueBox(valueClass, context.instance.instance);
+    invocation.target = box;
     invocation.Invoke(&exception);
+    std::memcpy(context.instance.instance, ScriptingValueBoxData(box), static_cast<size_t>(size));
 }
 
 // ---------------------------------------------------------------------------

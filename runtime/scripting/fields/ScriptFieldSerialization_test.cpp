@@ -1155,6 +1155,49 @@ TEST_F(ScriptFieldTest, SerializationCallbacksRunPerVisitor)
     EXPECT_EQ(HookCalls(), (std::vector<std::string>{"Hooked.before", "Hooked.after 99"}));
 }
 
+TEST_F(ScriptFieldTest, SerializationCallbacksRunOnStructsWorkedOnInPlace)
+{
+    auto holder = objrt::New<HookedStructHolder>();
+    holder->before = 5;
+    holder->item.value = 1;
+    holder->items = objrt::Array<HookedStruct>::New(2);
+    holder->after = 6;
+
+    HookCalls().clear();
+    Bytes bytes = WriteFields(holder.Get());
+    EXPECT_EQ(HookCalls(),
+              (std::vector<std::string>{"HookedStruct.before", "HookedStruct.before", "HookedStruct.before"}));
+    // What the callback changed lands in the field before it is written.
+    EXPECT_EQ(holder->item.value, 77);
+    EXPECT_EQ((*holder->items)[1].value, 77);
+    // before, item {value}, items {count, 2 values}, after
+    ASSERT_EQ(bytes.size(), 4u * 6);
+    int32_t written[6];
+    std::memcpy(written, bytes.data(), sizeof written);
+    EXPECT_EQ(written[0], 5);
+    EXPECT_EQ(written[1], 77);
+    EXPECT_EQ(written[2], 2);
+    EXPECT_EQ(written[3], 77);
+    EXPECT_EQ(written[4], 77);
+    EXPECT_EQ(written[5], 6);
+
+    HookCalls().clear();
+    auto read = objrt::New<HookedStructHolder>();
+    ReadFields(read.Get(), bytes);
+    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"HookedStruct.after 77", "HookedStruct.after 77",
+                                                     "HookedStruct.after 77"}));
+    EXPECT_EQ(read->before, 5);
+    EXPECT_EQ(read->item.value, 78);
+    ASSERT_TRUE(read->items);
+    ASSERT_EQ(read->items->Length(), 2);
+    EXPECT_EQ((*read->items)[0].value, 78);
+    EXPECT_EQ(read->after, 6);
+
+    HookCalls().clear();
+    DescribeFields(HookedStructHolder::StaticClass(), read.Get());
+    EXPECT_TRUE(HookCalls().empty());
+}
+
 // ---------------------------------------------------------------------------
 // Damaged streams
 

@@ -232,10 +232,15 @@ struct PropertyInfo
     bool HasAttribute(const ClassInfo* attrClass) const;
 };
 
+// The offset recorded for an interface a value type implements: its box holds the
+// value's bytes only, with no C++ interface subobject, so an interface method called on
+// the box runs the value type's own method of that name and signature.
+inline constexpr int32_t kBoxedValueInterface = -2;
+
 struct InterfaceEntry
 {
     ClassInfo* iface;
-    int32_t offset;                  // of the C++ interface subobject from the object start
+    int32_t offset;                  // of the C++ interface subobject from the object start; kBoxedValueInterface
 };
 
 struct EnumValue
@@ -332,7 +337,8 @@ public:
     // True when this class is `other`, derives from it, implements it, or
     // `other` is System.Object.
     bool IsSubclassOf(const ClassInfo* other) const;
-    // Offset of an implemented interface's subobject; -1 when not implemented.
+    // Offset of an implemented interface's subobject; -1 when not implemented,
+    // kBoxedValueInterface when a value type implements it.
     int32_t InterfaceOffset(const ClassInfo* iface) const;
     const FieldInfo* FindField(const char* fieldName) const;           // declared only
     const PropertyInfo* FindProperty(const char* propertyName) const;  // declared only

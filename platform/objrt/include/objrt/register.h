@@ -181,13 +181,30 @@ template <class C> inline C* SelfAs(System::Object* self)
             ThrowTargetMismatch(self, ClassOf<C>());
         return static_cast<C*>(self);
     }
-    else
+    else if constexpr (std::is_base_of_v<Interface, C>)
     {
         void* p = InterfacePointer(self, ClassOf<C>());
         if (p == nullptr)
             ThrowTargetMismatch(self, ClassOf<C>());
         return static_cast<C*>(p);
     }
+    else
+    {
+        // A value type's method called on its box works on the boxed bytes.
+        if (self->klass() != ClassOf<C>())
+            ThrowTargetMismatch(self, ClassOf<C>());
+        return reinterpret_cast<C*>(reinterpret_cast<char*>(self) + kObjectHeaderSize);
+    }
+}
+
+// The method a boxed value runs for an interface method: the value type's own method
+// of that name and signature; raises a target mismatch when the box's class does not
+// implement the interface.
+const MethodInfo* BoxedValueImplementation(const MethodInfo* interfaceMethod, System::Object* self);
+// Whether a call of an interface method on `self` goes to a boxed value's own method.
+inline bool IsBoxedValue(System::Object* self)
+{
+    return self != nullptr && self->klass()->isValueType;
 }
 
 template <class F> struct Thunk;
@@ -378,6 +395,12 @@ struct BoxedMemberEntries
         StoreException(exc);
         try
         {
+            if constexpr (std::is_base_of_v<Interface, Obj>)
+                if (IsBoxedValue(self))
+                {
+                    const MethodInfo* impl = BoxedValueImplementation(m, self);
+                    return impl->invoker(impl, self, args, exc);
+                }
             Obj* obj = GetSelf(m, self);
             if (sizeof...(A) > 0 && args == nullptr)
                 ThrowMissingArguments(m);
@@ -397,6 +420,13 @@ struct BoxedMemberEntries
         StoreException(exc);
         try
         {
+            if constexpr (std::is_base_of_v<Interface, Obj>)
+                if (IsBoxedValue(self))
+                {
+                    const MethodInfo* impl = BoxedValueImplementation(m, self);
+                    impl->InvokeInto(self, args, result, exc);
+                    return;
+                }
             Obj* obj = GetSelf(m, self);
             if (sizeof...(A) > 0 && args == nullptr)
                 ThrowMissingArguments(m);
@@ -424,6 +454,16 @@ template <class C, class F, class R, class... A> struct MemberThunk : BoxedMembe
     {
         try
         {
+            if constexpr (std::is_base_of_v<Interface, C>)
+                if (IsBoxedValue(self))
+                {
+                    // Same signature, so the value type's typed entry takes the same arguments.
+                    const MethodInfo* impl = BoxedValueImplementation(m, self);
+                    if (impl->typedEntry == nullptr || impl->typedSig != m->typedSig)
+                        ThrowTargetMismatch(self, ClassOf<C>());
+                    using Entry = TypedArg<R> (*)(const MethodInfo*, System::Object*, TypedArg<A>...);
+                    return reinterpret_cast<Entry>(impl->typedEntry)(impl, self, args...);
+                }
             C* obj = SelfAs<C>(self);
             F fn;
             std::memcpy(&fn, m->fn, sizeof fn);
@@ -765,9 +805,22 @@ public:
 
     template <class I> ClassBuilder& Implements()
     {
-        static_assert(std::is_base_of_v<I, T>, "the C++ class must derive from the interface");
-        static_assert(detail::kIsPlainBase<T, I>, "interfaces are implemented by public, non-virtual inheritance, once");
-        detail::AddInterface(m_Class, ClassOf<I>(), detail::BaseOffset<T, I>());
+        static_assert(std::is_base_of_v<objrt::Interface, I>, "not a managed interface");
+        if constexpr (kIsManagedClass<T> || std::is_base_of_v<objrt::Interface, T>)
+        {
+            static_assert(std::is_base_of_v<I, T>, "the C++ class must derive from the interface");
+            static_assert(detail::kIsPlainBase<T, I>,
+                          "interfaces are implemented by public, non-virtual inheritance, once");
+            detail::AddInterface(m_Class, ClassOf<I>(), detail::BaseOffset<T, I>());
+        }
+        else
+        {
+            // A value type stays a plain struct (an interface base would give it a vtable):
+            // its boxes implement the interface through the methods the value type
+            // registers with the interface's names and signatures.
+            static_assert(!std::is_enum_v<T>, "enums implement no interfaces");
+            detail::AddInterface(m_Class, ClassOf<I>(), kBoxedValueInterface);
+        }
         return *this;
     }
 

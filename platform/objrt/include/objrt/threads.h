@@ -22,10 +22,14 @@ public:
 namespace objrt::threads
 {
 // Attaches the calling thread (registers it with the collector) and returns
-// its managed thread object; a thread already attached gets its object back.
+// its managed thread object; a thread already attached gets its object back and
+// its attach count raised.
 System::Threading::Thread* Attach();
-// Detaches the calling thread; `thread` must be its thread object.
+// Undoes one attach of the calling thread; the last one detaches it (unregisters
+// it). `thread` must be its thread object.
 void Detach(System::Threading::Thread* thread);
+// Attaches of the calling thread not yet undone; 0 when not attached.
+int32_t AttachCount();
 // The calling thread's managed thread object; null when not attached.
 System::Threading::Thread* Current();
 bool IsAttached();

@@ -89,6 +89,18 @@ void Hooked::OnAfterDeserialize()
 {
     HookCalls().push_back("Hooked.after " + std::to_string(value));
 }
+void HookedStruct::OnBeforeSerialize()
+{
+    HookCalls().push_back("HookedStruct.before");
+    value = 77;
+}
+
+void HookedStruct::OnAfterDeserialize()
+{
+    HookCalls().push_back("HookedStruct.after " + std::to_string(value));
+    ++value;
+}
+
 void HookedItem::OnBeforeSerialize()
 {
     HookCalls().push_back("HookedItem.before");
@@ -400,6 +412,21 @@ OBJRT_REGISTER(field_test::HookedItem, "FieldTests", "HookedItem")
     c.Field("value", &HookedItem::value);
     c.Method("OnBeforeSerialize", &HookedItem::OnBeforeSerialize, Public | Virtual);
     c.Method("OnAfterDeserialize", &HookedItem::OnAfterDeserialize, Public | Virtual);
+}
+OBJRT_REGISTER(field_test::HookedStruct, "FieldTests", "HookedStruct")
+{
+    c.Serializable();
+    c.Implements<ISerializationCallbackReceiver>();
+    c.Field("value", &HookedStruct::value);
+    c.Method("OnBeforeSerialize", &HookedStruct::OnBeforeSerialize, Public | Virtual | Final);
+    c.Method("OnAfterDeserialize", &HookedStruct::OnAfterDeserialize, Public | Virtual | Final);
+}
+OBJRT_REGISTER(field_test::HookedStructHolder, "FieldTests", "HookedStructHolder")
+{
+    c.Field("before", &HookedStructHolder::before);
+    c.Field("item", &HookedStructHolder::item);
+    c.Field("items", &HookedStructHolder::items);
+    c.Field("after", &HookedStructHolder::after);
 }
 OBJRT_REGISTER(field_test::HookedHolder, "FieldTests", "HookedHolder")
 {

@@ -424,6 +424,25 @@ public:
     Ref<HookedItem> item;
     int32_t after;
 };
+// A serializable struct with the callbacks, worked on in place inside its holder (also
+// as array elements): OnBeforeSerialize sets `value` to 77, OnAfterDeserialize records
+// the value it finds and adds 1 to it.
+struct HookedStruct
+{
+    int32_t value;
+    void OnBeforeSerialize();
+    void OnAfterDeserialize();
+};
+class HookedStructHolder : public RiziBehaviour
+{
+    OBJRT_CLASS(HookedStructHolder, RiziBehaviour)
+
+public:
+    int32_t before;
+    HookedStruct item;
+    Ref<Array<HookedStruct>> items;
+    int32_t after;
+};
 // Frees the native values of every curve, gradient and rect offset made so far: only
 // when no such script object is used again.
 void ReleaseNativeValues();
