@@ -216,16 +216,36 @@ void VantaViewControllerBase::viewDidDisappear(bool)
     PostMainViewNotification("kVantaMainViewDidDisappear");
 }
 
+namespace
+{
+// The status bar's answers, read from the bundle's information once.
+std::optional<bool> g_StatusBarHidden;
+std::optional<int> g_StatusBarStyle;
+} // namespace
+
 bool StatusBarHiddenImpl()
 {
     // Hidden unless the bundle's information says otherwise.
-    return plat::Bundle::Main().InfoBool("UIStatusBarHidden").value_or(true);
+    if (!g_StatusBarHidden)
+        g_StatusBarHidden = plat::Bundle::Main().InfoBool("UIStatusBarHidden").value_or(true);
+    return *g_StatusBarHidden;
 }
 
 int StatusBarStyleImpl()
 {
-    std::optional<std::string> style = plat::Bundle::Main().InfoString("UIStatusBarStyle");
-    return style && (*style == "UIStatusBarStyleBlackOpaque" || *style == "UIStatusBarStyleBlackTranslucent") ? 1 : 0;
+    if (!g_StatusBarStyle)
+    {
+        std::optional<std::string> style = plat::Bundle::Main().InfoString("UIStatusBarStyle");
+        g_StatusBarStyle =
+            style && (*style == "UIStatusBarStyleBlackOpaque" || *style == "UIStatusBarStyleBlackTranslucent") ? 1 : 0;
+    }
+    return *g_StatusBarStyle;
+}
+
+void ResetStatusBarCacheForTests()
+{
+    g_StatusBarHidden.reset();
+    g_StatusBarStyle.reset();
 }
 
 bool VantaViewControllerBase::prefersStatusBarHidden() const
@@ -300,12 +320,20 @@ void ViewHandling::createViewHierarchy()
         ShellAssertionFailure("-[VantaAppController(ViewHandling) createViewHierarchy]",
                               "Classes/UI/VantaAppController+ViewHandling.mm", 54,
                               "_window should be inited at this point");
-    m_RootView = m_VantaView;
-    m_RootController = createRootViewController();
+    createViewHierarchyImpl();
+    if (!m_RootView)
+        ShellAssertionFailure("-[VantaAppController(ViewHandling) createViewHierarchy]",
+                              "Classes/UI/VantaAppController+ViewHandling.mm", 56,
+                              "createViewHierarchyImpl must assign _rootView");
+    if (!m_RootController)
+        ShellAssertionFailure("-[VantaAppController(ViewHandling) createViewHierarchy]",
+                              "Classes/UI/VantaAppController+ViewHandling.mm", 57,
+                              "createViewHierarchyImpl must assign _rootController");
     m_RootView->SetContentScaleFactor(ScreenScaleFactor(&plat::Screen::Main()));
     m_RootView->SetAutoresizingMask(18);
     m_RootController->SetWantsFullScreenLayout(true);
     m_RootController->SetView(m_RootView);
+    // Every root controller of this delegate is a VantaViewControllerBase.
     m_RootController->assignVantaView(m_VantaView);
     m_Window->MakeKeyAndVisible();
     // Off until the game shows.
@@ -314,6 +342,12 @@ void ViewHandling::createViewHierarchy()
     std::optional<double> style = plat::Bundle::Main().InfoNumber("Vanta_LoadingActivityIndicatorStyle");
     StartLoadingIndicator(GetSplashScreen(), style ? static_cast<int>(*style) : -1);
     m_Window->SetBackgroundColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ViewHandling::createViewHierarchyImpl()
+{
+    m_RootView = m_VantaView;
+    m_RootController = createRootViewController();
 }
 
 void ViewHandling::releaseViewHierarchy()

@@ -15,8 +15,9 @@
 #include "plat/notify.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -35,6 +36,66 @@ void AttachMainDisplaySurface(VantaDisplaySurfaceBase* surface)
         SetCurrentResolution(surface->renderingColorBuffer->width, surface->renderingColorBuffer->height);
 }
 } // namespace
+
+namespace
+{
+// The installed answer of layerClass; none until the rendering API is known.
+const char* (*g_LayerClassImpl)() = nullptr;
+
+const char* EaglLayerClass()
+{
+    return "CAEAGLLayer";
+}
+
+const char* MetalLayerClass()
+{
+    const mtl::Bundle* quartz = mtl::Bundle::bundleWithPath(mtl::kQuartzCoreFrameworkPath);
+    const mtl::Class* layer = quartz ? quartz->classNamed("CAMetalLayer") : nullptr;
+    return layer ? layer->name() : nullptr;
+}
+
+const char* NoLayerClass()
+{
+    return nullptr;
+}
+
+// Whether a view made now draws into a GL layer: with the GL layer class, and, before
+// any API is chosen, as the GL APIs do (the host's plain layer is the GL one).
+bool MakesGLLayer()
+{
+    const char* name = VantaRenderingView::layerClass();
+    return !g_LayerClassImpl || (name && std::strcmp(name, "CAEAGLLayer") == 0);
+}
+} // namespace
+
+VantaRenderingView::VantaRenderingView(plat::Size bounds) : plat::View(bounds, MakesGLLayer()) {}
+
+const char* VantaRenderingView::layerClass()
+{
+    return g_LayerClassImpl ? g_LayerClassImpl() : nullptr;
+}
+
+void VantaRenderingView::InitializeForAPI(int api)
+{
+    switch (api)
+    {
+    case apiOpenGLES2:
+    case apiOpenGLES3:
+        g_LayerClassImpl = &EaglLayerClass;
+        break;
+    case apiMetal:
+        g_LayerClassImpl = &MetalLayerClass;
+        break;
+    default:
+        g_LayerClassImpl = &NoLayerClass;
+        break;
+    }
+}
+
+void VantaRenderingView::ResetLayerClassForTests()
+{
+    g_LayerClassImpl = nullptr;
+}
 
 int ScreenOrientationToInterfaceOrientation(int orientation)
 {
@@ -93,6 +154,9 @@ VantaView::VantaView(plat::Size frame, float scaleFactor) : VantaRenderingView(f
     SetMultipleTouchEnabled(true);
     SetExclusiveTouch(true);
     SetContentScaleFactor(scaleFactor);
+    // Assistive touch hands the game its touches as they are.
+    SetIsAccessibilityElement(true);
+    SetAccessibilityTraits(plat::kAccessibilityTraitAllowsDirectInteraction);
     onUpdateSurfaceSize(frame);
 }
 

@@ -311,6 +311,47 @@ TEST_F(GlesSurfaceTest, TheViewHierarchyHasAWhiteWindowAFullScreenRootAndNoAnima
     plat::View::SetAnimationsEnabled(true);
 }
 
+// A delegate variant whose hierarchy leaves the root view or the root controller out
+// is stopped at once, naming what is missing.
+TEST_F(GlesSurfaceTest, AViewHierarchyWithoutItsRootViewOrControllerIsAnAssertion)
+{
+    class PartialHierarchy : public ViewHandling
+    {
+    public:
+        explicit PartialHierarchy(bool assignView) : m_AssignView(assignView) {}
+        void createViewHierarchyImpl() override
+        {
+            if (m_AssignView)
+                m_RootView = m_VantaView;
+        }
+
+    private:
+        bool m_AssignView;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            PartialHierarchy handling(false);
+            std::unique_ptr<plat::View> view = handling.initVantaView();
+            handling.createViewHierarchy();
+        },
+        "VantaAppController\\+ViewHandling.mm:56: createViewHierarchyImpl must assign _rootView");
+    EXPECT_DEATH(
+        {
+            PartialHierarchy handling(true);
+            std::unique_ptr<plat::View> view = handling.initVantaView();
+            handling.createViewHierarchy();
+        },
+        "VantaAppController\\+ViewHandling.mm:57: createViewHierarchyImpl must assign _rootController");
+    // The delegate's own hierarchy assigns both: the game view and its controller.
+    ViewHandling::Get().createViewHierarchy();
+    EXPECT_EQ(ViewHandling::Get().rootView(), ViewHandling::Get().vantaView());
+    ASSERT_NE(ViewHandling::Get().rootViewController(), nullptr);
+    EXPECT_EQ(ViewHandling::Get().rootViewController()->GetView(), ViewHandling::Get().rootView());
+    ViewHandling::Get().releaseViewHierarchy();
+    plat::View::SetAnimationsEnabled(true);
+}
+
 TEST_F(GlesSurfaceTest, TakingTheControllersOrientationTellsTheRenderDelegateBeforeTheViewTurns)
 {
     class OrientationRecorder : public RenderPluginDelegateBase
