@@ -176,6 +176,23 @@ int SupportedOrientationsImpl()
     return 2;
 }
 
+bool ShouldAutorotateImpl()
+{
+    return true;
+}
+
+bool LegacyShouldAutorotateImpl(int orientation)
+{
+    const int requested = GetRequestedScreenOrientation();
+    if (requested == kAutoRotation)
+    {
+        int bit = 0;
+        InterfaceOrientationToScreenOrientation(orientation, &bit);
+        return IsAutorotationOrientationEnabled(bit);
+    }
+    return orientation == requested;
+}
+
 VantaViewControllerBase::VantaViewControllerBase() = default;
 
 void VantaViewControllerBase::willRotateToInterfaceOrientation(int orientation, double)
@@ -263,6 +280,16 @@ int VantaDefaultViewController::supportedInterfaceOrientations() const
     return SupportedOrientationsImpl();
 }
 
+bool VantaDefaultViewController::shouldAutorotate() const
+{
+    return ShouldAutorotateImpl();
+}
+
+bool VantaDefaultViewController::shouldAutorotateToInterfaceOrientation(int orientation) const
+{
+    return LegacyShouldAutorotateImpl(orientation);
+}
+
 ViewHandling& ViewHandling::Get()
 {
     static ViewHandling& handling = *new ViewHandling();
@@ -278,9 +305,14 @@ void ViewHandling::Reset()
     m_RootView = nullptr;
 }
 
+std::unique_ptr<VantaView> ViewHandling::initVantaViewImpl()
+{
+    return VantaView::initFromMainScreen();
+}
+
 std::unique_ptr<plat::View> ViewHandling::initVantaView()
 {
-    std::unique_ptr<VantaView> view = VantaView::initFromMainScreen();
+    std::unique_ptr<VantaView> view = initVantaViewImpl();
     view->SetContentScaleFactor(ScreenScaleFactor(&plat::Screen::Main()));
     view->SetAutoresizingMask(18);
     m_VantaView = view.get();

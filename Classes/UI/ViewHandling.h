@@ -35,6 +35,8 @@ class VantaDefaultViewController : public VantaViewControllerBase
 {
 public:
     int supportedInterfaceOrientations() const override;
+    bool shouldAutorotate() const override;
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const override;
 };
 
 // A controller locked to one orientation.
@@ -53,6 +55,11 @@ private:
 // enabled autorotation bits as interface mask bits; a fixed orientation 1..4 gives
 // 1 << orientation; anything else 2.
 int SupportedOrientationsImpl();
+// Always YES.
+bool ShouldAutorotateImpl();
+// What systems below 6.0 ask: with AutoRotation requested, whether the orientation's
+// autorotation bit is enabled; otherwise whether it is the requested orientation.
+bool LegacyShouldAutorotateImpl(int orientation);
 // The status bar from the bundle's information file: "UIStatusBarHidden" (hidden when
 // absent) and "UIStatusBarStyle" (1 for the two black styles, else 0). Each is read
 // once per process and kept.
@@ -69,6 +76,8 @@ public:
     virtual ~ViewHandling() = default;
 
     std::unique_ptr<plat::View> initVantaView();
+    // A new game view made from the main screen.
+    virtual std::unique_ptr<VantaView> initVantaViewImpl();
     void createViewHierarchy();
     // Assigns the root view (the game view) and the root view controller; a variant of
     // the delegate may build another hierarchy, but must assign both.
