@@ -66,9 +66,28 @@ bool MakesGLLayer()
     const char* name = VantaRenderingView::layerClass();
     return !g_LayerClassImpl || (name && std::strcmp(name, "CAEAGLLayer") == 0);
 }
+
+// A new Metal layer when the layer class is the Metal one (one reference), else null.
+mtl::MetalLayer* MakeMetalLayerOfClass()
+{
+    const char* name = VantaRenderingView::layerClass();
+    if (!name || std::strcmp(name, "CAMetalLayer") != 0)
+        return nullptr;
+    const mtl::Bundle* quartz = mtl::Bundle::bundleWithPath(mtl::kQuartzCoreFrameworkPath);
+    return quartz ? mtl::New<mtl::MetalLayer>(quartz->classNamed("CAMetalLayer")) : nullptr;
+}
 } // namespace
 
-VantaRenderingView::VantaRenderingView(plat::Size bounds) : plat::View(bounds, MakesGLLayer()) {}
+VantaRenderingView::VantaRenderingView(plat::Size bounds)
+    : plat::View(bounds, MakesGLLayer()), m_MetalLayer(MakeMetalLayerOfClass())
+{
+}
+
+VantaRenderingView::~VantaRenderingView()
+{
+    if (m_MetalLayer)
+        m_MetalLayer->release();
+}
 
 const char* VantaRenderingView::layerClass()
 {
@@ -157,6 +176,9 @@ VantaView::VantaView(plat::Size frame, float scaleFactor) : VantaRenderingView(f
     // Assistive touch hands the game its touches as they are.
     SetIsAccessibilityElement(true);
     SetAccessibilityTraits(plat::kAccessibilityTraitAllowsDirectInteraction);
+    // The engine reads the drawable's texture back (screenshots, captures).
+    if (VantaSelectedRenderingAPI() == apiMetal && GetMetalLayer())
+        GetMetalLayer()->setFramebufferOnly(false);
     onUpdateSurfaceSize(frame);
 }
 
@@ -165,8 +187,12 @@ void VantaView::onUpdateSurfaceSize(plat::Size size)
     m_SurfaceSize = size;
     const float scale = GetContentScaleFactor();
     // Whole pixels, truncated toward zero.
-    SetShellSystemResolution(static_cast<int>(size.width * scale), static_cast<int>(size.height * scale),
-                             m_CurOrientation);
+    const int width = static_cast<int>(size.width * scale);
+    const int height = static_cast<int>(size.height * scale);
+    SetShellSystemResolution(width, height, m_CurOrientation);
+    if (VantaSelectedRenderingAPI() == apiMetal && GetMetalLayer())
+        GetMetalLayer()->setDrawableSize(static_cast<uint32_t>(std::max(width, 0)),
+                                         static_cast<uint32_t>(std::max(height, 0)));
 }
 
 void VantaView::layoutSubviews()

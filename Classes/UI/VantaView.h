@@ -5,13 +5,21 @@
 
 #include <memory>
 
+namespace mtl
+{
+class MetalLayer;
+}
+
 // A view drawn with the selected rendering API. Its layer's class is what layerClass
-// answers when the view is made: a GL layer for "CAEAGLLayer"; under Metal the display
-// connection gives the view's screen its Metal layer.
+// answers when the view is made: a GL layer for "CAEAGLLayer", a Metal layer for
+// "CAMetalLayer" (the display connection draws into it).
 class VantaRenderingView : public plat::View
 {
 public:
     explicit VantaRenderingView(plat::Size bounds);
+    ~VantaRenderingView() override;
+    // The view's Metal layer, or null when its layer class is not the Metal one.
+    mtl::MetalLayer* GetMetalLayer() const { return m_MetalLayer; }
 
     // The class of the layer, by name: nil (null) until InitializeForAPI installs the
     // answer for the rendering API chosen at launch.
@@ -21,6 +29,9 @@ public:
     static void InitializeForAPI(int api);
     // No answer installed, as at process start (tests).
     static void ResetLayerClassForTests();
+
+private:
+    mtl::MetalLayer* m_MetalLayer = nullptr; // one reference, released with the view
 };
 
 class VantaView : public VantaRenderingView

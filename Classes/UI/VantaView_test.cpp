@@ -47,8 +47,27 @@ TEST(GameViewTest, TheLayerClassFollowsTheRenderingApi)
             EXPECT_EQ(name, nullptr);
         VantaView view({320.0f, 568.0f});
         EXPECT_EQ(view.GetLayer() != nullptr, c.glLayer);
+        EXPECT_EQ(view.GetMetalLayer() != nullptr, c.api == apiMetal);
         mtl::DrainAutoreleasePool();
     }
+    // Under Metal the game view's layer gives its drawables to be read back, and its
+    // drawable size follows the view's pixel size.
+    const int savedApi = VantaSelectedRenderingAPI();
+    SetSelectedRenderingAPIForTests(apiMetal);
+    VantaRenderingView::InitializeForAPI(apiMetal);
+    {
+        VantaView view({320.0f, 568.0f}, 2.0f);
+        ASSERT_NE(view.GetMetalLayer(), nullptr);
+        EXPECT_FALSE(view.GetMetalLayer()->framebufferOnly());
+        EXPECT_EQ(view.GetMetalLayer()->drawableWidth(), 640u);
+        EXPECT_EQ(view.GetMetalLayer()->drawableHeight(), 1136u);
+        view.SetBounds({568.0f, 320.0f});
+        view.layoutSubviews();
+        EXPECT_EQ(view.GetMetalLayer()->drawableWidth(), 1136u);
+        EXPECT_EQ(view.GetMetalLayer()->drawableHeight(), 640u);
+    }
+    SetSelectedRenderingAPIForTests(savedApi);
+    mtl::DrainAutoreleasePool();
     // The Metal layer class is looked up at each call: none without the framework.
     VantaRenderingView::InitializeForAPI(apiMetal);
     mtl::SetSystemRoot(root.Path() + "/elsewhere");
