@@ -1,6 +1,7 @@
 #include "Classes/Vanta/GlesHelper.h"
 
 #include "Classes/PlayerEntry.h"
+#include "Classes/UI/VantaView.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Vanta/DisplayManager.h"
