@@ -454,10 +454,15 @@ void ViewHandling::orientVanta(int orientation)
 {
     if (ShellAppReady)
         FinishGraphics();
+    // The turn shows as one change; the keyboard settles in a second one.
+    plat::Transaction::Begin();
     KeyboardDelegate::StartReorientation();
     onForcedOrientation(orientation);
     plat::SetInterfaceOrientation(ScreenOrientationToInterfaceOrientation(orientation));
+    plat::Transaction::Commit();
+    plat::Transaction::Begin();
     KeyboardDelegate::FinishReorientation();
+    plat::Transaction::Commit();
 }
 
 void ViewHandling::onForcedOrientation(int orientation)

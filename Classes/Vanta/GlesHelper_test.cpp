@@ -369,10 +369,14 @@ TEST_F(GlesSurfaceTest, TakingTheControllersOrientationTellsTheRenderDelegateBef
     controller.setRenderDelegate(recorder);
     plat::ViewController source;
     source.SetInterfaceOrientation(plat::kInterfaceLandscapeLeft);
+    const int committed = plat::Transaction::CommittedCount();
     ViewHandling::Get().updateOrientationFromController(&source);
     // Once from the controller's orientation, once more as the game view turns to it.
     EXPECT_EQ(recorder->heard, (std::vector<int>{3, 3}));
     EXPECT_EQ(VantaCurrentOrientation(), 3);
+    // The turn and the keyboard's settling are two changes shown each at once.
+    EXPECT_EQ(plat::Transaction::CommittedCount(), committed + 2);
+    EXPECT_EQ(plat::Transaction::Depth(), 0);
     controller.setRenderDelegate(nullptr);
     ShellAppReady = savedReady;
 }

@@ -611,6 +611,45 @@ Window* Window::Key()
     return g_KeyWindow;
 }
 
+namespace
+{
+int g_TransactionDepth = 0;
+int g_TransactionsCommitted = 0;
+} // namespace
+
+void Transaction::Begin()
+{
+    ++g_TransactionDepth;
+}
+
+void Transaction::Commit()
+{
+    if (g_TransactionDepth == 0)
+        return;
+    if (--g_TransactionDepth == 0)
+    {
+        ++g_TransactionsCommitted;
+        if (Window* key = Window::Key())
+            key->LayoutIfNeeded();
+    }
+}
+
+int Transaction::Depth()
+{
+    return g_TransactionDepth;
+}
+
+int Transaction::CommittedCount()
+{
+    return g_TransactionsCommitted;
+}
+
+void Transaction::Reset()
+{
+    g_TransactionDepth = 0;
+    g_TransactionsCommitted = 0;
+}
+
 View* TouchTargetView()
 {
     Window* window = Window::Key();

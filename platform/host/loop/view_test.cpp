@@ -474,7 +474,12 @@ TEST(ViewTreeTest, TheLayoutPassRunsMarkedViewsOnceEachSuperviewFirst)
     EXPECT_EQ(order, (std::vector<std::string>{"child"}));
 }
 
-TEST_F(HostViewTest, TheHostLaysOutTheKeyWindowEachPassAndARotationLaysOutTheRootsSubviews)
+// The view tree in a window the host runs.
+class ViewTreeHostTest : public HostViewTest
+{
+};
+
+TEST_F(ViewTreeHostTest, TheHostLaysOutTheKeyWindowEachPassAndARotationLaysOutTheRootsSubviews)
 {
     std::vector<std::string> order;
     LayoutView sub({10.0f, 10.0f}, &order, "sub");
@@ -493,6 +498,25 @@ TEST_F(HostViewTest, TheHostLaysOutTheKeyWindowEachPassAndARotationLaysOutTheRoo
     EXPECT_EQ(order, (std::vector<std::string>{"sub"}));
     EXPECT_EQ(sub.GetBounds().width, 170.0f);
     view->RemoveFromSuperview();
+}
+
+TEST_F(ViewTreeHostTest, ATransactionLaysOutTheKeyWindowWhenTheOutermostGroupCloses)
+{
+    plat::Transaction::Reset();
+    const int before = view->layouts;
+    view->SetNeedsLayout();
+    plat::Transaction::Begin();
+    plat::Transaction::Begin();
+    plat::Transaction::Commit();
+    EXPECT_EQ(view->layouts, before) << "an inner group lays out nothing";
+    EXPECT_EQ(plat::Transaction::Depth(), 1);
+    plat::Transaction::Commit();
+    EXPECT_EQ(view->layouts, before + 1);
+    EXPECT_EQ(plat::Transaction::CommittedCount(), 1);
+    plat::Transaction::Commit(); // none open: nothing
+    EXPECT_EQ(plat::Transaction::Depth(), 0);
+    EXPECT_EQ(plat::Transaction::CommittedCount(), 1);
+    plat::Transaction::Reset();
 }
 
 TEST(ViewTreeTest, InterfaceFilesAndPicturesComeFromTheBundle)

@@ -437,6 +437,22 @@ private:
     ViewController* m_Root = nullptr;
 };
 
+// Groups of view changes that the platform shows together (its animation transactions).
+// The stand-in draws no animations: it counts the groups, and a commit lays out the key
+// window's views when the outermost group closes.
+class Transaction
+{
+public:
+    static void Begin();
+    // Closes the innermost group; nothing without one.
+    static void Commit();
+    static int Depth();
+    // Outermost groups committed so far.
+    static int CommittedCount();
+    // No group open, none counted (tests).
+    static void Reset();
+};
+
 // The front-most view of the key window, which receives the host's touches: the root
 // view controller's view when it is in the window, else the top subview; null when
 // there is no key window or it has no view.
