@@ -1,5 +1,7 @@
 #include "Classes/VantaAppController.h"
 
+#include "Classes/UI/VantaView.h"
+
 #include "Classes/PlayerEntry.h"
 #include "plat/bundle.h"
 #include "plat/files.h"
@@ -83,6 +85,8 @@ bool VantaAppController::didFinishLaunching(const plat::LaunchOptions& options)
         plat::BeginGeneratingDeviceOrientationNotifications();
     InitEngineWithoutGraphics(plat::Bundle::Main().GetPath());
     selectRenderingAPI();
+    // The game view's layer class follows the API (views are made from here on).
+    VantaRenderingView::InitializeForAPI(renderingAPI());
     if (hooks.createMainDisplay)
         hooks.createMainDisplay();
     if (hooks.initKeyboard)

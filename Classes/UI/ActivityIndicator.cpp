@@ -10,20 +10,22 @@ std::unique_ptr<ActivityIndicator> g_Indicator;
 void ActivityIndicator::show(plat::View* parent)
 {
     m_Parent = parent;
-    m_Animating = true;
-    layoutSubviews();
+    if (parent)
+        parent->AddSubview(this);
+    startAnimating();
 }
 
 void ActivityIndicator::layoutSubviews()
 {
-    if (!m_Parent)
+    // The parent is not held: once the indicator is out of it (the parent went), it
+    // is centred at the origin as without one.
+    if (!m_Parent || GetSuperview() != m_Parent)
     {
-        m_CenterX = m_CenterY = 0.0f;
+        SetCenter({0.0f, 0.0f});
         return;
     }
     plat::Size bounds = m_Parent->GetBounds();
-    m_CenterX = bounds.width * 0.5f;
-    m_CenterY = bounds.height * 0.5f;
+    SetCenter({bounds.width * 0.5f, bounds.height * 0.5f});
 }
 
 void StartLoadingIndicator(plat::View* parent, int style)
@@ -40,6 +42,7 @@ void StopLoadingIndicator()
     if (!g_Indicator)
         return;
     g_Indicator->stopAnimating();
+    g_Indicator->RemoveFromSuperview();
     g_Indicator.reset();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The system's activity indicator, spinning in the centre of a parent view while the
-// splash is up.
+// The system's activity indicator, a subview spinning in the centre of its parent view
+// while the splash is up.
 #include "plat/view.h"
 
 class ActivityIndicator : public plat::View
@@ -13,15 +13,15 @@ public:
     bool IsAnimating() const { return m_Animating; }
     plat::View* GetParent() const { return m_Parent; }
     // The centre in the parent's coordinates.
-    float CenterX() const { return m_CenterX; }
-    float CenterY() const { return m_CenterY; }
+    float CenterX() const { return GetCenter().x; }
+    float CenterY() const { return GetCenter().y; }
+    void startAnimating() { m_Animating = true; }
     void stopAnimating() { m_Animating = false; }
 
 private:
     int m_Style;
     bool m_Animating = false;
-    plat::View* m_Parent = nullptr;
-    float m_CenterX = 0.0f, m_CenterY = 0.0f;
+    plat::View* m_Parent = nullptr; // not owned
 };
 
 // Shows an indicator of the style in the parent; nothing for a style below 0 or when

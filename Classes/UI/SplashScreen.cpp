@@ -5,8 +5,6 @@
 #include "Classes/Vanta/PlatformUtils.h"
 #include "plat/bundle.h"
 #include "plat/compositor.h"
-#include "plat/files.h"
-#include "plat/gamekit.h"
 #include "plat/profile.h"
 
 #include <algorithm>
@@ -65,10 +63,9 @@ int ControllerOrientation(const plat::ViewController& controller)
     return orientation >= 1 && orientation <= 4 ? orientation : 1;
 }
 
-// The compositor draws the splash while it is up: its picture, turned as the view is.
+// The compositor draws the splash while it is up: the picture its view shows, turned
+// as the view is.
 constexpr const char* kSplashOverlay = "splash";
-// Launch images are at most a tablet screen's pixels; a larger file is no launch image.
-constexpr size_t kMaxLaunchImageBytes = 64u << 20;
 
 // Quarter turns clockwise on the screen (y down) of a rotation: 0..3.
 int QuarterTurns(const plat::AffineTransform& t)
@@ -104,18 +101,14 @@ plat::Image Turned(const plat::Image& in, int turns)
 void ShowSplashPicture(const SplashScreen& splash)
 {
     plat::Compositor& compositor = plat::Compositor::Get();
-    std::string bytes;
-    plat::Image picture;
-    if (splash.GetImagePath().empty() ||
-        plat::ReadFileLimited(splash.GetImagePath(), kMaxLaunchImageBytes, bytes) != plat::ReadResult::Ok ||
-        !plat::DecodeGamePicture(std::vector<uint8_t>(bytes.begin(), bytes.end()), picture.width, picture.height,
-                                 picture.rgba))
+    std::shared_ptr<const plat::Image> picture = splash.GetShownImage();
+    if (!picture || picture->width <= 0 || picture->height <= 0)
     {
         // A missing or unreadable picture shows nothing.
         compositor.RemoveOverlay(kSplashOverlay);
         return;
     }
-    compositor.SetOverlay(kSplashOverlay, Turned(picture, QuarterTurns(splash.GetTransform())));
+    compositor.SetOverlay(kSplashOverlay, Turned(*picture, QuarterTurns(splash.GetTransform())));
 }
 } // namespace
 
@@ -146,22 +139,80 @@ std::string LaunchImageName(const SplashDevice& device, const LaunchSplashSettin
     return "LaunchImage" + system + turned + ScaleSuffix(device.scale);
 }
 
+SplashScreen::~SplashScreen()
+{
+    freeSubviews();
+}
+
 void SplashScreen::updateOrientation(int orientation)
 {
-    const std::string bundle = plat::Bundle::Main().GetPath();
     if (g_Settings.useLaunchScreenFile)
     {
-        if (m_LaunchScreenLoaded)
+        // The launch-screen file is loaded once; the launch image is not used.
+        if (m_XibView)
             return;
-        m_LaunchScreenLoaded = true;
         m_ImageName = "LaunchScreen";
+        std::vector<std::unique_ptr<plat::View>> objects = plat::LoadNibNamed("LaunchScreen");
+        if (objects.empty())
+            return;
+        m_XibView = std::move(objects.front());
+        AddSubview(m_XibView.get());
+        return;
+    }
+    m_ImageName = LaunchImageName(CurrentSplashDevice(), g_Settings, orientation);
+    std::error_code error;
+    const std::string path = plat::Bundle::Main().GetPath() + "/" + m_ImageName + ".png";
+    // A missing picture shows nothing (no image).
+    m_ImagePath = std::filesystem::is_regular_file(path, error) ? path : std::string();
+    std::shared_ptr<const plat::Image> image = plat::ImageWithContentsOfFile(m_ImagePath);
+    if (m_ImageView)
+    {
+        unloadImage();
+        m_ImageView->SetImage(std::move(image));
     }
     else
-        m_ImageName = LaunchImageName(CurrentSplashDevice(), g_Settings, orientation);
-    std::error_code error;
-    const std::string path = bundle + "/" + m_ImageName + ".png";
-    // A missing picture shows nothing.
-    m_ImagePath = std::filesystem::is_regular_file(path, error) ? path : std::string();
+    {
+        m_ImageView = std::make_unique<plat::ImageView>(std::move(image));
+        AddSubview(m_ImageView.get());
+    }
+}
+
+void SplashScreen::layoutSubviews()
+{
+    plat::View* content = m_XibView ? m_XibView.get() : m_ImageView.get();
+    if (content)
+        content->SetFrame({0.0f, 0.0f, GetBounds().width, GetBounds().height});
+}
+
+void SplashScreen::unloadImage()
+{
+    if (m_ImageView && m_ImageView->GetImage())
+        m_ImageView->SetImage(nullptr);
+}
+
+void SplashScreen::freeSubviews()
+{
+    if (m_ImageView)
+    {
+        m_ImageView->RemoveFromSuperview();
+        m_ImageView->SetImage(nullptr);
+        m_ImageView.reset();
+    }
+    if (m_XibView)
+    {
+        m_XibView->RemoveFromSuperview();
+        m_XibView.reset();
+    }
+}
+
+std::shared_ptr<const plat::Image> SplashScreen::GetShownImage() const
+{
+    if (m_XibView)
+    {
+        const auto* shown = dynamic_cast<const plat::ImageView*>(m_XibView.get());
+        return shown ? shown->GetImage() : nullptr;
+    }
+    return m_ImageView ? m_ImageView->GetImage() : nullptr;
 }
 
 void SplashScreenController::create(plat::Window* window)
@@ -187,13 +238,17 @@ void SplashScreenController::create(plat::Window* window)
     g_Splash = std::make_unique<SplashScreen>(bounds);
     g_Splash->SetContentScaleFactor(plat::Screen::Main().GetScale());
     if (s.rotatingSplash)
-        g_Splash->SetAutoresizingMask(18);
+    {
+        g_Splash->SetAutoresizingMask(plat::kAutoresizingFlexibleWidth | plat::kAutoresizingFlexibleHeight);
+        g_Splash->SetAutoresizesSubviews(true);
+    }
     else if (PortraitAllowed(s))
         s.landscapeRightAllowed = s.landscapeLeftAllowed = false;
     if (s.useLaunchScreenFile && s.landscapeRightAllowed)
         s.landscapeLeftAllowed = false;
 
     SetView(g_Splash.get());
+    SetWantsFullScreenLayout(true);
     if (window)
     {
         window->AddSubview(g_Splash.get());
@@ -310,8 +365,8 @@ void HideLaunchSplash()
     plat::Compositor::Get().RemoveOverlay(kSplashOverlay);
     if (g_Splash)
     {
-        if (g_SplashWindow)
-            g_SplashWindow->RemoveSubview(g_Splash.get());
+        g_Splash->RemoveFromSuperview();
+        g_Splash->freeSubviews();
         g_Splash.reset();
     }
     if (g_Controller)

@@ -1,11 +1,12 @@
 #pragma once
 // The launch splash: from the view hierarchy's creation until the game UI first shows,
 // the window shows the bundle's launch image for the device, screen, scale and
-// orientation, or the launch-screen file (LaunchScreen.png in the bundle) on phones
-// of system 8.0 or newer whose launch storyboard is "LaunchScreen". Its controller
+// orientation, or the launch-screen file (the interface file "LaunchScreen", which
+// the host keeps as LaunchScreen.png in the bundle) on phones of system 8.0 or newer
+// whose launch storyboard is "LaunchScreen". Its controller
 // reports the orientations of the bundle's information; tablets and 736-point phones
 // rotate the splash and swap its image, other phones keep it in one orientation. The
-// compositor draws the splash's picture over the screen while it is up.
+// compositor draws the picture the splash view shows over the screen while it is up.
 #include "plat/view.h"
 
 #include <memory>
@@ -39,26 +40,41 @@ std::string SplashOrientationSuffix(const LaunchSplashSettings& settings, int or
 // The launch image's resource name (without ".png").
 std::string LaunchImageName(const SplashDevice& device, const LaunchSplashSettings& settings, int orientation);
 
-class SplashScreen : public plat::View
+// The splash view (an image view): it holds the launch image in an image view of its
+// own, or the launch-screen file's view, laid out over its bounds.
+class SplashScreen : public plat::ImageView
 {
 public:
-    explicit SplashScreen(plat::Size bounds) : plat::View(bounds) {}
+    explicit SplashScreen(plat::Size bounds) : plat::ImageView(bounds) {}
+    ~SplashScreen() override;
     // Chooses the picture for the orientation: the launch-screen file once, or the
     // launch image of that orientation.
     void updateOrientation(int orientation);
-    // The file shown: the launch image's or launch-screen file's path, empty when the
-    // bundle has no such file.
+    // The launch-screen view, else the image view, takes the splash's bounds.
+    void layoutSubviews() override;
+    // The image view lets its picture go.
+    void unloadImage();
+    // Takes the image view and the launch-screen view out and frees them.
+    void freeSubviews();
+
+    plat::ImageView* GetImageView() const { return m_ImageView.get(); }
+    plat::View* GetLaunchScreenView() const { return m_XibView.get(); }
+    // The picture the splash shows: the launch-screen view's, else the image view's;
+    // null when it shows none.
+    std::shared_ptr<const plat::Image> GetShownImage() const;
+    // The launch image file found: its path, empty when the bundle has no such file.
     const std::string& GetImagePath() const { return m_ImagePath; }
     const std::string& GetImageName() const { return m_ImageName; }
-    bool ShowsLaunchScreenFile() const { return m_LaunchScreenLoaded; }
+    bool ShowsLaunchScreenFile() const { return m_XibView != nullptr; }
     // The orientation the splash is held in (turned by a transform on fixed splashes).
     int GetShownOrientation() const { return m_ShownOrientation; }
     void SetShownOrientation(int orientation) { m_ShownOrientation = orientation; }
 
 private:
+    std::unique_ptr<plat::ImageView> m_ImageView;
+    std::unique_ptr<plat::View> m_XibView;
     std::string m_ImagePath;
     std::string m_ImageName;
-    bool m_LaunchScreenLoaded = false;
     int m_ShownOrientation = 1;
 };
 

@@ -6,6 +6,7 @@
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/PlatformUtils.h"
 #include "plat/bundle.h"
+#include "plat/compositor.h"
 #include "plat/profile.h"
 #include "plat/view.h"
 #include "tests/support/TempDir.h"
@@ -65,6 +66,7 @@ protected:
         HideLaunchSplash();
         plat::Bundle::Main().SetPath(m_Bundle);
         ResetLaunchStoryboardNameForTests();
+        ResetStatusBarCacheForTests();
         plat::Screen::Reset();
     }
     void UseBundle(const std::string& info)
@@ -72,6 +74,17 @@ protected:
         ASSERT_TRUE(vanta::test::WriteFile(m_Dir.Path() + "/Info.json", info));
         plat::Bundle::Main().SetPath(m_Dir.Path());
         ResetLaunchStoryboardNameForTests();
+        ResetStatusBarCacheForTests();
+    }
+    // A picture of that size in the bundle.
+    void WritePicture(const std::string& name, int width, int height)
+    {
+        plat::Image picture;
+        picture.width = width;
+        picture.height = height;
+        picture.rgba.assign(static_cast<size_t>(width * height * 4), 128);
+        std::string error;
+        ASSERT_TRUE(plat::WritePng(m_Dir.Path() + "/" + name + ".png", picture, error)) << error;
     }
 
     vanta::test::TempDir m_Dir;
@@ -83,7 +96,7 @@ TEST_F(SplashOverWindowTest, ALandscapeOnlyPhoneWithALaunchScreenIsHeldInLandsca
     UseBundle(R"({"UILaunchStoryboardName": "LaunchScreen",
                   "UISupportedInterfaceOrientations": ["UIInterfaceOrientationLandscapeLeft",
                                                        "UIInterfaceOrientationLandscapeRight"]})");
-    ASSERT_TRUE(vanta::test::WriteFile(m_Dir.Path() + "/LaunchScreen.png", "png"));
+    WritePicture("LaunchScreen", 4, 8);
     plat::Window window(&plat::Screen::Main());
     ShowLaunchSplash(&window);
     const LaunchSplashSettings& settings = GetLaunchSplashSettings();
@@ -97,7 +110,23 @@ TEST_F(SplashOverWindowTest, ALandscapeOnlyPhoneWithALaunchScreenIsHeldInLandsca
     SplashScreen* splash = GetSplashScreen();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->ShowsLaunchScreenFile());
-    EXPECT_EQ(splash->GetImagePath(), m_Dir.Path() + "/LaunchScreen.png");
+    // The launch-screen file's view, a subview of the splash, shows its picture; no
+    // launch image is used.
+    plat::View* launchScreen = splash->GetLaunchScreenView();
+    ASSERT_NE(launchScreen, nullptr);
+    EXPECT_EQ(launchScreen->GetSuperview(), splash);
+    EXPECT_EQ(splash->GetImageView(), nullptr);
+    ASSERT_NE(splash->GetShownImage(), nullptr);
+    EXPECT_EQ(splash->GetShownImage()->width, 4);
+    EXPECT_TRUE(plat::Compositor::Get().HasOverlay("splash"));
+    // Laid out, it covers the splash (held in landscape: 568 x 320).
+    window.LayoutIfNeeded();
+    EXPECT_EQ(launchScreen->GetFrame(), (plat::Rect{0.0f, 0.0f, 568.0f, 320.0f}));
+    // It is loaded once.
+    splash->updateOrientation(1);
+    EXPECT_EQ(splash->GetLaunchScreenView(), launchScreen);
+    EXPECT_EQ(splash->GetSubviews().size(), 1u);
+    EXPECT_TRUE(GetSplashScreenController()->WantsFullScreenLayout());
     EXPECT_EQ(splash->GetShownOrientation(), 3);
     EXPECT_EQ(window.GetRootViewController(), GetSplashScreenController());
     // A rotation turns it back to its one orientation.
@@ -107,7 +136,61 @@ TEST_F(SplashOverWindowTest, ALandscapeOnlyPhoneWithALaunchScreenIsHeldInLandsca
     EXPECT_EQ(GetSplashScreen(), nullptr);
     EXPECT_EQ(window.GetRootViewController(), nullptr);
     EXPECT_TRUE(window.GetSubviews().empty());
+    EXPECT_FALSE(plat::Compositor::Get().HasOverlay("splash"));
     HideLaunchSplash();
+}
+
+TEST_F(SplashOverWindowTest, ARotatingSplashSwapsTheImageOfItsImageView)
+{
+    UseBundle(R"({"UISupportedInterfaceOrientations": ["UIInterfaceOrientationPortrait",
+                                                       "UIInterfaceOrientationLandscapeLeft"]})");
+    // A 768 x 1024 tablet at scale 2 on 8.1 rotates its splash.
+    const plat::DeviceProfile saved = plat::CurrentProfile();
+    plat::DeviceProfile tablet = saved;
+    tablet.idiom = "tablet";
+    tablet.mainScreen = {768, 1024, 2.0f, 2.0f};
+    tablet.orientation = 1;
+    plat::SetCurrentProfile(tablet);
+    plat::Screen::Reset();
+    WritePicture("LaunchImage-700-Portrait@2x~ipad", 6, 8);
+    WritePicture("LaunchImage-700-Landscape@2x~ipad", 8, 6);
+    plat::Window window(&plat::Screen::Main());
+    ShowLaunchSplash(&window);
+    SplashScreen* splash = GetSplashScreen();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(GetLaunchSplashSettings().rotatingSplash);
+    EXPECT_EQ(splash->GetAutoresizingMask(), 18);
+    EXPECT_TRUE(splash->GetAutoresizesSubviews());
+    plat::ImageView* imageView = splash->GetImageView();
+    ASSERT_NE(imageView, nullptr);
+    EXPECT_EQ(imageView->GetSuperview(), splash);
+    EXPECT_EQ(splash->GetLaunchScreenView(), nullptr);
+    ASSERT_NE(imageView->GetImage(), nullptr);
+    EXPECT_EQ(imageView->GetImage()->width, 6);
+    window.LayoutIfNeeded();
+    EXPECT_EQ(imageView->GetFrame(), (plat::Rect{0.0f, 0.0f, 768.0f, 1024.0f}));
+
+    // Turning to landscape: the same image view takes the landscape image.
+    GetSplashScreenController()->willRotateToInterfaceOrientation(3, 0.0);
+    EXPECT_EQ(splash->GetImageView(), imageView);
+    ASSERT_NE(imageView->GetImage(), nullptr);
+    EXPECT_EQ(imageView->GetImage()->width, 8);
+    EXPECT_EQ(splash->GetShownImage(), imageView->GetImage());
+    // The splash takes the landscape bounds: its image view follows.
+    splash->SetBounds({1024.0f, 768.0f});
+    window.LayoutIfNeeded();
+    EXPECT_EQ(imageView->GetFrame(), (plat::Rect{0.0f, 0.0f, 1024.0f, 768.0f}));
+
+    splash->unloadImage();
+    EXPECT_EQ(imageView->GetImage(), nullptr);
+    EXPECT_EQ(splash->GetShownImage(), nullptr);
+    splash->unloadImage(); // nothing held: nothing to do
+    splash->freeSubviews();
+    EXPECT_EQ(splash->GetImageView(), nullptr);
+    EXPECT_TRUE(splash->GetSubviews().empty());
+    splash->layoutSubviews(); // neither view: nothing happens
+    HideLaunchSplash();
+    plat::SetCurrentProfile(saved);
 }
 
 TEST_F(SplashOverWindowTest, APortraitPhoneShowsItsLaunchImageAndNoLandscape)
@@ -121,6 +204,10 @@ TEST_F(SplashOverWindowTest, APortraitPhoneShowsItsLaunchImageAndNoLandscape)
     // The default profile: a 320x568 phone at scale 2 on 8.1; the image is missing.
     EXPECT_EQ(GetSplashScreen()->GetImageName(), "LaunchImage-700-568h@2x");
     EXPECT_EQ(GetSplashScreen()->GetImagePath(), "");
+    // Its image view shows nothing, and nothing is drawn over the screen.
+    ASSERT_NE(GetSplashScreen()->GetImageView(), nullptr);
+    EXPECT_EQ(GetSplashScreen()->GetImageView()->GetImage(), nullptr);
+    EXPECT_FALSE(plat::Compositor::Get().HasOverlay("splash"));
     EXPECT_EQ(GetSplashScreen()->GetShownOrientation(), 1);
     // Hidden while its window is still there.
     HideLaunchSplash();
@@ -138,10 +225,24 @@ TEST_F(SplashOverWindowTest, TheIndicatorNeedsAStyleAndStaysSingle)
     EXPECT_EQ(GetActivityIndicator(), first);
     EXPECT_EQ(first->GetStyle(), 2);
     EXPECT_TRUE(first->IsAnimating());
+    // It is a subview of its parent, centred there by the layout pass.
+    EXPECT_EQ(first->GetSuperview(), &parent);
+    EXPECT_EQ(parent.GetSubviews(), (std::vector<plat::View*>{first}));
+    parent.LayoutIfNeeded();
     EXPECT_EQ(first->CenterX(), 160.0f);
     EXPECT_EQ(first->CenterY(), 284.0f);
     StopLoadingIndicator();
     EXPECT_EQ(GetActivityIndicator(), nullptr);
+    EXPECT_TRUE(parent.GetSubviews().empty());
+    StopLoadingIndicator();
+    // A parent that goes first: the indicator is centred at the origin.
+    {
+        plat::View shortLived({100.0f, 100.0f});
+        StartLoadingIndicator(&shortLived, 1);
+    }
+    ASSERT_NE(GetActivityIndicator(), nullptr);
+    GetActivityIndicator()->layoutSubviews();
+    EXPECT_EQ(GetActivityIndicator()->CenterX(), 0.0f);
     StopLoadingIndicator();
 }
 

@@ -29,9 +29,33 @@ TEST(StatusBarTest, HiddenAndStyleFollowTheInformationFile)
         vanta::test::TempDir bundle;
         ASSERT_TRUE(vanta::test::WriteFile(bundle / "Info.json", c.info));
         plat::Bundle::Main().SetPath(bundle.Path());
+        ResetStatusBarCacheForTests();
         EXPECT_EQ(StatusBarHiddenImpl(), c.hidden);
         EXPECT_EQ(StatusBarStyleImpl(), c.style);
     }
     plat::Bundle::Main().SetPath(saved);
+    ResetStatusBarCacheForTests();
+}
+
+TEST(StatusBarTest, TheAnswersAreReadOnceAndKept)
+{
+    const std::string saved = plat::Bundle::Main().GetPath();
+    vanta::test::TempDir first, second;
+    ASSERT_TRUE(vanta::test::WriteFile(first / "Info.json",
+                                       R"({"UIStatusBarHidden": false, "UIStatusBarStyle": "UIStatusBarStyleBlackOpaque"})"));
+    ASSERT_TRUE(vanta::test::WriteFile(second / "Info.json", "{}"));
+    plat::Bundle::Main().SetPath(first.Path());
+    ResetStatusBarCacheForTests();
+    EXPECT_FALSE(StatusBarHiddenImpl());
+    EXPECT_EQ(StatusBarStyleImpl(), 1);
+    // Another information file later changes nothing.
+    plat::Bundle::Main().SetPath(second.Path());
+    EXPECT_FALSE(StatusBarHiddenImpl());
+    EXPECT_EQ(StatusBarStyleImpl(), 1);
+    ResetStatusBarCacheForTests();
+    EXPECT_TRUE(StatusBarHiddenImpl());
+    EXPECT_EQ(StatusBarStyleImpl(), 0);
+    plat::Bundle::Main().SetPath(saved);
+    ResetStatusBarCacheForTests();
 }
 } // namespace

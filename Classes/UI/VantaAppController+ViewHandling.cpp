@@ -176,6 +176,23 @@ int SupportedOrientationsImpl()
     return 2;
 }
 
+bool ShouldAutorotateImpl()
+{
+    return true;
+}
+
+bool LegacyShouldAutorotateImpl(int orientation)
+{
+    const int requested = GetRequestedScreenOrientation();
+    if (requested == kAutoRotation)
+    {
+        int bit = 0;
+        InterfaceOrientationToScreenOrientation(orientation, &bit);
+        return IsAutorotationOrientationEnabled(bit);
+    }
+    return orientation == requested;
+}
+
 VantaViewControllerBase::VantaViewControllerBase() = default;
 
 void VantaViewControllerBase::willRotateToInterfaceOrientation(int orientation, double)
@@ -216,16 +233,36 @@ void VantaViewControllerBase::viewDidDisappear(bool)
     PostMainViewNotification("kVantaMainViewDidDisappear");
 }
 
+namespace
+{
+// The status bar's answers, read from the bundle's information once.
+std::optional<bool> g_StatusBarHidden;
+std::optional<int> g_StatusBarStyle;
+} // namespace
+
 bool StatusBarHiddenImpl()
 {
     // Hidden unless the bundle's information says otherwise.
-    return plat::Bundle::Main().InfoBool("UIStatusBarHidden").value_or(true);
+    if (!g_StatusBarHidden)
+        g_StatusBarHidden = plat::Bundle::Main().InfoBool("UIStatusBarHidden").value_or(true);
+    return *g_StatusBarHidden;
 }
 
 int StatusBarStyleImpl()
 {
-    std::optional<std::string> style = plat::Bundle::Main().InfoString("UIStatusBarStyle");
-    return style && (*style == "UIStatusBarStyleBlackOpaque" || *style == "UIStatusBarStyleBlackTranslucent") ? 1 : 0;
+    if (!g_StatusBarStyle)
+    {
+        std::optional<std::string> style = plat::Bundle::Main().InfoString("UIStatusBarStyle");
+        g_StatusBarStyle =
+            style && (*style == "UIStatusBarStyleBlackOpaque" || *style == "UIStatusBarStyleBlackTranslucent") ? 1 : 0;
+    }
+    return *g_StatusBarStyle;
+}
+
+void ResetStatusBarCacheForTests()
+{
+    g_StatusBarHidden.reset();
+    g_StatusBarStyle.reset();
 }
 
 bool VantaViewControllerBase::prefersStatusBarHidden() const
@@ -243,6 +280,16 @@ int VantaDefaultViewController::supportedInterfaceOrientations() const
     return SupportedOrientationsImpl();
 }
 
+bool VantaDefaultViewController::shouldAutorotate() const
+{
+    return ShouldAutorotateImpl();
+}
+
+bool VantaDefaultViewController::shouldAutorotateToInterfaceOrientation(int orientation) const
+{
+    return LegacyShouldAutorotateImpl(orientation);
+}
+
 ViewHandling& ViewHandling::Get()
 {
     static ViewHandling& handling = *new ViewHandling();
@@ -258,9 +305,14 @@ void ViewHandling::Reset()
     m_RootView = nullptr;
 }
 
+std::unique_ptr<VantaView> ViewHandling::initVantaViewImpl()
+{
+    return VantaView::initFromMainScreen();
+}
+
 std::unique_ptr<plat::View> ViewHandling::initVantaView()
 {
-    std::unique_ptr<VantaView> view = VantaView::initFromMainScreen();
+    std::unique_ptr<VantaView> view = initVantaViewImpl();
     view->SetContentScaleFactor(ScreenScaleFactor(&plat::Screen::Main()));
     view->SetAutoresizingMask(18);
     m_VantaView = view.get();
@@ -300,12 +352,20 @@ void ViewHandling::createViewHierarchy()
         ShellAssertionFailure("-[VantaAppController(ViewHandling) createViewHierarchy]",
                               "Classes/UI/VantaAppController+ViewHandling.mm", 54,
                               "_window should be inited at this point");
-    m_RootView = m_VantaView;
-    m_RootController = createRootViewController();
+    createViewHierarchyImpl();
+    if (!m_RootView)
+        ShellAssertionFailure("-[VantaAppController(ViewHandling) createViewHierarchy]",
+                              "Classes/UI/VantaAppController+ViewHandling.mm", 56,
+                              "createViewHierarchyImpl must assign _rootView");
+    if (!m_RootController)
+        ShellAssertionFailure("-[VantaAppController(ViewHandling) createViewHierarchy]",
+                              "Classes/UI/VantaAppController+ViewHandling.mm", 57,
+                              "createViewHierarchyImpl must assign _rootController");
     m_RootView->SetContentScaleFactor(ScreenScaleFactor(&plat::Screen::Main()));
     m_RootView->SetAutoresizingMask(18);
     m_RootController->SetWantsFullScreenLayout(true);
     m_RootController->SetView(m_RootView);
+    // Every root controller of this delegate is a VantaViewControllerBase.
     m_RootController->assignVantaView(m_VantaView);
     m_Window->MakeKeyAndVisible();
     // Off until the game shows.
@@ -314,6 +374,12 @@ void ViewHandling::createViewHierarchy()
     std::optional<double> style = plat::Bundle::Main().InfoNumber("Vanta_LoadingActivityIndicatorStyle");
     StartLoadingIndicator(GetSplashScreen(), style ? static_cast<int>(*style) : -1);
     m_Window->SetBackgroundColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ViewHandling::createViewHierarchyImpl()
+{
+    m_RootView = m_VantaView;
+    m_RootController = createRootViewController();
 }
 
 void ViewHandling::releaseViewHierarchy()
@@ -388,10 +454,15 @@ void ViewHandling::orientVanta(int orientation)
 {
     if (ShellAppReady)
         FinishGraphics();
+    // The turn shows as one change; the keyboard settles in a second one.
+    plat::Transaction::Begin();
     KeyboardDelegate::StartReorientation();
     onForcedOrientation(orientation);
     plat::SetInterfaceOrientation(ScreenOrientationToInterfaceOrientation(orientation));
+    plat::Transaction::Commit();
+    plat::Transaction::Begin();
     KeyboardDelegate::FinishReorientation();
+    plat::Transaction::Commit();
 }
 
 void ViewHandling::onForcedOrientation(int orientation)

@@ -15,8 +15,9 @@
 #include "plat/notify.h"
 #include "runtime/gfx/surface/RenderSurfaceGLES.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -35,6 +36,85 @@ void AttachMainDisplaySurface(VantaDisplaySurfaceBase* surface)
         SetCurrentResolution(surface->renderingColorBuffer->width, surface->renderingColorBuffer->height);
 }
 } // namespace
+
+namespace
+{
+// The installed answer of layerClass; none until the rendering API is known.
+const char* (*g_LayerClassImpl)() = nullptr;
+
+const char* EaglLayerClass()
+{
+    return "CAEAGLLayer";
+}
+
+const char* MetalLayerClass()
+{
+    const mtl::Bundle* quartz = mtl::Bundle::bundleWithPath(mtl::kQuartzCoreFrameworkPath);
+    const mtl::Class* layer = quartz ? quartz->classNamed("CAMetalLayer") : nullptr;
+    return layer ? layer->name() : nullptr;
+}
+
+const char* NoLayerClass()
+{
+    return nullptr;
+}
+
+// Whether a view made now draws into a GL layer: with the GL layer class, and, before
+// any API is chosen, as the GL APIs do (the host's plain layer is the GL one).
+bool MakesGLLayer()
+{
+    const char* name = VantaRenderingView::layerClass();
+    return !g_LayerClassImpl || (name && std::strcmp(name, "CAEAGLLayer") == 0);
+}
+
+// A new Metal layer when the layer class is the Metal one (one reference), else null.
+mtl::MetalLayer* MakeMetalLayerOfClass()
+{
+    const char* name = VantaRenderingView::layerClass();
+    if (!name || std::strcmp(name, "CAMetalLayer") != 0)
+        return nullptr;
+    const mtl::Bundle* quartz = mtl::Bundle::bundleWithPath(mtl::kQuartzCoreFrameworkPath);
+    return quartz ? mtl::New<mtl::MetalLayer>(quartz->classNamed("CAMetalLayer")) : nullptr;
+}
+} // namespace
+
+VantaRenderingView::VantaRenderingView(plat::Size bounds)
+    : plat::View(bounds, MakesGLLayer()), m_MetalLayer(MakeMetalLayerOfClass())
+{
+}
+
+VantaRenderingView::~VantaRenderingView()
+{
+    if (m_MetalLayer)
+        m_MetalLayer->release();
+}
+
+const char* VantaRenderingView::layerClass()
+{
+    return g_LayerClassImpl ? g_LayerClassImpl() : nullptr;
+}
+
+void VantaRenderingView::InitializeForAPI(int api)
+{
+    switch (api)
+    {
+    case apiOpenGLES2:
+    case apiOpenGLES3:
+        g_LayerClassImpl = &EaglLayerClass;
+        break;
+    case apiMetal:
+        g_LayerClassImpl = &MetalLayerClass;
+        break;
+    default:
+        g_LayerClassImpl = &NoLayerClass;
+        break;
+    }
+}
+
+void VantaRenderingView::ResetLayerClassForTests()
+{
+    g_LayerClassImpl = nullptr;
+}
 
 int ScreenOrientationToInterfaceOrientation(int orientation)
 {
@@ -93,6 +173,12 @@ VantaView::VantaView(plat::Size frame, float scaleFactor) : VantaRenderingView(f
     SetMultipleTouchEnabled(true);
     SetExclusiveTouch(true);
     SetContentScaleFactor(scaleFactor);
+    // Assistive touch hands the game its touches as they are.
+    SetIsAccessibilityElement(true);
+    SetAccessibilityTraits(plat::kAccessibilityTraitAllowsDirectInteraction);
+    // The engine reads the drawable's texture back (screenshots, captures).
+    if (VantaSelectedRenderingAPI() == apiMetal && GetMetalLayer())
+        GetMetalLayer()->setFramebufferOnly(false);
     onUpdateSurfaceSize(frame);
 }
 
@@ -101,8 +187,12 @@ void VantaView::onUpdateSurfaceSize(plat::Size size)
     m_SurfaceSize = size;
     const float scale = GetContentScaleFactor();
     // Whole pixels, truncated toward zero.
-    SetShellSystemResolution(static_cast<int>(size.width * scale), static_cast<int>(size.height * scale),
-                             m_CurOrientation);
+    const int width = static_cast<int>(size.width * scale);
+    const int height = static_cast<int>(size.height * scale);
+    SetShellSystemResolution(width, height, m_CurOrientation);
+    if (VantaSelectedRenderingAPI() == apiMetal && GetMetalLayer())
+        GetMetalLayer()->setDrawableSize(static_cast<uint32_t>(std::max(width, 0)),
+                                         static_cast<uint32_t>(std::max(height, 0)));
 }
 
 void VantaView::layoutSubviews()

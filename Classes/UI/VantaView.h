@@ -5,11 +5,33 @@
 
 #include <memory>
 
-// A view drawn with the selected rendering API (it has a GL layer).
+namespace mtl
+{
+class MetalLayer;
+}
+
+// A view drawn with the selected rendering API. Its layer's class is what layerClass
+// answers when the view is made: a GL layer for "CAEAGLLayer", a Metal layer for
+// "CAMetalLayer" (the display connection draws into it).
 class VantaRenderingView : public plat::View
 {
 public:
-    explicit VantaRenderingView(plat::Size bounds) : plat::View(bounds, true) {}
+    explicit VantaRenderingView(plat::Size bounds);
+    ~VantaRenderingView() override;
+    // The view's Metal layer, or null when its layer class is not the Metal one.
+    mtl::MetalLayer* GetMetalLayer() const { return m_MetalLayer; }
+
+    // The class of the layer, by name: nil (null) until InitializeForAPI installs the
+    // answer for the rendering API chosen at launch.
+    static const char* layerClass();
+    // OpenGL ES 2 and 3: "CAEAGLLayer"; Metal: the class named "CAMetalLayer" of the
+    // QuartzCore framework bundle, looked up at each call; anything else: nil.
+    static void InitializeForAPI(int api);
+    // No answer installed, as at process start (tests).
+    static void ResetLayerClassForTests();
+
+private:
+    mtl::MetalLayer* m_MetalLayer = nullptr; // one reference, released with the view
 };
 
 class VantaView : public VantaRenderingView
@@ -17,7 +39,8 @@ class VantaView : public VantaRenderingView
 public:
     // A view with the main screen's bounds and scale.
     static std::unique_ptr<VantaView> initFromMainScreen();
-    VantaView(plat::Size frame, float scaleFactor);
+    // The plain initialiser takes the scale 1.
+    explicit VantaView(plat::Size frame, float scaleFactor = 1.0f);
 
     void onUpdateSurfaceSize(plat::Size size);
     void layoutSubviews() override;

@@ -35,6 +35,8 @@ class VantaDefaultViewController : public VantaViewControllerBase
 {
 public:
     int supportedInterfaceOrientations() const override;
+    bool shouldAutorotate() const override;
+    bool shouldAutorotateToInterfaceOrientation(int orientation) const override;
 };
 
 // A controller locked to one orientation.
@@ -53,19 +55,33 @@ private:
 // enabled autorotation bits as interface mask bits; a fixed orientation 1..4 gives
 // 1 << orientation; anything else 2.
 int SupportedOrientationsImpl();
+// Always YES.
+bool ShouldAutorotateImpl();
+// What systems below 6.0 ask: with AutoRotation requested, whether the orientation's
+// autorotation bit is enabled; otherwise whether it is the requested orientation.
+bool LegacyShouldAutorotateImpl(int orientation);
 // The status bar from the bundle's information file: "UIStatusBarHidden" (hidden when
-// absent) and "UIStatusBarStyle" (1 for the two black styles, else 0).
+// absent) and "UIStatusBarStyle" (1 for the two black styles, else 0). Each is read
+// once per process and kept.
 bool StatusBarHiddenImpl();
 int StatusBarStyleImpl();
+// Forgets the kept status-bar answers (tests that change the bundle).
+void ResetStatusBarCacheForTests();
 
 // The application delegate's view handling.
 class ViewHandling
 {
 public:
     static ViewHandling& Get();
+    virtual ~ViewHandling() = default;
 
     std::unique_ptr<plat::View> initVantaView();
+    // A new game view made from the main screen.
+    virtual std::unique_ptr<VantaView> initVantaViewImpl();
     void createViewHierarchy();
+    // Assigns the root view (the game view) and the root view controller; a variant of
+    // the delegate may build another hierarchy, but must assign both.
+    virtual void createViewHierarchyImpl();
     // Hides the loading indicator and removes the launch screen.
     void releaseViewHierarchy();
     std::unique_ptr<VantaViewControllerBase> createRootViewController();
@@ -86,7 +102,7 @@ public:
     // Back to the state at process start (tests).
     void Reset();
 
-private:
+protected:
     VantaView* m_VantaView = nullptr;
     plat::Window* m_Window = nullptr;
     plat::View* m_RootView = nullptr;

@@ -142,7 +142,15 @@ void DisplayConnection::initRendering()
     if (VantaSelectedRenderingAPI() == apiMetal)
     {
         m_SurfaceMTL = std::make_unique<VantaDisplaySurfaceMTL>();
-        m_SurfaceMTL->layer = mtl::Ref<mtl::MetalLayer>::Adopt(MakeDisplayMetalLayer(m_Screen));
+        // The view's own Metal layer when its layer class is the Metal one.
+        const auto* rendering = dynamic_cast<const VantaRenderingView*>(m_View.get());
+        if (rendering && rendering->GetMetalLayer())
+        {
+            m_SurfaceMTL->layer = mtl::Ref<mtl::MetalLayer>(rendering->GetMetalLayer());
+            m_SurfaceMTL->layer->setScreen(m_Screen);
+        }
+        else
+            m_SurfaceMTL->layer = mtl::Ref<mtl::MetalLayer>::Adopt(MakeDisplayMetalLayer(m_Screen));
         m_SurfaceMTL->device = GetMetalDevice();
         if (m_SurfaceMTL->device)
             m_SurfaceMTL->commandQueue = mtl::Ref<mtl::CommandQueue>::Adopt(m_SurfaceMTL->device->newCommandQueue());

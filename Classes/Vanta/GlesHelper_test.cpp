@@ -1,6 +1,7 @@
 #include "Classes/Vanta/GlesHelper.h"
 
 #include "Classes/PlayerEntry.h"
+#include "Classes/UI/VantaView.h"
 #include "Classes/UI/ViewHandling.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Vanta/CVTextureCache.h"
@@ -357,6 +358,47 @@ TEST_F(GlesSurfaceTest, TheViewHierarchyHasAWhiteWindowAFullScreenRootAndNoAnima
     plat::View::SetAnimationsEnabled(true);
 }
 
+// A delegate variant whose hierarchy leaves the root view or the root controller out
+// is stopped at once, naming what is missing.
+TEST_F(GlesSurfaceTest, AViewHierarchyWithoutItsRootViewOrControllerIsAnAssertion)
+{
+    class PartialHierarchy : public ViewHandling
+    {
+    public:
+        explicit PartialHierarchy(bool assignView) : m_AssignView(assignView) {}
+        void createViewHierarchyImpl() override
+        {
+            if (m_AssignView)
+                m_RootView = m_VantaView;
+        }
+
+    private:
+        bool m_AssignView;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            PartialHierarchy handling(false);
+            std::unique_ptr<plat::View> view = handling.initVantaView();
+            handling.createViewHierarchy();
+        },
+        "VantaAppController\\+ViewHandling.mm:56: createViewHierarchyImpl must assign _rootView");
+    EXPECT_DEATH(
+        {
+            PartialHierarchy handling(true);
+            std::unique_ptr<plat::View> view = handling.initVantaView();
+            handling.createViewHierarchy();
+        },
+        "VantaAppController\\+ViewHandling.mm:57: createViewHierarchyImpl must assign _rootController");
+    // The delegate's own hierarchy assigns both: the game view and its controller.
+    ViewHandling::Get().createViewHierarchy();
+    EXPECT_EQ(ViewHandling::Get().rootView(), ViewHandling::Get().vantaView());
+    ASSERT_NE(ViewHandling::Get().rootViewController(), nullptr);
+    EXPECT_EQ(ViewHandling::Get().rootViewController()->GetView(), ViewHandling::Get().rootView());
+    ViewHandling::Get().releaseViewHierarchy();
+    plat::View::SetAnimationsEnabled(true);
+}
+
 TEST_F(GlesSurfaceTest, TakingTheControllersOrientationTellsTheRenderDelegateBeforeTheViewTurns)
 {
     class OrientationRecorder : public RenderPluginDelegateBase
@@ -373,10 +415,14 @@ TEST_F(GlesSurfaceTest, TakingTheControllersOrientationTellsTheRenderDelegateBef
     controller.setRenderDelegate(recorder);
     plat::ViewController source;
     source.SetInterfaceOrientation(plat::kInterfaceLandscapeLeft);
+    const int committed = plat::Transaction::CommittedCount();
     ViewHandling::Get().updateOrientationFromController(&source);
     // Once from the controller's orientation, once more as the game view turns to it.
     EXPECT_EQ(recorder->heard, (std::vector<int>{3, 3}));
     EXPECT_EQ(VantaCurrentOrientation(), 3);
+    // The turn and the keyboard's settling are two changes shown each at once.
+    EXPECT_EQ(plat::Transaction::CommittedCount(), committed + 2);
+    EXPECT_EQ(plat::Transaction::Depth(), 0);
     controller.setRenderDelegate(nullptr);
     ShellAppReady = savedReady;
 }

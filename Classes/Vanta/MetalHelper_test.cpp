@@ -2,6 +2,7 @@
 
 #include "Classes/PlayerEntry.h"
 #include "Classes/UI/ViewHandling.h"
+#include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/DisplayManager.h"
 #include "Classes/Vanta/GlesHelper.h"
 #include "Classes/Vanta/HardwareStats.h"
@@ -354,5 +355,36 @@ TEST(MetalSelectionTest, AnUpperBoundBelowMetalLoadsNoFramework)
     plat::SetCurrentProfile(saved);
     mtl::SetSystemRoot("");
     mtl::DrainAutoreleasePool();
+}
+} // namespace
+
+namespace
+{
+// Under Metal the game view's layer class is the Metal one: the main display draws into
+// the game view's own layer.
+class MetalGameViewLayerTest : public MetalSurfaceTest
+{
+};
+
+TEST_F(MetalGameViewLayerTest, TheMainDisplayDrawsIntoTheGameViewsOwnLayer)
+{
+    DisplayManager::Destroy();
+    ViewHandling::Get().Reset();
+    VantaRenderingView::InitializeForAPI(apiMetal);
+    main = DisplayManager::Instance().mainDisplay();
+    main->createView(true);
+    auto* view = dynamic_cast<VantaRenderingView*>(main->view());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetMetalLayer(), nullptr);
+    EXPECT_EQ(view->GetLayer(), nullptr) << "no GL layer under Metal";
+    EXPECT_FALSE(view->GetMetalLayer()->framebufferOnly());
+    VantaDisplaySurfaceMTL* s = Build(0, 640, 1136);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->layer.get(), view->GetMetalLayer());
+    EXPECT_EQ(view->GetMetalLayer()->screen(), &plat::Screen::Main());
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    RunFrame(red);
+    EXPECT_EQ(view->GetMetalLayer()->presentedCount(), 1u);
+    VantaRenderingView::ResetLayerClassForTests();
 }
 } // namespace

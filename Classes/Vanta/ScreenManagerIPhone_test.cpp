@@ -176,6 +176,37 @@ TEST_F(ScreenManagerTest, AutorotationMaskFollowsThePermissionBits)
     EXPECT_EQ(SupportedOrientationsImpl(), 2);
 }
 
+// Below 6.0 the platform asks the autorotating controller about one orientation.
+class LegacyAutorotationTest : public ScreenManagerTest
+{
+};
+
+TEST_F(LegacyAutorotationTest, TheAnswerFollowsTheRequest)
+{
+    VantaDefaultViewController controller;
+    EXPECT_TRUE(controller.shouldAutorotate());
+    manager->RequestOrientation(kAutoRotation);
+    manager->SetAutorotationAllowed(ScreenManager::kAutorotateToLandscapeLeft, true);
+    const struct
+    {
+        int requested;
+        bool answers[4]; // interface orientations 1..4
+    } cases[] = {
+        {kAutoRotation, {false, false, true, false}},
+        {kLandscapeRight, {false, false, false, true}},
+        {kPortrait, {true, false, false, false}},
+        // A request outside 1..5: no interface orientation is the requested one.
+        {0, {false, false, false, false}},
+    };
+    for (const auto& c : cases)
+    {
+        manager->RequestOrientation(c.requested);
+        for (int orientation = 1; orientation <= 4; ++orientation)
+            EXPECT_EQ(controller.shouldAutorotateToInterfaceOrientation(orientation), c.answers[orientation - 1])
+                << c.requested << " " << orientation;
+    }
+}
+
 TEST_F(ScreenManagerTest, FixedOrientationInstallsALockedControllerFromSystem8)
 {
     manager->RequestOrientation(kLandscapeLeft);

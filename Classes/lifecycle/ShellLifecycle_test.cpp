@@ -154,6 +154,9 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     EXPECT_NE(GetManagerInSlot(kPlayerSettingsSlot), nullptr);
     EXPECT_EQ(GetManagerInSlot(kTimeManagerSlot), nullptr); // loaded with the graphics
     EXPECT_EQ(VantaSelectedRenderingAPI(), apiOpenGLES3);
+    // The game view's layer class follows the chosen API.
+    ASSERT_NE(VantaRenderingView::layerClass(), nullptr);
+    EXPECT_STREQ(VantaRenderingView::layerClass(), "CAEAGLLayer");
     EXPECT_FALSE(ShellGfxInited);
 
     // Activation schedules the second phase; resign and activate before it runs pause

@@ -819,6 +819,9 @@ void Host::RunPass()
         compositor.SetTick(m_Ticks, false);
     }
     DismissModalWhenDue();
+    // The platform lays out the views marked for layout once per turn of its loop.
+    if (Window* key = Window::Key())
+        key->LayoutIfNeeded();
     CheckExpectations();
     compositor.EndOfPass(m_Ticks);
     if (compositor.ErrorCount() > 0 || OutputFailureCount() > 0)

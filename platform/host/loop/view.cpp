@@ -1,6 +1,10 @@
 #include "plat/view.h"
 
+#include "plat/bundle.h"
 #include "plat/clock.h"
+#include "plat/compositor.h"
+#include "plat/files.h"
+#include "plat/gamekit.h"
 #include "plat/gl.h"
 #include "plat/notify.h"
 #include "plat/profile.h"
@@ -8,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace plat
 {
@@ -44,7 +49,8 @@ void RotateKeyWindow(int orientation)
     if (View* view = root->GetView())
     {
         view->SetBounds(Screen::Main().GetBounds());
-        view->layoutSubviews();
+        view->SetNeedsLayout();
+        view->LayoutIfNeeded();
     }
     root->didRotateFromInterfaceOrientation(from);
 }
@@ -251,7 +257,7 @@ bool TouchEvent::Contains(const void* touch) const
     return std::find(allTouches.begin(), allTouches.end(), touch) != allTouches.end();
 }
 
-View::View(Size bounds, bool glLayer) : m_Bounds(bounds)
+View::View(Size bounds, bool glLayer) : m_Bounds(bounds), m_Center{bounds.width * 0.5f, bounds.height * 0.5f}
 {
     if (glLayer)
         m_Layer = std::make_unique<GLLayer>(this);
@@ -263,12 +269,176 @@ View::~View()
     // are dropped without an event.
     if (m_Window)
         m_Window->Detach(this);
+    DetachFromSuperview();
+    // Its subviews stay alive (their owners free them) but are in no view now.
+    for (View* subview : m_Subviews)
+        subview->m_Superview = nullptr;
     TouchInjector::Get().CancelTouchesOn(this, false);
 }
 
 void View::SetBounds(Size bounds)
 {
+    const Size old = m_Bounds;
     m_Bounds = bounds;
+    if (old.width == bounds.width && old.height == bounds.height)
+        return;
+    m_NeedsLayout = true;
+    if (m_AutoresizesSubviews)
+        for (View* subview : std::vector<View*>(m_Subviews))
+            subview->Autoresize(old, bounds);
+}
+
+namespace
+{
+// One axis of autoresizing: the superview grew by delta; the flexible parts (the
+// leading margin, the length, the trailing margin) share it in proportion to their
+// sizes, equally when all are empty. Returns the new leading margin and length.
+void ResizeAxis(float& leading, float& length, float oldSuper, float newSuper, bool flexLeading, bool flexLength,
+                bool flexTrailing)
+{
+    const float delta = newSuper - oldSuper;
+    const float trailing = oldSuper - leading - length;
+    const float parts[3] = {flexLeading ? std::max(leading, 0.0f) : 0.0f, flexLength ? std::max(length, 0.0f) : 0.0f,
+                            flexTrailing ? std::max(trailing, 0.0f) : 0.0f};
+    const int flexible = int(flexLeading) + int(flexLength) + int(flexTrailing);
+    if (flexible == 0 || delta == 0.0f)
+        return;
+    const float total = parts[0] + parts[1] + parts[2];
+    auto share = [&](int part, bool flex) {
+        if (!flex)
+            return 0.0f;
+        return total > 0.0f ? delta * parts[part] / total : delta / static_cast<float>(flexible);
+    };
+    leading += share(0, flexLeading);
+    length = std::max(0.0f, length + share(1, flexLength));
+}
+} // namespace
+
+void View::Autoresize(Size oldSuper, Size newSuper)
+{
+    const int mask = m_AutoresizingMask;
+    if (mask == 0)
+        return;
+    Rect frame = GetFrame();
+    ResizeAxis(frame.x, frame.width, oldSuper.width, newSuper.width,
+               (mask & kAutoresizingFlexibleLeftMargin) != 0, (mask & kAutoresizingFlexibleWidth) != 0,
+               (mask & kAutoresizingFlexibleRightMargin) != 0);
+    ResizeAxis(frame.y, frame.height, oldSuper.height, newSuper.height,
+               (mask & kAutoresizingFlexibleTopMargin) != 0, (mask & kAutoresizingFlexibleHeight) != 0,
+               (mask & kAutoresizingFlexibleBottomMargin) != 0);
+    SetFrame(frame);
+}
+
+Rect View::GetFrame() const
+{
+    return {m_Center.x - m_Bounds.width * 0.5f, m_Center.y - m_Bounds.height * 0.5f, m_Bounds.width, m_Bounds.height};
+}
+
+void View::SetFrame(const Rect& frame)
+{
+    m_Center = {frame.x + frame.width * 0.5f, frame.y + frame.height * 0.5f};
+    SetBounds({frame.width, frame.height});
+}
+
+Window* View::GetWindow() const
+{
+    const View* view = this;
+    while (view->m_Superview)
+        view = view->m_Superview;
+    return view->m_Window;
+}
+
+bool View::DetachFromSuperview()
+{
+    if (!m_Superview)
+        return false;
+    std::vector<View*>& siblings = m_Superview->m_Subviews;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_Superview = nullptr;
+    return true;
+}
+
+void View::AddSubview(View* view)
+{
+    if (!view || view == this)
+        return;
+    // A view cannot hold one of its own superviews.
+    for (const View* up = m_Superview; up; up = up->m_Superview)
+        if (up == view)
+            return;
+    if (view->m_Window)
+        view->m_Window->RemoveSubview(view);
+    view->DetachFromSuperview();
+    m_Subviews.push_back(view);
+    view->m_Superview = this;
+    view->m_NeedsLayout = true;
+    m_NeedsLayout = true;
+    if (!view->GetScreen())
+        view->SetScreen(m_Screen);
+}
+
+void View::RemoveFromSuperview()
+{
+    if (m_Window)
+        m_Window->RemoveSubview(this);
+    else
+        DetachFromSuperview();
+}
+
+void View::BringSubviewToFront(View* view)
+{
+    if (!view || view->m_Superview != this)
+        return;
+    m_Subviews.erase(std::remove(m_Subviews.begin(), m_Subviews.end(), view), m_Subviews.end());
+    m_Subviews.push_back(view);
+}
+
+void View::LayoutIfNeeded()
+{
+    if (m_NeedsLayout)
+    {
+        m_NeedsLayout = false;
+        layoutSubviews();
+    }
+    // A layoutSubviews may change the tree: walk a copy, skipping views that left it.
+    const std::vector<View*> subviews = m_Subviews;
+    for (View* subview : subviews)
+        if (std::find(m_Subviews.begin(), m_Subviews.end(), subview) != m_Subviews.end())
+            subview->LayoutIfNeeded();
+}
+
+ImageView::ImageView(std::shared_ptr<const Image> image)
+    : View(image ? Size{static_cast<float>(image->width), static_cast<float>(image->height)} : Size{}),
+      m_Image(std::move(image))
+{
+}
+
+std::shared_ptr<const Image> ImageWithContentsOfFile(const std::string& path)
+{
+    std::string bytes;
+    if (path.empty() || ReadFileLimited(path, kMaxImageFileBytes, bytes) != ReadResult::Ok)
+        return nullptr;
+    auto image = std::make_shared<Image>();
+    if (!DecodeGamePicture(std::vector<uint8_t>(bytes.begin(), bytes.end()), image->width, image->height,
+                           image->rgba))
+        return nullptr;
+    return image;
+}
+
+std::vector<std::unique_ptr<View>> LoadNibNamed(const std::string& name)
+{
+    std::vector<std::unique_ptr<View>> objects;
+    // Only a plain file name: no folder of the bundle's or outside it.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return objects;
+    const std::string path = Bundle::Main().GetPath() + "/" + name + ".png";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return objects;
+    // The interface file's one top-level object shows its picture (none when it is no
+    // picture).
+    objects.push_back(std::make_unique<ImageView>(ImageWithContentsOfFile(path)));
+    return objects;
 }
 
 void View::SetContentScaleFactor(float scale)
@@ -296,6 +466,7 @@ void Window::AddSubview(View* view)
 {
     if (view->m_Window && view->m_Window != this)
         view->m_Window->RemoveSubview(view);
+    view->DetachFromSuperview();
     Detach(view);
     m_Subviews.push_back(view);
     view->m_Window = this;
@@ -421,6 +592,14 @@ void Window::SetRootViewController(ViewController* controller)
         view->SetBounds(Screen::Main().GetBounds());
 }
 
+void Window::LayoutIfNeeded()
+{
+    const std::vector<View*> views = m_Subviews;
+    for (View* view : views)
+        if (std::find(m_Subviews.begin(), m_Subviews.end(), view) != m_Subviews.end())
+            view->LayoutIfNeeded();
+}
+
 void Window::MakeKeyAndVisible()
 {
     m_Hidden = false;
@@ -430,6 +609,45 @@ void Window::MakeKeyAndVisible()
 Window* Window::Key()
 {
     return g_KeyWindow;
+}
+
+namespace
+{
+int g_TransactionDepth = 0;
+int g_TransactionsCommitted = 0;
+} // namespace
+
+void Transaction::Begin()
+{
+    ++g_TransactionDepth;
+}
+
+void Transaction::Commit()
+{
+    if (g_TransactionDepth == 0)
+        return;
+    if (--g_TransactionDepth == 0)
+    {
+        ++g_TransactionsCommitted;
+        if (Window* key = Window::Key())
+            key->LayoutIfNeeded();
+    }
+}
+
+int Transaction::Depth()
+{
+    return g_TransactionDepth;
+}
+
+int Transaction::CommittedCount()
+{
+    return g_TransactionsCommitted;
+}
+
+void Transaction::Reset()
+{
+    g_TransactionDepth = 0;
+    g_TransactionsCommitted = 0;
 }
 
 View* TouchTargetView()

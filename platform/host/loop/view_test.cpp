@@ -1,12 +1,17 @@
+#include "plat/bundle.h"
 #include "plat/clock.h"
+#include "plat/compositor.h"
 #include "plat/displaylink.h"
 #include "plat/host.h"
 #include "plat/input.h"
 #include "plat/profile.h"
 #include "plat/queue.h"
 #include "plat/view.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -339,5 +344,210 @@ TEST(ModalPresentationTest, PresentAndDismissCallTheAppearancesInOrder)
     }
     EXPECT_EQ(plat::ViewController::TopModal(), nullptr);
     EXPECT_EQ(root.GetPresentedViewController(), nullptr);
+}
+} // namespace
+
+namespace
+{
+// Counts its layout passes and notes the order views were laid out in.
+class LayoutView : public plat::View
+{
+public:
+    LayoutView(plat::Size bounds, std::vector<std::string>* order, std::string name)
+        : plat::View(bounds), m_Order(order), m_Name(std::move(name))
+    {
+    }
+    void layoutSubviews() override
+    {
+        if (m_Order)
+            m_Order->push_back(m_Name);
+    }
+
+private:
+    std::vector<std::string>* m_Order;
+    std::string m_Name;
+};
+
+TEST(ViewTreeTest, SubviewsAreAddedMovedAndRemovedInOnePlaceAtATime)
+{
+    plat::Window window(&plat::Screen::Main());
+    plat::View parent({320.0f, 480.0f}), other({100.0f, 100.0f}), child({10.0f, 10.0f}), second({10.0f, 10.0f});
+    window.AddSubview(&parent);
+    parent.AddSubview(&child);
+    parent.AddSubview(&second);
+    EXPECT_EQ(parent.GetSubviews(), (std::vector<plat::View*>{&child, &second}));
+    EXPECT_EQ(child.GetSuperview(), &parent);
+    EXPECT_EQ(child.GetWindow(), &window);
+    parent.BringSubviewToFront(&child);
+    EXPECT_EQ(parent.GetSubviews(), (std::vector<plat::View*>{&second, &child}));
+    // Added elsewhere, it leaves its first place.
+    other.AddSubview(&child);
+    EXPECT_EQ(parent.GetSubviews(), (std::vector<plat::View*>{&second}));
+    EXPECT_EQ(child.GetSuperview(), &other);
+    EXPECT_EQ(child.GetWindow(), nullptr);
+    // A window's view taken into a view leaves the window, and back.
+    child.AddSubview(&other); // its own superview: refused
+    EXPECT_EQ(other.GetSuperview(), nullptr);
+    parent.AddSubview(&parent);
+    EXPECT_TRUE(std::find(parent.GetSubviews().begin(), parent.GetSubviews().end(), &parent) ==
+                parent.GetSubviews().end());
+    other.AddSubview(&parent);
+    EXPECT_TRUE(window.GetSubviews().empty());
+    EXPECT_EQ(parent.GetSuperview(), &other);
+    window.AddSubview(&parent);
+    EXPECT_EQ(parent.GetSuperview(), nullptr);
+    EXPECT_EQ(window.GetSubviews(), (std::vector<plat::View*>{&parent}));
+    second.RemoveFromSuperview();
+    EXPECT_TRUE(parent.GetSubviews().empty());
+    EXPECT_EQ(second.GetSuperview(), nullptr);
+    parent.RemoveFromSuperview();
+    EXPECT_TRUE(window.GetSubviews().empty());
+    // A superview destroyed first leaves its subviews in no view.
+    plat::View orphan({1.0f, 1.0f});
+    {
+        plat::View holder({5.0f, 5.0f});
+        holder.AddSubview(&orphan);
+    }
+    EXPECT_EQ(orphan.GetSuperview(), nullptr);
+    // A subview destroyed first leaves its superview's list.
+    {
+        plat::View gone({1.0f, 1.0f});
+        other.AddSubview(&gone);
+    }
+    EXPECT_EQ(other.GetSubviews(), (std::vector<plat::View*>{&child}));
+}
+
+TEST(ViewTreeTest, SubviewsFollowTheirSuperviewsBoundsByTheirMasks)
+{
+    const struct
+    {
+        int mask;
+        bool autoresizes;
+        plat::Rect before, after; // the subview's frame in a 100 x 200 view grown to 160 x 260
+    } cases[] = {
+        {18, true, {0, 0, 100, 200}, {0, 0, 160, 260}},     // flexible width and height
+        {0, true, {10, 20, 30, 40}, {10, 20, 30, 40}},      // fixed
+        {18, false, {0, 0, 100, 200}, {0, 0, 100, 200}},    // the superview does not resize them
+        {1 | 4, true, {10, 0, 40, 40}, {20, 0, 40, 40}},    // both side margins, in proportion (10:50)
+        {1 | 4, true, {0, 0, 100, 40}, {30, 0, 100, 40}},   // both empty: equal shares
+        {1, true, {10, 0, 30, 40}, {70, 0, 30, 40}},        // the left margin takes it all
+        {2 | 4, true, {0, 0, 50, 10}, {0, 0, 80, 10}},      // width and right margin, in proportion
+        {8 | 32, true, {0, 50, 10, 100}, {0, 80, 10, 100}}, // top and bottom margins
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mask);
+        plat::View parent({100.0f, 200.0f});
+        parent.SetAutoresizesSubviews(c.autoresizes);
+        plat::View child({1.0f, 1.0f});
+        child.SetFrame(c.before);
+        child.SetAutoresizingMask(c.mask);
+        parent.AddSubview(&child);
+        parent.SetBounds({160.0f, 260.0f});
+        EXPECT_EQ(child.GetFrame(), c.after);
+    }
+    // Views autoresize their subviews unless told otherwise.
+    EXPECT_TRUE(plat::View({1.0f, 1.0f}).GetAutoresizesSubviews());
+}
+
+TEST(ViewTreeTest, TheLayoutPassRunsMarkedViewsOnceEachSuperviewFirst)
+{
+    std::vector<std::string> order;
+    plat::Window window(&plat::Screen::Main());
+    LayoutView root({320.0f, 480.0f}, &order, "root"), child({10.0f, 10.0f}, &order, "child"),
+        grandchild({5.0f, 5.0f}, &order, "grandchild");
+    window.AddSubview(&root);
+    // Adding marks the added view and its new superview.
+    root.AddSubview(&child);
+    child.AddSubview(&grandchild);
+    window.LayoutIfNeeded();
+    EXPECT_EQ(order, (std::vector<std::string>{"root", "child", "grandchild"}));
+    order.clear();
+    window.LayoutIfNeeded();
+    EXPECT_TRUE(order.empty()) << "nothing marked, nothing laid out";
+    // Bounds of the same size mark nothing; another size marks the view.
+    child.SetBounds({10.0f, 10.0f});
+    window.LayoutIfNeeded();
+    EXPECT_TRUE(order.empty());
+    child.SetBounds({12.0f, 10.0f});
+    window.LayoutIfNeeded();
+    EXPECT_EQ(order, (std::vector<std::string>{"child"}));
+}
+
+// The view tree in a window the host runs.
+class ViewTreeHostTest : public HostViewTest
+{
+};
+
+TEST_F(ViewTreeHostTest, TheHostLaysOutTheKeyWindowEachPassAndARotationLaysOutTheRootsSubviews)
+{
+    std::vector<std::string> order;
+    LayoutView sub({10.0f, 10.0f}, &order, "sub");
+    view->AddSubview(&sub);
+    const int before = view->layouts;
+    Run("", 1);
+    EXPECT_EQ(view->layouts, before + 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"sub"}));
+    Run("", 1);
+    EXPECT_EQ(view->layouts, before + 1);
+    // The rotation lays out the root view, then its subviews marked by it.
+    sub.SetAutoresizingMask(plat::kAutoresizingFlexibleWidth);
+    order.clear();
+    Run("1 device-orientation 3\n", 1);
+    EXPECT_EQ(view->layouts, before + 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"sub"}));
+    EXPECT_EQ(sub.GetBounds().width, 170.0f);
+    view->RemoveFromSuperview();
+}
+
+TEST_F(ViewTreeHostTest, ATransactionLaysOutTheKeyWindowWhenTheOutermostGroupCloses)
+{
+    plat::Transaction::Reset();
+    const int before = view->layouts;
+    view->SetNeedsLayout();
+    plat::Transaction::Begin();
+    plat::Transaction::Begin();
+    plat::Transaction::Commit();
+    EXPECT_EQ(view->layouts, before) << "an inner group lays out nothing";
+    EXPECT_EQ(plat::Transaction::Depth(), 1);
+    plat::Transaction::Commit();
+    EXPECT_EQ(view->layouts, before + 1);
+    EXPECT_EQ(plat::Transaction::CommittedCount(), 1);
+    plat::Transaction::Commit(); // none open: nothing
+    EXPECT_EQ(plat::Transaction::Depth(), 0);
+    EXPECT_EQ(plat::Transaction::CommittedCount(), 1);
+    plat::Transaction::Reset();
+}
+
+TEST(ViewTreeTest, InterfaceFilesAndPicturesComeFromTheBundle)
+{
+    const std::string saved = plat::Bundle::Main().GetPath();
+    vanta::test::TempDir bundle;
+    plat::Bundle::Main().SetPath(bundle.Path());
+    plat::Image picture;
+    picture.width = 3;
+    picture.height = 5;
+    picture.rgba.assign(3 * 5 * 4, 200);
+    std::string error;
+    ASSERT_TRUE(plat::WritePng(bundle.Path() + "/Launch.png", picture, error)) << error;
+    ASSERT_TRUE(vanta::test::WriteFile(bundle.Path() + "/Broken.png", "not a picture"));
+
+    std::vector<std::unique_ptr<plat::View>> objects = plat::LoadNibNamed("Launch");
+    ASSERT_EQ(objects.size(), 1u);
+    auto* shown = dynamic_cast<plat::ImageView*>(objects[0].get());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetImage(), nullptr);
+    EXPECT_EQ(shown->GetImage()->width, 3);
+    EXPECT_EQ(shown->GetBounds().height, 5.0f);
+    // A file that is no picture: the view shows nothing.
+    objects = plat::LoadNibNamed("Broken");
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(dynamic_cast<plat::ImageView&>(*objects[0]).GetImage(), nullptr);
+    for (const char* name : {"Missing", "", "../Launch", "sub/Launch", ".."})
+        EXPECT_TRUE(plat::LoadNibNamed(name).empty()) << name;
+    EXPECT_NE(plat::ImageWithContentsOfFile(bundle.Path() + "/Launch.png"), nullptr);
+    EXPECT_EQ(plat::ImageWithContentsOfFile(bundle.Path() + "/Broken.png"), nullptr);
+    EXPECT_EQ(plat::ImageWithContentsOfFile(""), nullptr);
+    plat::Bundle::Main().SetPath(saved);
 }
 } // namespace

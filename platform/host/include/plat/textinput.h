@@ -15,11 +15,6 @@
 
 namespace plat
 {
-struct Rect
-{
-    float x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const Rect&) const = default;
-};
 // The platform's text form of a rectangle: "{{x, y}, {w, h}}".
 std::string RectToString(const Rect& rect);
 // Reads that form; a zero rectangle for anything else.

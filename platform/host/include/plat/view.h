@@ -2,6 +2,7 @@
 // Screens, views, view controllers and windows: the parts of the phone's interface
 // kit that the shell's display, view and touch code use. Main thread only.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ namespace plat
 class GLLayer;
 class View;
 class Window;
+struct Image;
 
 struct Point
 {
@@ -24,6 +26,13 @@ struct Size
 {
     float width = 0.0f;
     float height = 0.0f;
+};
+
+// A rectangle: origin and size, in points.
+struct Rect
+{
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
 };
 
 // A 2D affine transform as the platform keeps it: x' = a x + c y + tx,
@@ -169,8 +178,24 @@ struct TouchEvent
 
 using TouchSet = std::vector<const Touch*>;
 
-// A view: bounds in points, a content scale factor and, for views whose class draws
-// with OpenGL ES, a GL layer whose backing size follows the bounds and the scale.
+// Autoresizing mask bits (a subview's answer to a change of its superview's bounds).
+enum AutoresizingMask
+{
+    kAutoresizingFlexibleLeftMargin = 1,
+    kAutoresizingFlexibleWidth = 2,
+    kAutoresizingFlexibleRightMargin = 4,
+    kAutoresizingFlexibleTopMargin = 8,
+    kAutoresizingFlexibleHeight = 16,
+    kAutoresizingFlexibleBottomMargin = 32,
+};
+
+// The accessibility trait of a view that takes touches directly (a game's surface).
+inline constexpr uint64_t kAccessibilityTraitAllowsDirectInteraction = 8192;
+
+// A view: bounds in points, a centre in its superview, a content scale factor, its
+// subviews and, for views whose class draws with OpenGL ES, a GL layer whose backing
+// size follows the bounds and the scale. A view is in at most one place: a window's
+// subviews or another view's. Views do not own their subviews.
 class View
 {
 public:
@@ -180,9 +205,46 @@ public:
     View& operator=(const View&) = delete;
 
     Size GetBounds() const { return m_Bounds; }
-    // Sets the bounds; layoutSubviews runs when the window lays out (rotation) or
+    // Sets the bounds; a change of size marks the view for layout and, while
+    // autoresizesSubviews is on, resizes the subviews by their autoresizing masks.
+    // layoutSubviews runs when the window lays out (each host pass, a rotation) or
     // when called.
     void SetBounds(Size bounds);
+    // The centre in the superview's coordinates (the middle of the bounds at first).
+    Point GetCenter() const { return m_Center; }
+    void SetCenter(Point center) { m_Center = center; }
+    // The frame in the superview's coordinates: the bounds' size about the centre
+    // (the transform is not applied). Setting it sets both.
+    Rect GetFrame() const;
+    void SetFrame(const Rect& frame);
+
+    // The subview tree: a subview added is put in front of the others (taken out of
+    // where it was first); it and this view are marked for layout. Adding a view to
+    // itself or to one of its own subviews does nothing.
+    void AddSubview(View* view);
+    // Out of the superview or the window (the window's fingers on it are cancelled).
+    void RemoveFromSuperview();
+    void BringSubviewToFront(View* view);
+    View* GetSuperview() const { return m_Superview; }
+    // Back to front: the last is in front.
+    const std::vector<View*>& GetSubviews() const { return m_Subviews; }
+    // The window the view is in, directly or through its superviews; null when none.
+    Window* GetWindow() const;
+    // Whether a change of the bounds resizes the subviews (on at first, as the
+    // platform's views are).
+    bool GetAutoresizesSubviews() const { return m_AutoresizesSubviews; }
+    void SetAutoresizesSubviews(bool autoresizes) { m_AutoresizesSubviews = autoresizes; }
+    // Layout: marked views run layoutSubviews on the next layout pass, the view
+    // before its subviews.
+    void SetNeedsLayout() { m_NeedsLayout = true; }
+    bool NeedsLayout() const { return m_NeedsLayout; }
+    void LayoutIfNeeded();
+
+    // Accessibility (recorded): whether the view is an element and its traits.
+    bool IsAccessibilityElement() const { return m_AccessibilityElement; }
+    void SetIsAccessibilityElement(bool element) { m_AccessibilityElement = element; }
+    uint64_t GetAccessibilityTraits() const { return m_AccessibilityTraits; }
+    void SetAccessibilityTraits(uint64_t traits) { m_AccessibilityTraits = traits; }
     float GetContentScaleFactor() const { return m_ContentScale; }
     void SetContentScaleFactor(float scale);
     bool IsMultipleTouchEnabled() const { return m_MultipleTouch; }
@@ -216,8 +278,18 @@ public:
 
 private:
     friend class Window;
+    // Out of the superview's list, nothing else; false when it has none.
+    bool DetachFromSuperview();
+    void Autoresize(Size oldSuperBounds, Size newSuperBounds);
 
     Size m_Bounds;
+    Point m_Center;
+    View* m_Superview = nullptr;
+    std::vector<View*> m_Subviews;
+    bool m_AutoresizesSubviews = true;
+    bool m_NeedsLayout = false;
+    bool m_AccessibilityElement = false;
+    uint64_t m_AccessibilityTraits = 0;
     float m_ContentScale = 1.0f;
     bool m_MultipleTouch = false;
     bool m_ExclusiveTouch = false;
@@ -229,6 +301,34 @@ private:
     Window* m_Window = nullptr; // the window it is a subview of
     std::vector<std::shared_ptr<GestureRecognizer>> m_Recognizers;
 };
+
+// A view showing a picture (the platform's image view). Made with a picture, its
+// bounds are the picture's size (one point a pixel).
+class ImageView : public View
+{
+public:
+    explicit ImageView(std::shared_ptr<const Image> image);
+    // A view of those bounds showing nothing.
+    explicit ImageView(Size bounds) : View(bounds) {}
+    const std::shared_ptr<const Image>& GetImage() const { return m_Image; }
+    void SetImage(std::shared_ptr<const Image> image) { m_Image = std::move(image); }
+
+private:
+    std::shared_ptr<const Image> m_Image;
+};
+
+// Largest picture file read by ImageWithContentsOfFile.
+inline constexpr size_t kMaxImageFileBytes = 64u << 20;
+// The picture of a PNG file (the platform's imageWithContentsOfFile:), null when the
+// file is missing, larger than kMaxImageFileBytes or no picture (PNG, at most 4096
+// pixels a side).
+std::shared_ptr<const Image> ImageWithContentsOfFile(const std::string& path);
+
+// Loads the interface file of that name from the main bundle (the platform's
+// loadNibNamed:owner:options: without owner or options) and returns its top-level
+// objects. The host's interface files are pictures: "<name>.png" in the bundle is one
+// top-level image view showing it. Empty when the bundle has no such picture.
+std::vector<std::unique_ptr<View>> LoadNibNamed(const std::string& name);
 
 // A view controller: which orientations it supports and the rotation callbacks.
 class ViewController
@@ -315,6 +415,9 @@ public:
     // view then takes the main screen's bounds for that orientation.
     void SetRootViewController(ViewController* controller);
     void MakeKeyAndVisible();
+    // The layout pass: every view of the window marked for layout runs
+    // layoutSubviews (the host runs it for the key window at the end of each pass).
+    void LayoutIfNeeded();
     // Red, green, blue and alpha from 0 to 1; recorded (clear at first).
     void SetBackgroundColor(float r, float g, float b, float a) { m_Background = {r, g, b, a}; }
     std::array<float, 4> GetBackgroundColor() const { return m_Background; }
@@ -332,6 +435,22 @@ private:
     std::array<float, 4> m_Background{0.0f, 0.0f, 0.0f, 0.0f};
     std::vector<View*> m_Subviews;
     ViewController* m_Root = nullptr;
+};
+
+// Groups of view changes that the platform shows together (its animation transactions).
+// The stand-in draws no animations: it counts the groups, and a commit lays out the key
+// window's views when the outermost group closes.
+class Transaction
+{
+public:
+    static void Begin();
+    // Closes the innermost group; nothing without one.
+    static void Commit();
+    static int Depth();
+    // Outermost groups committed so far.
+    static int CommittedCount();
+    // No group open, none counted (tests).
+    static void Reset();
 };
 
 // The front-most view of the key window, which receives the host's touches: the root
