@@ -174,6 +174,8 @@ TEST(BuiltinClassCallbacksTest, EachBuiltinClassHasTheCallbacksOfTheList)
         // their registration only: several keep callbacks of their own modules (the
         // temporary render-texture pool, the halo manager, the lightmap settings).
         if (*expected.callbacks)
+        {
             EXPECT_EQ(CallbacksOf(*entry), expected.callbacks) << expected.name << " (" << expected.classID << ")";
+        }
     }
 }
