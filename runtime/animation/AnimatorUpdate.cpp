@@ -199,59 +199,6 @@ private:
     size_t m_Size = 0;
 };
 
-// Root moves of a call that runs both stages, whose hierarchy notification waits for
-// the walk that announces the pose written in the second stage: a moved hierarchy is
-// walked once a frame, not twice. Each root keeps its change bits pending meanwhile.
-// Before code outside the Animators' own work can run (script callbacks, the built-in
-// move message when a component handles it, property setters) and at the end of the
-// call, every root still pending is notified as the move itself would have been.
-class DeferredRootMoves
-{
-public:
-    DeferredRootMoves() = default;
-    DeferredRootMoves(const DeferredRootMoves&) = delete;
-    DeferredRootMoves& operator=(const DeferredRootMoves&) = delete;
-    ~DeferredRootMoves() { Settle(); }
-
-    void Move(Transform& transform, const Vector3f& position, const Quaternionf& rotation)
-    {
-        transform.SetPositionAndRotationWithoutNotification(position, rotation);
-        transform.AddPendingChanges(kTransformChangedPosition | kTransformChangedRotation);
-        // Kept by instance id: engine change handlers running before the settle may
-        // destroy a listed transform.
-        if (m_Count < kInline)
-            m_Inline[m_Count] = transform.GetInstanceID();
-        else
-            m_More.push_back(transform.GetInstanceID());
-        ++m_Count;
-    }
-    bool Empty() const { return m_Count == 0; }
-    void Settle()
-    {
-        if (m_Count == 0)
-            return;
-        // Change handlers may destroy transforms still listed.
-        ObjectDeletionDeferral deferral;
-        for (size_t i = 0; i < m_Count; ++i)
-        {
-            Object* object = Object::FindByInstanceID(i < kInline ? m_Inline[i] : m_More[i - kInline]);
-            if (object == nullptr || !IsObjectAlive(object))
-                continue;
-            Transform* transform = static_cast<Transform*>(object);
-            if (transform->GetPendingChanges() != 0)
-                transform->NotifyChanged(0);
-        }
-        m_Count = 0;
-        m_More.clear();
-    }
-
-private:
-    static constexpr size_t kInline = 8;
-    InstanceID m_Inline[kInline];
-    std::vector<InstanceID> m_More;
-    size_t m_Count = 0;
-};
-
 // One job per listed Animator that is still bound; the caller's thread helps and waits.
 void RunJobGroup(const AnimatorList& list, JobScheduler::JobFunction function)
 {
@@ -323,8 +270,7 @@ void WriteRootValues(Animator& animator, Transform& transform)
     }
 }
 
-// `deferred` (null when the second stage runs in another call) takes the root's move.
-void ApplyRootMotionStep(Animator& animator, DeferredRootMoves* deferred)
+void ApplyRootMotionStep(Animator& animator)
 {
     GameObject* gameObject = animator.GetGameObjectPtr();
     Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
@@ -333,8 +279,6 @@ void ApplyRootMotionStep(Animator& animator, DeferredRootMoves* deferred)
     const bool available = HasRootMotion(*animator.GetAvatarConstantPtr());
     if (gameObject->GetMessageInterest() & kSupportsAnimatorMove)
     {
-        if (deferred)
-            deferred->Settle();
         MessageData none;
         animator.BroadcastToGameObject(kOnAnimatorMove, none);
     }
@@ -348,9 +292,6 @@ void ApplyRootMotionStep(Animator& animator, DeferredRootMoves* deferred)
         args.gravityWeight = output && output->m_Motion ? output->m_Motion->m_GravityWeight : 0.0f;
         args.handled = false;
         MessageData data = MessageData::Pointer(kMessageParameterAnimatorMove, &args);
-        if (deferred && !deferred->Empty() &&
-            GameObject::AnyComponentHandles(gameObject->GetComponentContainer(), kOnAnimatorMoveBuiltin))
-            deferred->Settle();
         animator.BroadcastToGameObject(kOnAnimatorMoveBuiltin, data);
         if (!args.handled)
         {
@@ -358,10 +299,9 @@ void ApplyRootMotionStep(Animator& animator, DeferredRootMoves* deferred)
             const Vector3f position =
                 memory ? Vector3f(memory->m_AvatarX.t.x, memory->m_AvatarX.t.y, memory->m_AvatarX.t.z)
                        : Vector3f(0, 0, 0);
-            if (deferred)
-                deferred->Move(*transform, position, args.targetRotation);
-            else
-                transform->SetPositionAndRotation(position, args.targetRotation);
+            // Announced at once: the root's hierarchy is told of the move before the second
+            // stage writes the pose.
+            transform->SetPositionAndRotation(position, args.targetRotation);
         }
     }
     else if (animator.HasBoundData())
@@ -375,16 +315,13 @@ void ApplyRootMotionStep(Animator& animator, DeferredRootMoves* deferred)
     }
 }
 
-// True when the message went out (script code may have run).
-bool SendAnimatorIK(Animator& animator, int layer, DeferredRootMoves& deferred)
+void SendAnimatorIK(Animator& animator, int layer)
 {
     GameObject* gameObject = animator.GetGameObjectPtr();
     if (!gameObject || !(gameObject->GetMessageInterest() & kSupportsAnimatorIK))
-        return false;
-    deferred.Settle();
+        return;
     MessageData data = MessageData::Int(layer);
     animator.BroadcastToGameObject(kOnAnimatorIK, data);
-    return true;
 }
 
 void SetFlags(Animator& animator, bool pose, bool write)
@@ -415,7 +352,6 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
                      float unscaledDeltaTime)
 {
     AnimatorList list(count);
-    DeferredRootMoves deferred;
     if (runFirstStage == 1)
     {
         for (int i = 0; i < count; ++i)
@@ -435,7 +371,7 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
                 FireAnimationEvents(*animator);
         for (Animator* animator : list)
             if (animator->HasBoundData())
-                ApplyRootMotionStep(*animator, runSecondStage == 1 ? &deferred : nullptr);
+                ApplyRootMotionStep(*animator);
     }
     if (runSecondStage != 1)
         return;
@@ -461,24 +397,17 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
     if (!humans.empty())
         for (uint32_t layer = 0; layer < layers; ++layer)
         {
-            bool scriptsRan = false;
+            // Every Animator with an IK pass on this layer is solved and written again,
+            // whether or not a handler answered its "OnAnimatorIK".
             for (Animator* animator : humans)
             {
                 if (!animator->HasBoundData())
                     continue;
                 const kinetra::ControllerConstant* controller = animator->GetControllerConstant();
                 const bool ik = layer < controller->m_LayerArray.count && controller->m_LayerArray[layer]->m_IKPass;
-                if (ik && SendAnimatorIK(*animator, static_cast<int>(layer), deferred))
-                    scriptsRan = true;
+                if (ik)
+                    SendAnimatorIK(*animator, static_cast<int>(layer));
                 SetFlags(*animator, ik, ik);
-            }
-            if (!scriptsRan)
-            {
-                // No handler ran since the last pass, so nothing it reads has changed: the
-                // pass would give the pose already written.
-                for (Animator* animator : humans)
-                    SetFlags(*animator, false, false);
-                continue;
             }
             RunJobGroup(humans, &HumanIKJob);
             RunJobGroup(humans, &WritePoseJob);
@@ -501,9 +430,6 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
                  output.m_SkeletonPose)
             WriteExposedTransforms(*animator->GetAvatarBindings(), *output.m_SkeletonPose);
         // Property writes run script setters: each re-checks that the Animator is still bound.
-        if (ControllerBindings* bindings = animator->GetControllerBindings();
-            bindings && (bindings->floatTargetCount || bindings->intTargetCount))
-            deferred.Settle();
         if (animator->HasBoundData() && animator->GetControllerBindings() && animator->GetOutput()->m_DynamicValues)
             ApplyFloatValues(*animator->GetControllerBindings(), *animator->GetOutput()->m_DynamicValues);
         if (animator->HasBoundData() && animator->GetControllerBindings() && animator->GetOutput()->m_DynamicValues)
@@ -512,7 +438,6 @@ void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int
             continue;
         animator->GetMemory()->m_FirstEval = deltaTime == 0.0f;
     }
-    deferred.Settle();
 }
 
 // ---- the manager ----

@@ -20,14 +20,26 @@ void PreloadData::RegisterClass()
     RegisterClassRecordOf<PreloadData>("PreloadData", false);
 }
 
+namespace
+{
+// The quality settings keep no class state: the initialisation and clean-up have nothing
+// to do (the levels are applied when the manager loads).
+void InitQualitySettingsClass() {}
+void CleanupQualitySettingsClass() {}
+// The player settings' initialisation records renamed fields and its graphics start applies
+// the default cursor; nothing of them is left to undo at clean-up.
+void CleanupPlayerSettingsClass() {}
+} // namespace
+
 void RegisterAssetClasses()
 {
     RegisterClassCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(QualitySettings::kClassID, &QualitySettings::RegisterClass, &InitQualitySettingsClass,
+                           nullptr, &CleanupQualitySettingsClass);
     RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(PlayerSettings::kClassID, &PlayerSettings::RegisterClass, &PlayerSettings::InitializeClass,
-                           &PlayerSettings::InitializeGraphics, nullptr);
+                           &PlayerSettings::InitializeGraphics, &CleanupPlayerSettingsClass);
 }
 
 namespace

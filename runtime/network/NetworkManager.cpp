@@ -135,7 +135,9 @@ NetworkManager* GetNetworkManager()
 void RegisterNetworkClasses()
 {
     RegisterNetworkViewClass();
-    RegisterClassCallbacks(NetworkManager::kClassID, &NetworkManager::RegisterClass, nullptr, nullptr, nullptr);
+    // The manager keeps no class state: its initialisation and clean-up have nothing to do
+    // (the peer and the views belong to the manager object).
+    RegisterClassCallbacks(NetworkManager::kClassID, &NetworkManager::RegisterClass, [] {}, nullptr, [] {});
     RegisterMasterServerClass();
 }
 

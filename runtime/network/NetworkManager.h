@@ -50,6 +50,10 @@ struct NetworkScriptHooks
                                const NetworkViewID& viewID, uint64_t timestamp, NetworkView& view) = nullptr;
     void (*sendOnNetworkInstantiate)(Transform& root, uint64_t timestamp, int sender) = nullptr;
     void (*destroyGameObject)(GameObject& gameObject) = nullptr;
+    // Installs the bridge's remote-call registration hook: the network view's class
+    // initialisation hands it RegisterScriptRpc, which the bridge then calls for every
+    // method of a cached script class that carries the remote-call attribute.
+    void (*installRpcRegistration)(void (*registerRpc)(const char* name)) = nullptr;
 };
 void SetNetworkScriptHooks(const NetworkScriptHooks& hooks);
 const NetworkScriptHooks& GetNetworkScriptHooks();

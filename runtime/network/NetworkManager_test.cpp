@@ -1066,3 +1066,42 @@ TEST_F(NetworkSceneViewIdTest, MissingBadAndTakenSceneIdsGetTheNextFreeOneAndGoo
     EXPECT_EQ(WakeView("played twice", NetworkViewID::Scene(4, 0))->GetViewID(), NetworkViewID::Scene(4, 0));
 }
 } // namespace
+
+namespace
+{
+using NetworkViewClassTest = network_test::NetworkManagerFixture;
+
+void (*g_InstalledRpcRegistration)(const char*) = nullptr;
+int g_Installs = 0;
+void RecordRpcRegistration(void (*registerRpc)(const char*))
+{
+    g_InstalledRpcRegistration = registerRpc;
+    ++g_Installs;
+}
+}
+
+// The network view's class initialisation installs the remote-call registration through
+// the bridge's hook; its clean-up has nothing to undo.
+TEST_F(NetworkViewClassTest, TheClassInitialisationInstallsTheRemoteCallRegistration)
+{
+    const ClassCallbacks* callbacks = GetClassCallbacks(NetworkView::kClassID);
+    ASSERT_TRUE(callbacks && callbacks->init && callbacks->cleanup);
+    EXPECT_EQ(callbacks->graphicsInit, nullptr);
+    const NetworkScriptHooks saved = GetNetworkScriptHooks();
+    NetworkScriptHooks hooks = saved;
+    hooks.installRpcRegistration = &RecordRpcRegistration;
+    SetNetworkScriptHooks(hooks);
+    g_InstalledRpcRegistration = nullptr;
+    g_Installs = 0;
+    callbacks->init();
+    EXPECT_EQ(g_Installs, 1);
+    EXPECT_EQ(g_InstalledRpcRegistration, &RegisterScriptRpc);
+    callbacks->cleanup();
+    EXPECT_EQ(g_Installs, 1);
+    // Without a bridge nothing is installed.
+    hooks.installRpcRegistration = nullptr;
+    SetNetworkScriptHooks(hooks);
+    callbacks->init();
+    EXPECT_EQ(g_Installs, 1);
+    SetNetworkScriptHooks(saved);
+}

@@ -56,9 +56,23 @@ void NetworkView::RegisterClass()
     RegisterClassRecordOf<NetworkView>("NetworkView", false);
 }
 
+namespace
+{
+void InitNetworkViewClass()
+{
+    if (const auto install = GetNetworkScriptHooks().installRpcRegistration)
+        install(&RegisterScriptRpc);
+}
+
+// The registration hook stays with the bridge, and the remote-call names stay registered
+// for the peer's lifetime: nothing to undo at clean-up.
+void CleanupNetworkViewClass() {}
+} // namespace
+
 void RegisterNetworkViewClass()
 {
-    RegisterClassCallbacks(NetworkView::kClassID, &NetworkView::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(NetworkView::kClassID, &NetworkView::RegisterClass, &InitNetworkViewClass, nullptr,
+                           &CleanupNetworkViewClass);
 }
 
 void NetworkView::Reset()

@@ -412,3 +412,29 @@ TEST_F(ClassRegistryTest, DuplicateRegistrationsKeepTheFirstRecordAndLogForCallb
     EXPECT_EQ(s_Calls, 10); // the later registration replaced the earlier one
     RegisterClassCallbacks(7, nullptr, nullptr, nullptr, nullptr);
 }
+
+using ObjectAllocatorHeaderTest = ClassRegistryTest;
+
+TEST_F(ObjectAllocatorHeaderTest, TheConstructorMarksObjectsWhoseAllocatorKeepsABlockHeader)
+{
+    // The heap allocators keep a header for their blocks; the new/delete label's allocator
+    // and the thread stacks do not.
+    const struct
+    {
+        MemoryLabel label;
+        bool header;
+    } cases[] = {{kMemBaseObject, true}, {kMemDefault, true}, {kMemNewDelete, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.label));
+        Object* object = Object::Produce(kClassGameObject, 0, c.label, kCreateObjectDefault);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetMemoryLabel(), c.label);
+        EXPECT_EQ(object->HasAllocatorHeader(), c.header);
+        // The mark, hide flags and persistent bit start clear.
+        EXPECT_FALSE(object->GetHierarchyWalkMark());
+        EXPECT_EQ(object->GetHideFlags(), 0);
+        EXPECT_FALSE(object->IsPersistent());
+        DestroyObjectNow(object);
+    }
+}

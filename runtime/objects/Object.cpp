@@ -205,8 +205,13 @@ void UnlockObjectRegistry()
 
 Object::Object(MemoryLabel label, int)
 {
-    // Bits 13-19 start clear; the class id bits stay 0 until the object is registered.
+    // Bits 14-19 start clear; the class id bits stay 0 until the object is registered.
     m_Bits = static_cast<uint32_t>(label) & kLabelMask;
+    // Bit 13: the allocator serving the label keeps a block header for this address (the
+    // two heap allocators do; the others answer null).
+    if (BaseAllocator* allocator = GetAllocationManager().AllocatorForLabel(label))
+        if (allocator->GetBlockHeader(this))
+            m_Bits |= kAllocatorHeaderBit;
 }
 
 Object::~Object()

@@ -153,7 +153,7 @@ void RegisterParticleClasses()
     RegisterClassCallbacks(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, &ParticleSystem::InitClass,
                            nullptr, &CleanupParticleSystemClass);
     RegisterClassCallbacks(ParticleSystemRenderer::kClassID, &ParticleSystemRenderer::RegisterClass,
-                           &ParticleSystemRenderer::InitClass, nullptr, &ParticleSystemRenderer::CleanupClass);
+                           &ParticleSystemRenderer::InitClass, nullptr, nullptr);
     RegisterLegacyParticleClasses();
 }
 

@@ -88,13 +88,9 @@ void ParticleSystemRenderer::RegisterClass()
 void ParticleSystemRenderer::InitClass()
 {
     RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &OnMeshDeleteMessage, Mesh::kClassID);
+    // The batch routine is a plain function that stays installed for the process: the
+    // class has no clean-up.
     GetBatchRoutineHooks().particleRenderers = &ParticleSystemRenderer::DrawParticleSystemBatch;
-}
-
-void ParticleSystemRenderer::CleanupClass()
-{
-    if (GetBatchRoutineHooks().particleRenderers == &ParticleSystemRenderer::DrawParticleSystemBatch)
-        GetBatchRoutineHooks().particleRenderers = nullptr;
 }
 
 void ParticleSystemRenderer::Reset()

@@ -50,7 +50,6 @@ public:
     static void RegisterClass();
     // The batch routine and the mesh-destroyed message.
     static void InitClass();
-    static void CleanupClass();
 
     void Reset() override;
     void PostLoad(int mode) override;

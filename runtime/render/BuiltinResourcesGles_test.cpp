@@ -283,6 +283,9 @@ TEST_P(BuiltinResourcesOnGles, TheFontMaterialDrawsTheTextureAlphaTimesItsColour
 TEST_P(BuiltinResourcesOnGles, SpriteRenderersDrawTheirTextureTimesTheirColourWithTheDefaultMaterial)
 {
     vanta::test::LogCapture log;
+    // The graphics start on this device: the classes' graphics callbacks (the render
+    // settings make the built-in textures for it), then the graphics-started list.
+    GetClassCallbacks(RenderSettings::kClassID)->graphicsInit();
     GetEngineCallbackTable()[kGraphicsInitializedCallbacks].Remove(&InitializeBuiltinResources);
     GetEngineCallbackTable()[kGraphicsInitializedCallbacks].InvokeAll();
     const PPtr<Vanta::Material> material = SpriteRenderer::GetDefaultSpriteMaterial();
@@ -323,6 +326,8 @@ TEST_P(BuiltinResourcesOnGles, SpriteRenderersDrawTheirTextureTimesTheirColourWi
     EXPECT_TRUE(Near(At(64 - offset, 64), Pixel{0, 0, 255, 255}, 3)) << At(64 - offset, 64)[2];
     EXPECT_TRUE(Near(At(64 + offset, 64), Pixel{0, 255, 0, 255}, 3)) << At(64 + offset, 64)[1];
     EXPECT_TRUE(Near(At(64, 120), Pixel{0, 0, 0, 255}, 0));
+    // The built-in textures go while their device lives.
+    CleanupBuiltinTextures();
 }
 
 // The error shader's state goes with the error shader, while the device that made its

@@ -71,32 +71,52 @@ void CleanupGraphicsSettingsClass()
 {
     DestroyCameraRegistry();
 }
+
+// Class clean-ups with nothing to do. What these classes' initialisations register (the
+// message handlers, the renamed fields) goes with the message table and the rename
+// table at shut-down; the classes keep nothing else of their own.
+void CleanupCameraClass() {}
+void CleanupMeshFilterClass() {}
+void CleanupProjectorClass() {}
+void CleanupLODGroupClass() {}
+
+// Occlusion areas and light probes register no handlers and keep no class state: their
+// initialisation and clean-up have nothing to do.
+void InitOcclusionAreaClass() {}
+void CleanupOcclusionAreaClass() {}
+void InitLightProbesClass() {}
+void CleanupLightProbesClass() {}
 } // namespace
 
 void RegisterRenderClasses()
 {
     RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass, &InitGraphicsSettingsClass,
                            nullptr, &CleanupGraphicsSettingsClass);
-    RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitClass, nullptr, nullptr);
+    RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitClass, nullptr,
+                           &CleanupCameraClass);
     RegisterClassCallbacks(SceneSettings::kClassID, &SceneSettings::RegisterClass, &SceneSettings::InitClass, nullptr,
                            &SceneSettings::CleanupClass);
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitClass,
-                           nullptr, &RenderSettings::CleanupClass);
+                           &RenderSettings::InitGraphics, &RenderSettings::CleanupClass);
     RegisterLightClass();
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, &LightmapSettings::InitClass,
                            nullptr, &LightmapSettings::CleanupClass);
-    RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass, &InitLightProbesClass, nullptr,
+                           &CleanupLightProbesClass);
     RegisterClassCallbacks(LightProbeGroup::kClassID, &LightProbeGroup::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Skybox::kClassID, &Skybox::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(Projector::kClassID, &Projector::RegisterClass, &Projector::InitClass, nullptr, nullptr);
-    RegisterClassCallbacks(OcclusionArea::kClassID, &OcclusionArea::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(Projector::kClassID, &Projector::RegisterClass, &Projector::InitClass, nullptr,
+                           &CleanupProjectorClass);
+    RegisterClassCallbacks(OcclusionArea::kClassID, &OcclusionArea::RegisterClass, &InitOcclusionAreaClass, nullptr,
+                           &CleanupOcclusionAreaClass);
     RegisterClassCallbacks(OcclusionPortal::kClassID, &OcclusionPortal::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitClass, nullptr, nullptr);
-    RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, nullptr,
+    RegisterClassCallbacks(LODGroup::kClassID, &LODGroup::RegisterClass, &LODGroup::InitClass, nullptr,
+                           &CleanupLODGroupClass);
+    RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitClass, &Renderer::InitGraphics,
                            &Renderer::CleanupClass);
     RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(MeshFilter::kClassID, &MeshFilter::RegisterClass, &MeshFilter::InitClass, nullptr,
-                           nullptr);
+                           &CleanupMeshFilterClass);
     RegisterClassCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitClass,
                            nullptr, nullptr);
     RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass,

@@ -7,6 +7,7 @@
 #include "runtime/render/LineRenderer.h"
 #include "runtime/render/TrailRenderer.h"
 #include "runtime/render/WindZone.h"
+#include "runtime/serialize/RenamedFieldTable.h"
 
 namespace
 {
@@ -15,11 +16,22 @@ void InitLensFlareClass()
     LensFlare::InitClass();
     InitFlareClasses();
 }
+
+// Data stored under the line renderer's older field name loads into the new one.
+void InitLineRendererClass()
+{
+    RegisterRenamedField("LineRenderer", "m_WorldSpace", "m_UseWorldSpace");
+}
+
+// A halo's initialisation only registers message handlers, which go with the message
+// table: its clean-up has nothing to do.
+void CleanupHaloClass() {}
 } // namespace
 
 void RegisterRenderExtrasClasses()
 {
-    RegisterClassCallbacks(LineRenderer::kClassID, &LineRenderer::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(LineRenderer::kClassID, &LineRenderer::RegisterClass, &InitLineRendererClass, nullptr,
+                           nullptr);
     RegisterClassCallbacks(TrailRenderer::kClassID, &TrailRenderer::RegisterClass, &TrailRenderer::InitClass, nullptr,
                            nullptr);
     RegisterClassCallbacks(GUITexture::kClassID, &GUITexture::RegisterClass, &GUITexture::InitClass, nullptr,
@@ -28,7 +40,7 @@ void RegisterRenderExtrasClasses()
     RegisterClassCallbacks(LensFlare::kClassID, &LensFlare::RegisterClass, &InitLensFlareClass, nullptr,
                            &CleanupFlareClasses);
     RegisterClassCallbacks(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(Halo::kClassID, &Halo::RegisterClass, &Halo::InitClass, nullptr, nullptr);
+    RegisterClassCallbacks(Halo::kClassID, &Halo::RegisterClass, &Halo::InitClass, nullptr, &CleanupHaloClass);
     RegisterClassCallbacks(HaloLayer::kClassID, &HaloLayer::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(HaloManager::kClassID, &HaloManager::RegisterClass, &HaloManager::InitClass, nullptr,
                            &HaloManager::CleanupClass);

@@ -200,6 +200,11 @@ void RenderSettings::InitClass()
     SetLightSettingsHooks(&hooks);
 }
 
+void RenderSettings::InitGraphics()
+{
+    InitBuiltinTextures();
+}
+
 void RenderSettings::CleanupClass()
 {
     SetLightSettingsHooks(nullptr);

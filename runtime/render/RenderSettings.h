@@ -39,6 +39,9 @@ public:
     static void RegisterClass();
     // Reads "m_Ambient" into "m_AmbientLight" and creates the light registry.
     static void InitClass();
+    // Graphics start: the engine's built-in textures are made here (also in a process
+    // without a graphics device, whose textures stay in memory).
+    static void InitGraphics();
     // Destroys the light registry.
     static void CleanupClass();
 

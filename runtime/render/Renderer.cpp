@@ -123,6 +123,11 @@ void Renderer::InitClass()
     RegisterRendererAnimationBindings();
 }
 
+void Renderer::InitGraphics()
+{
+    // Nothing: renderers keep no graphics resources of the class's own.
+}
+
 void Renderer::CleanupClass()
 {
     SetPendingRendererUpdateHook(nullptr);

@@ -68,6 +68,9 @@ public:
     static void RegisterClass();
     // The message handlers and the flush's renderer half.
     static void InitClass();
+    // Graphics start: nothing for renderers, whose handlers, hidden transform and
+    // animation bindings are made by InitClass without a device.
+    static void InitGraphics();
     static void CleanupClass();
 
     // The component renderer behind a BaseRenderer of the culling scene, or null; the

@@ -81,8 +81,9 @@ void SubstanceArchive::RegisterClass()
 
 void RegisterSubstanceClasses()
 {
-    // The system lives from the engine's graphics start to its clean-up.
-    RegisterClassCallbacks(SubstanceArchive::kClassID, &SubstanceArchive::RegisterClass, nullptr,
+    // The system lives from the engine's graphics start to its clean-up; the class's
+    // initialisation before graphics has nothing to do.
+    RegisterClassCallbacks(SubstanceArchive::kClassID, &SubstanceArchive::RegisterClass, [] {},
                            [] {
                                CreateSubstanceSystem();
                                if (SubstanceSystem* system = GetSubstanceSystem())

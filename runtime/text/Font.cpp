@@ -366,7 +366,8 @@ void RegisterTextClasses()
 {
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &InitializeFontEngine, nullptr,
                            &CleanupTextClasses);
-    RegisterClassCallbacks(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitClass, nullptr, nullptr);
+    // The text mesh's clean-up has nothing to do: its one handler goes with the message table.
+    RegisterClassCallbacks(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitClass, nullptr, [] {});
     RegisterClassCallbacks(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, &ForgetGUITextDefaultFont);
 }
 

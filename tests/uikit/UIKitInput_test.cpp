@@ -259,6 +259,24 @@ TEST_F(UIKitInputTest, StartUpMessagesAndTheZeroTouch)
     EXPECT_EQ(objrt::ToUtf8(zero.ToString()), "Began,0,(0.0, 0.0),(0.0, 0.0),0");
 }
 
+using UIKitTouchTextTest = UIKitInputTest;
+
+// The delta time is shown in the float's default text (seven significant digits, no
+// exponent below 10^7), not cut to six digits.
+TEST_F(UIKitTouchTextTest, TheDeltaTimeIsShownInTheFloatsDefaultText)
+{
+    const struct
+    {
+        float deltaTime;
+        const char* text;
+    } cases[] = {{0.1234567f, "0.1234567"}, {1234567.0f, "1234567"}, {0.5f, "0.5"}, {-2.25f, "-2.25"}};
+    for (const auto& c : cases)
+    {
+        const sk2dUITouch touch{VE::TouchPhase::Moved, 3, VE::Vector2(1.5f, 2), VE::Vector2(-1, 0.5f), c.deltaTime};
+        EXPECT_EQ(objrt::ToUtf8(touch.ToString()), std::string("Moved,3,(1.5, 2.0),(-1.0, 0.5),") + c.text);
+    }
+}
+
 TEST_F(UIKitInputTest, TheKitsFrameTimeRunsWhileTheGameIsPaused)
 {
     GetTimeManager()->SetTimeScale(0.5f);

@@ -6,9 +6,11 @@
 #include "api/services/Time.h"
 #include "api/values/Mathf.h"
 #include "game/sprites/ui/sk2dUIItem.h"
+#include "objrt/fmt.h"
 #include "objrt/text.h"
 
 #include <cstdio>
+#include <string>
 
 namespace game
 {
@@ -62,10 +64,11 @@ static const char* PhaseName(TouchPhase phase)
 Ref<String> sk2dUITouch::ToString() const
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%s,%d,(%.1f, %.1f),(%.1f, %.1f),%g", PhaseName(_phase), _fingerId, static_cast<double>(_position.x),
-                  static_cast<double>(_position.y), static_cast<double>(_deltaPosition.x),
-                  static_cast<double>(_deltaPosition.y), static_cast<double>(_deltaTime));
-    return String::NewUtf8(text);
+    std::snprintf(text, sizeof text, "%s,%d,(%.1f, %.1f),(%.1f, %.1f),", PhaseName(_phase), _fingerId,
+                  static_cast<double>(_position.x), static_cast<double>(_position.y),
+                  static_cast<double>(_deltaPosition.x), static_cast<double>(_deltaPosition.y));
+    // The delta time in the float's default text, as the vectors' own parts above are in theirs.
+    return String::NewUtf8(std::string(text) + objrt::ToUtf8(objrt::fmt::ToString(_deltaTime)));
 }
 
 Ref<sk2dUIItem> sk2dUIManager::get_PressedUIItem()

@@ -230,3 +230,84 @@ TEST_F(AnimatorUpdate, AWalkersRootMoveReachesEveryCachedMatrixWithinTheUpdate)
 }
 }
 
+
+namespace
+{
+// The local rotations of a hierarchy's transforms, in order.
+std::vector<Quaternionf> LocalRotations(const std::vector<Transform*>& transforms)
+{
+    std::vector<Quaternionf> rotations;
+    for (Transform* transform : transforms)
+        rotations.push_back(transform->GetLocalRotation());
+    return rotations;
+}
+
+struct RootMoveWatch
+{
+    Transform* root = nullptr;
+    std::vector<Transform*> bones;
+    // The bones' local rotations when the root's first change message of the update came.
+    std::vector<Quaternionf> atFirstMessage;
+    int messages = 0;
+};
+RootMoveWatch* g_RootMoveWatch = nullptr;
+
+void WatchRootChange(Object* receiver, int, MessageData& data)
+{
+    RootMoveWatch* watch = g_RootMoveWatch;
+    if (!watch || receiver != watch->root || !(data.GetInt() & kTransformChangedPosition))
+        return;
+    if (watch->messages++ == 0)
+        watch->atFirstMessage = LocalRotations(watch->bones);
+}
+
+using AnimatorRootMoveTest = AnimatorUpdate;
+
+// A walker's root motion moves its root at once, in the first stage: the root's hierarchy
+// hears of the move before the second stage writes this update's pose.
+TEST_F(AnimatorRootMoveTest, TheRootsMoveIsAnnouncedBeforeThePoseIsWritten)
+{
+    objects_test::RebuildMessageRegistry(
+        [] { RegisterMessageHandler(kClassTransform, kOnTransformChanged, &WatchRootChange, kMessageParameterInt); });
+    AnimationClip* walk = fixture.BundleClip(1048);
+    GameObject* root = fixture.MakeObject("Humanoid");
+    RootMoveWatch watch;
+    watch.root = root->GetTransformComponent();
+    std::vector<GameObject*> bones;
+    for (const serialized::HumanoidBone& bone : serialized::HumanoidRigBones())
+    {
+        GameObject* parent = bone.parent < 0 ? root : bones[static_cast<size_t>(bone.parent)];
+        GameObject* object = fixture.MakeObject(bone.name, parent);
+        object->GetTransformComponent()->SetLocalPosition(Vector3f(bone.position[0], bone.position[1], bone.position[2]));
+        bones.push_back(object);
+        watch.bones.push_back(object->GetTransformComponent());
+    }
+    Animator* animator = fixture.MakeAnimator(fixture.Controller("clip $0 1; layer Base; state Walk clip 0 loop", {walk}),
+                                              root, fixture.HumanoidAvatar());
+    ASSERT_TRUE(animator->IsBound());
+    animator->SetVisible(true);
+    g_RootMoveWatch = &watch;
+    int posesChanged = 0;
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        const std::vector<Quaternionf> before = LocalRotations(watch.bones);
+        watch.messages = 0;
+        watch.atFirstMessage.clear();
+        UpdateAnimators(&animator, 1, 1.0f / 30.0f, 1, 1, 0.0f);
+        ASSERT_GE(watch.messages, 1);
+        // When the message came the pose of this update was not written yet.
+        ASSERT_EQ(watch.atFirstMessage.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(watch.atFirstMessage[i], before[i]) << watch.bones[i]->GetName();
+        if (LocalRotations(watch.bones) != before)
+            ++posesChanged;
+    }
+    g_RootMoveWatch = nullptr;
+    EXPECT_GT(root->GetTransformComponent()->GetPosition().x, 0.05f);
+    EXPECT_GT(posesChanged, 0);
+    root->Deactivate(0);
+    // The message tables as the classes register them.
+    objects_test::RebuildMessageRegistry([] {});
+}
+}

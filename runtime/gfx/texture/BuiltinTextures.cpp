@@ -41,6 +41,21 @@ constexpr int kHideFlags = 13; // hidden, not saved
 constexpr int kKindCount = static_cast<int>(BuiltinTexture::Count);
 InstanceID s_Textures[kKindCount] = {};
 bool s_Created = false;
+// The device current when the textures were made (null: none).
+GfxDevice* s_CreatedFor = nullptr;
+
+// Whether the texture classes are registered by this layer: a program that left them out
+// has only the class table's stand-ins, which are not textures.
+bool TextureClassesRegistered()
+{
+    for (int classID : {Texture2D::kClassID, Texture3D::kClassID, Cubemap::kClassID})
+    {
+        const Object::ClassRecord* record = Object::ClassIDToRecord(classID);
+        if (!record || record->isPlaceholder)
+            return false;
+    }
+    return true;
+}
 
 template <class T>
 T* ProduceHidden()
@@ -173,8 +188,19 @@ Cubemap* CreateBuiltinCubemap(int size, int format, BuiltinFillCube fill)
 void InitBuiltinTextures()
 {
     if (s_Created)
+    {
+        if (s_CreatedFor == CurrentGfxDevicePtr())
+            return;
+        // Made before this device (the class graphics start of a process that had none
+        // yet): the textures are made again, uploaded to the device now current.
+        CleanupBuiltinTextures();
+    }
+    // Without the texture classes (a program of the layers above that did not register
+    // them) there is nothing to make them with.
+    if (!TextureClassesRegistered())
         return;
     s_Created = true;
+    s_CreatedFor = CurrentGfxDevicePtr();
     const GraphicsCaps& caps = GetGraphicsCaps();
     using K = BuiltinTexture;
     SetTexture(K::White, CreateBuiltinTexture2D(4, 4, kRGBA32, [](uint8_t* t, int, int, int, int) {
@@ -283,6 +309,7 @@ void CleanupBuiltinTextures()
         id = 0;
     }
     s_Created = false;
+    s_CreatedFor = nullptr;
 }
 
 Texture* GetBuiltinTexture(BuiltinTexture kind)

@@ -20,8 +20,10 @@ float LightQuadraticAttenuation(float range);
 // 1 / (1 + 25x), fading linearly to 0 between just above 0.64 and 1, and 0 beyond 1.
 float LightAttenuationCurve(float x);
 
-// Creates every texture once (a later call does nothing), then BindBuiltinTextures.
-// Without a device the textures are made but nothing is uploaded.
+// Creates every texture once (a later call under the same current device does nothing),
+// then BindBuiltinTextures. Without a device the textures are made but nothing is
+// uploaded; a call under another device than the one they were made under makes them
+// again for it. Where the texture classes are not registered nothing is made.
 void InitBuiltinTextures();
 // Points the current device's built-in texture names at the textures and sets each
 // name's "<name>_TexelSize" vector to (1 / width, 1 / height, width, height).

@@ -219,11 +219,14 @@ TEST_F(BuiltinTexturesTest, DefaultIdsAndDeviceBindings)
     }
 }
 
-TEST_F(BuiltinTexturesTest, SecondCallCreatesNothingAndGraphicsStartMakesThem)
+TEST_F(BuiltinTexturesTest, SecondCallCreatesNothingAndAnotherDeviceGetsThemAgain)
 {
     const int before = CountTextures();
-    // The graphics start's callbacks make them.
+    // The graphics-started list does not make them: the render settings' class graphics
+    // start does, through InitBuiltinTextures.
     GetEngineCallbackTable()[kGraphicsInitializedCallbacks].InvokeAll();
+    EXPECT_EQ(CountTextures(), before);
+    InitBuiltinTextures();
     const int after = CountTextures();
     EXPECT_EQ(after - before, 13);
     Texture2D* white = GetBuiltinWhiteTexture();
@@ -232,6 +235,22 @@ TEST_F(BuiltinTexturesTest, SecondCallCreatesNothingAndGraphicsStartMakesThem)
     EXPECT_EQ(CountTextures(), after);
     EXPECT_EQ(GetBuiltinWhiteTexture(), white);
     EXPECT_EQ(static_cast<int>(device.calls.size()), uploads);
+
+    // Made under another device (or none): a call under this one makes them again for it.
+    SetCurrentGfxDevice(nullptr);
+    CleanupBuiltinTextures();
+    InitBuiltinTextures();
+    EXPECT_EQ(CountTextures(), after);
+    const InstanceID madeWithoutDevice = GetBuiltinWhiteTexture()->GetInstanceID();
+    SetCurrentGfxDevice(&device);
+    const size_t callsBefore = device.calls.size();
+    InitBuiltinTextures();
+    EXPECT_EQ(CountTextures(), after);
+    ASSERT_NE(GetBuiltinWhiteTexture(), nullptr);
+    EXPECT_NE(GetBuiltinWhiteTexture()->GetInstanceID(), madeWithoutDevice);
+    EXPECT_EQ(Object::FindByInstanceID(madeWithoutDevice), nullptr);
+    EXPECT_GT(device.calls.size(), callsBefore);
+
     CleanupBuiltinTextures();
     EXPECT_EQ(CountTextures(), before);
     EXPECT_EQ(GetBuiltinWhiteTexture(), nullptr);

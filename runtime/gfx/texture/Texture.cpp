@@ -278,11 +278,9 @@ void RegisterGraphicsClasses()
 {
     RegisterClassCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
-    // The engine's own textures are made once graphics have started and go with the engine.
+    // The engine's own textures are made by the render settings' graphics start and go
+    // with the engine.
     RegisterClassCallbacks(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, &CleanupBuiltinTextures);
-    EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
-    graphicsStarted.Remove(&InitBuiltinTextures);
-    graphicsStarted.Add(&InitBuiltinTextures);
     RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(SparseTexture::kClassID, &SparseTexture::RegisterClass, nullptr, nullptr, nullptr);
     // The temporary render-texture pool lives with the engine's managers: made at engine

@@ -3,6 +3,9 @@
 #include "runtime/assets/AssetsTestBytes.h"
 #include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
+#include "runtime/gfx/texture/BuiltinTextures.h"
+#include "runtime/gfx/texture/Texture2D.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/gfx/texture/Texture.h"
 #include "runtime/player/PlayerLoop.h"
 #include "runtime/render/BaseRenderer.h"
@@ -331,3 +334,37 @@ TEST_F(SceneSettingsTest, CullingPlanesFollowTheCamera)
     EXPECT_NEAR(base, extracted[5].distance - 50.0f, 1e-3f);
 }
 } // namespace
+
+namespace
+{
+class RenderSettingsGraphicsStartTest : public SceneSettingsTest
+{
+};
+}
+
+TEST_F(RenderSettingsGraphicsStartTest, TheClassGraphicsStartMakesAndBindsTheBuiltinTextures)
+{
+    const ClassCallbacks* settings = GetClassCallbacks(RenderSettings::kClassID);
+    ASSERT_TRUE(settings && settings->init && settings->graphicsInit && settings->cleanup);
+    // Renderers register a graphics start too, which has nothing to make.
+    const ClassCallbacks* renderers = GetClassCallbacks(Renderer::kClassID);
+    ASSERT_TRUE(renderers && renderers->graphicsInit);
+
+    gfx_test::RecordingGfxDevice device;
+    SetCurrentGfxDevice(&device);
+    CleanupBuiltinTextures();
+    ASSERT_EQ(GetBuiltinWhiteTexture(), nullptr);
+    renderers->graphicsInit();
+    EXPECT_EQ(GetBuiltinWhiteTexture(), nullptr);
+
+    settings->graphicsInit();
+    Texture2D* white = GetBuiltinWhiteTexture();
+    ASSERT_NE(white, nullptr);
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinTexture("white", index));
+    EXPECT_EQ(device.GetBuiltinParamValues().GetTextureEnv(index).textureID, white->GetTextureID());
+    // A second graphics start under the same device keeps them.
+    settings->graphicsInit();
+    EXPECT_EQ(GetBuiltinWhiteTexture(), white);
+    CleanupBuiltinTextures();
+}

@@ -150,7 +150,9 @@ void Light::InitClass()
 
 void RegisterLightClass()
 {
-    RegisterClassCallbacks(Light::kClassID, &Light::RegisterClass, &Light::InitClass, nullptr, nullptr);
+    // The clean-up has nothing to do: the handler goes with the message table, and the
+    // light registry belongs to the render settings' class callbacks.
+    RegisterClassCallbacks(Light::kClassID, &Light::RegisterClass, &Light::InitClass, nullptr, [] {});
 }
 
 void Light::Reset()

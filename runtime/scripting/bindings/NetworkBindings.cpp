@@ -816,6 +816,7 @@ void RegisterNetworkBindings()
     hooks.invokeRpcOnScripts = &InvokeRpcOnScripts;
     hooks.sendOnNetworkInstantiate = &SendOnNetworkInstantiate;
     hooks.destroyGameObject = &DestroyFromNetwork;
+    // The network view's class initialisation installs the remote-call registration.
+    hooks.installRpcRegistration = &SetMethodNameHook;
     SetNetworkScriptHooks(hooks);
-    SetMethodNameHook(&RegisterScriptRpc);
 }
