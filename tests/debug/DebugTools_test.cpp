@@ -175,6 +175,16 @@ TEST_F(DebugToolsTest, TheCheatEntriesChangeThePlayerStateAsTheySay)
         EXPECT_EQ(g_resources, 1);
         Popups()->CloseTopestPopup(false);
     }
+    {
+        // The menu's lines go through the game's logger: switched off, it writes none.
+        vanta::test::LogCapture log;
+        D::S().s_enabled = false;
+        cheats->OnMaxGold();
+        D::S().s_enabled = true;
+        EXPECT_EQ(Count(log.Messages(), "max gold"), 0);
+        EXPECT_EQ(g_resources, 2) << "the entry did its work all the same";
+        Popups()->CloseTopestPopup(false);
+    }
     for (auto [before, after] : {std::pair{0, 100}, std::pair{150, 200}, std::pair{200, 200}})
     {
         player->item_inventory_capacity_purchased = before;
