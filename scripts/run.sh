@@ -261,7 +261,8 @@ if [[ $tour == 1 ]]; then
   set +e
   VANTA_GAME_LOG=info "${player[@]}" --seconds 900 --input "$root/content/input/tour.txt" --draw written "$@" 2>&1 \
     | (trap '' INT; exec tee -a "$console") \
-    | grep -E '^(Loaded level |.*is loaded successfully!( \(Filename: [^)]*\))?$|The tour is over)'
+    | grep --line-buffered -E '^(Loaded level |.*is loaded successfully!( \(Filename: [^)]*\))?$|The tour is over)' \
+    | sed -u -E 's/ \(Filename: [^)]*\)$//'
   status=${PIPESTATUS[0]}
   set -e
   # The contact sheet: the shots in the tour's order.
