@@ -377,7 +377,8 @@ void InitShellEnvironment()
     ShellModernUIFlag = true;
     ComputeSystemVersionFlags(plat::CurrentProfile().systemVersion);
     // Standard output without a position (a pipe, a terminal) is copied to the system
-    // log. Nothing is written to find out: the output does not start with an empty line.
+    // log: a line feed is written first, then the position is asked for.
+    std::fputc('\n', stdout);
     std::fflush(stdout);
     g_ConsoleToSystemLog = std::ftell(stdout) < 0;
     // The log watches read messages; only the system log's copy keeps their traces.

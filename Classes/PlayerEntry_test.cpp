@@ -159,6 +159,8 @@ TEST(FrameIntervalTest, AtCreationAndAfterAChange)
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -182,6 +184,39 @@ TEST(ShellEnvironmentTest, SetsTheConfigFolderAndCopiesTheConsoleToTheSystemLogO
     PrintConsole("shell environment marker\n");
     std::string log = vanta::test::ReadFile(home.Path() + "/Library/Logs/system.log");
     EXPECT_EQ(log.find("shell environment marker") != std::string::npos, copied);
+
+    SetConsoleHook(nullptr);
+    SetConsoleHookKeepsTraces(true);
+    std::set_terminate(previous);
+    plat::SetHomeDirectory(oldHome);
+}
+
+// Standard output on a regular file: a line feed is written before the position test,
+// which then finds a position, so the console stays off the system log.
+TEST(ShellEnvironmentTest, WritesALineFeedBeforeAskingForTheOutputsPosition)
+{
+    vanta::test::TempDir home;
+    std::string oldHome = plat::GetHomeDirectory();
+    plat::SetHomeDirectory(home.Path());
+    std::terminate_handler previous = std::get_terminate();
+    const std::string outPath = home.Path() + "/stdout.txt";
+
+    std::fflush(stdout);
+    const int savedOut = dup(fileno(stdout));
+    ASSERT_GE(savedOut, 0);
+    const int file = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, fileno(stdout));
+    close(file);
+    InitShellEnvironment();
+    PrintConsole("after the line feed\n");
+    std::fflush(stdout);
+    dup2(savedOut, fileno(stdout));
+    close(savedOut);
+
+    EXPECT_EQ(vanta::test::ReadFile(outPath), "\nafter the line feed\n");
+    std::string log = vanta::test::ReadFile(home.Path() + "/Library/Logs/system.log");
+    EXPECT_EQ(log.find("after the line feed"), std::string::npos);
 
     SetConsoleHook(nullptr);
     SetConsoleHookKeepsTraces(true);

@@ -260,7 +260,9 @@ if [[ $tour == 1 ]]; then
   # the frames its shots read are drawn (--draw every, given after, draws them all).
   set +e
   VANTA_GAME_LOG=info "${player[@]}" --seconds 900 --input "$root/content/input/tour.txt" --draw written "$@" 2>&1 \
-    | (trap '' INT; exec tee -a "$console") | grep -E '^(Loaded level |.*is loaded successfully!$|The tour is over)'
+    | (trap '' INT; exec tee -a "$console") \
+    | grep --line-buffered -E '^(Loaded level |.*is loaded successfully!( \(Filename: [^)]*\))?$|The tour is over)' \
+    | sed -u -E 's/ \(Filename: [^)]*\)$//'
   status=${PIPESTATUS[0]}
   set -e
   # The contact sheet: the shots in the tour's order.
@@ -327,9 +329,10 @@ status=0
   | (trap '' INT; exec tee "$console") || status=${PIPESTATUS[0]}
 echo "run.sh: the boot's lines (the player's output is in $console, the whole log with every" \
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"
-# The boot's steps in order; of the progress reports only each phase's last.
+# The boot's steps in order; of the progress reports only each phase's last. A log line's
+# position ("(Filename: ... Line: ...)") is kept in the console file, not repeated here.
 grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed )' \
-  "$console" | awk '!/^Start Scene GameInitializingProgress/ || $7 == $11' \
+  "$console" | awk '!/^Start Scene GameInitializingProgress/ || $7 == $11' | sed -E 's/ \(Filename: [^)]*\)$//' \
   || echo "  (no line from the boot)"
 t_end=$(now)
 awk -v b="$t_build" -v s="$t_server" -v p="$t_player" -v e="$t_end" 'BEGIN {

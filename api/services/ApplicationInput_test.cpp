@@ -11,6 +11,9 @@
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
 #include "runtime/scripting/RiziManager.h"
+#include "api/GameObject.h"
+#include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/Bindings.h"
 #include "tests/support/LogCapture.h"
 
@@ -191,6 +194,29 @@ TEST_F(ScriptDebugLevelTest, EveryLevelButMessageAndWarningIsAnError)
     Debug::LogWithoutConsoleTrace(1, String::NewUtf8("quiet"));
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].mode, 0x404200);
+}
+
+// A message's context is named by its instance id, taken from the wrapper without
+// converting it: a destroyed object still passes its id.
+TEST_F(ScriptDebugLevelTest, TheContextPassesItsInstanceIDAliveOrDestroyed)
+{
+    ::GameObject* native = objects_test::NewGameObjectWithTransform("log context");
+    const int id = native->GetInstanceID();
+    Ref<VE::Object> context = Ref<VE::Object>::FromRaw(GetScriptingWrapper(native));
+    ASSERT_TRUE(context.Raw());
+    vanta::test::LogCapture log;
+    Debug::LogWarning(String::NewUtf8("alive"), context);
+    VE::Object::DestroyImmediate(context);
+    Debug::LogError(String::NewUtf8("destroyed"), context);
+    Debug::Internal_Log(2, String::NewUtf8("none"), nullptr);
+    const std::vector<vanta::test::LoggedMessage> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].identifier, id);
+    EXPECT_EQ(messages[0].context, static_cast<Object*>(native));
+    EXPECT_EQ(messages[1].identifier, id);
+    EXPECT_EQ(messages[1].context, nullptr);
+    EXPECT_EQ(messages[2].identifier, 0);
+    EXPECT_EQ(messages[2].context, nullptr);
 }
 
 TEST_F(ScriptServicesTest, CombinedActionsCallTheirPartsInOrder)

@@ -197,13 +197,8 @@ std::string CodeProfiler::Report(float periodMs, int32_t frames, int64_t highest
         Ref<ProfilerRecording> recording = entry.value;
         const float ms = recording->accumulatedTime * 1000.0f;
         const float calls = static_cast<float>(recording->count);
-        // A label not called in the period has no figures to show (its time per call
-        // would be 0/0); it is left out until it is called again.
-        if (recording->count <= 0)
-        {
-            recording->Reset();
-            continue;
-        }
+        // A label not called in the period shows a row of zeros; its time per call, 0/0,
+        // prints as the float formatting's not-a-number text.
         text += Pad(Fixed(ms * 100.0f / periodMs, 3) + "%") + Pad(Fixed(ms / frameCount, 3) + "ms") +
                 Pad(Fixed(calls / frameCount, 3)) + Pad(Fixed(ms / calls, 4) + "ms") + objrt::ToUtf8(recording->id) +
                 "\n";

@@ -2,7 +2,6 @@
 
 #include "api/GameObject.h"
 #include "api/services/Application.h"
-#include "api/services/Debug.h"
 #include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
@@ -47,10 +46,11 @@ void CheatInfo(const char* title, const char* text)
     CheatPopups()->ShowGeneralInfoPopup(CheatStr(title), CheatStr(text), CheatStr(""), false, nullptr, false);
 }
 
-// The menu's warning lines go to the engine log whether or not the game's logger echoes.
+// The menu's warning lines go through the game's logger: its level decides whether they
+// reach the engine log (a run shows them with VANTA_GAME_LOG set).
 void CheatWarn(const char* text)
 {
-    VantaEngine::Debug::LogWarning(CheatStr(text));
+    ::D::Warn(CheatStr(text), false);
 }
 
 Ref<GamePlayer> CheatPlayer()

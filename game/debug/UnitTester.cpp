@@ -37,21 +37,17 @@ namespace VE = VantaEngine;
 
 Ref<UnitTester::Units> UnitTester::UnitsOfMasterData()
 {
-    // The ids of this master data are not 1 to 545: the table's records in id order
-    // stand in for them, as many as those ids would have named at most.
+    // The unit ids 1 to 545, each looked up in "unit_stats": a record found gives a unit;
+    // an id the table lacks is passed over.
     Ref<Units> units = objrt::New<Units>(kMaxUnits);
     Ref<GameMetaManager> meta = GameUtility::GetMetaManager();
-    Ref<UlviBase::MetaTable<MUnit>> table =
-        meta ? meta->GetMetaTable<UlviBase::MetaTable<MUnit>>("unit_stats") : Ref<UlviBase::MetaTable<MUnit>>(nullptr);
-    if (!table || !table->data)
+    // Without master data, or without the table, there is nothing to look up.
+    if (!meta || !meta->GetMetaTable<UlviBase::MetaTable<MUnit>>("unit_stats"))
         return units;
-    std::vector<uint32_t> ids;
-    for (auto entry : *table->data)
-        if (entry.value)
-            ids.push_back(entry.value->get_ID());
-    std::sort(ids.begin(), ids.end());
-    for (size_t i = 0; i < ids.size() && i < static_cast<size_t>(kMaxUnits); ++i)
-        units->Add(objrt::New<Unit>(ids[i]));
+    Ref<String> table = String::NewUtf8("unit_stats");
+    for (int32_t id = 1; id <= kMaxUnits; ++id)
+        if (Ref<MUnit> record = meta->GetMetaObject(id, table).As<MUnit>())
+            units->Add(objrt::New<Unit>(record->get_ID()));
     return units;
 }
 

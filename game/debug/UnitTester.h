@@ -67,7 +67,7 @@ public:
     objrt::Ref<UlviBase::SeriesTasks> PlayUnitAnimations();
     objrt::Coro DelayFunction(float seconds);
     objrt::Coro PlayInfiniteAnimation(UnitAnimName name, float seconds);
-    // The master data's unit records ("unit_stats") in id order, at most kMaxUnits.
+    // A unit for each of the ids 1 to kMaxUnits that "unit_stats" holds, in id order.
     static objrt::Ref<Units> UnitsOfMasterData();
 };
 }

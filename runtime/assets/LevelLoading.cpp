@@ -400,7 +400,7 @@ void UnloadCurrentLevel()
     GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].InvokeAll();
 
     const float elapsed = static_cast<float>((plat::Clock::GetMonotonicSeconds() - start) * 1000.0);
-    PrintConsoleDetail("UnloadTime: %f ms\n", static_cast<double>(elapsed));
+    PrintConsole("UnloadTime: %f ms\n", static_cast<double>(elapsed));
 }
 
 void FinishLevelLoad()

@@ -220,6 +220,8 @@ TEST_F(LevelSwitch, LoadLevelIsDoneWithinTheNextPreloadStepAndReplacesTheLevel)
 
     const std::vector<std::string> lines = log.ConsoleLines();
     EXPECT_EQ(CountLines(lines, "UnloadTime: "), 1);
+    // A plain console line, shown on standard output.
+    EXPECT_EQ(log.ConsoleLevelOf("UnloadTime: "), kConsolePlain);
     EXPECT_EQ(CountLines(lines, "Unloading "), 1) << "one unused-asset pass";
     EXPECT_EQ(CountLines(lines, "Loaded level 1: 5 objects"), 1);
 

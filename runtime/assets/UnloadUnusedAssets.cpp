@@ -164,10 +164,9 @@ public:
 
         double end = Now();
         size_t countAfter = LiveObjectCount();
-        // The pass's figures are detail lines: the log files keep them, standard output does not.
-        PrintConsoleDetail("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
+        PrintConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
                      static_cast<int>(countBefore) - static_cast<int>(countAfter), static_cast<int>(countAfter));
-        PrintConsoleDetail("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  "
+        PrintConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  "
                      "DeleteObjects: %f ms)\n\n",
                      ToMilliseconds(end - start), ToMilliseconds(mappingStart - findStart),
                      ToMilliseconds(markStart - mappingStart), ToMilliseconds(markEnd - markStart),

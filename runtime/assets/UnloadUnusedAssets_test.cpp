@@ -166,6 +166,9 @@ TEST_P(UnloadUnusedAssetsTest, KeepsWhatRootsReachAndUnloadsTheRest)
     EXPECT_NE(console.find(line), std::string::npos) << console;
     EXPECT_NE(console.find("Total: "), std::string::npos);
     EXPECT_NE(console.find("ms  DeleteObjects: "), std::string::npos);
+    // Both summary lines are plain console lines, shown on standard output.
+    EXPECT_EQ(log.ConsoleLevelOf(line), kConsolePlain);
+    EXPECT_EQ(log.ConsoleLevelOf("Total: "), kConsolePlain);
 
     // Once nothing refers to the asset any more, it and its texture go too.
     component->references.clear();

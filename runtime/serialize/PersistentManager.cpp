@@ -369,7 +369,7 @@ void PersistentManager::UnloadUnusedSerializedFiles()
             ++unloaded;
         }
     }
-    PrintConsoleDetail("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: "
+    PrintConsole("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: "
                  "%d)\n",
                  unloaded, kept, 0);
 }

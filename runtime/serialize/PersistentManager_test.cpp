@@ -233,6 +233,7 @@ TEST_F(PersistentManagerTest, UnloadedFilesReopenWithTheSameInstanceIDs)
     EXPECT_NE(log.ConsoleText().find(" Unused Serialized files (Serialized files now loaded: 2 / Dirty serialized files: 0)\n"),
               std::string::npos)
         << log.ConsoleText();
+    EXPECT_EQ(log.ConsoleLevelOf(" Unused Serialized files "), kConsolePlain);
 
     auto* again = static_cast<TestOther*>(LoadObjectByInstanceID(first));
     ASSERT_NE(again, nullptr);

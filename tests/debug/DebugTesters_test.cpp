@@ -128,14 +128,16 @@ protected:
     }
 };
 
-TEST_F(DebugTestersTest, TheUnitGridTakesTheTablesRecordsInIdOrderAtMost545)
+TEST_F(DebugTestersTest, TheUnitGridTakesTheTablesRecordsOfTheIds1To545)
 {
-    UnitStats(R"("5001181": {"_id": 5001181}, "545": {"_id": 545}, "2": {"_id": 2}, "1": {"_id": 1})");
+    // Ids above 545 never appear.
+    UnitStats(R"("5001181": {"_id": 5001181}, "546": {"_id": 546}, "545": {"_id": 545}, "2": {"_id": 2},
+                 "1": {"_id": 1})");
     Ref<game::UnitTester::Units> units = game::UnitTester::UnitsOfMasterData();
     std::vector<uint32_t> ids;
     for (int32_t i = 0; i < units->get_Count(); ++i)
         ids.push_back(units->get_Item(i)->unit_id);
-    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 545, 5001181}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 545}));
 
     std::string many;
     for (int i = 1; i <= 600; ++i)

@@ -33,6 +33,31 @@ struct Image
     }
 };
 
+// The console's lines as their writers wrote them: a log line's closing position, as in
+// "text (Filename: VantaEngineDebug Line: 56)", taken off.
+inline std::string WithoutPositions(const std::string& console)
+{
+    std::string out;
+    out.reserve(console.size());
+    size_t start = 0;
+    while (start < console.size())
+    {
+        size_t end = console.find('\n', start);
+        const bool broken = end != std::string::npos;
+        if (!broken)
+            end = console.size();
+        std::string line = console.substr(start, end - start);
+        const size_t at = line.rfind(" (Filename: ");
+        if (at != std::string::npos && !line.empty() && line.back() == ')' && line.find(" Line: ", at) != std::string::npos)
+            line.resize(at);
+        out += line;
+        if (broken)
+            out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
 inline bool Near(const uint8_t* p, int r, int g, int b)
 {
     return std::abs(p[0] - r) <= 3 && std::abs(p[1] - g) <= 3 && std::abs(p[2] - b) <= 3;

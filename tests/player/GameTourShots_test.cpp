@@ -1081,7 +1081,7 @@ protected:
         const std::vector<std::string> names = TourShots(script);
         ASSERT_GT(names.size(), 60u);
         ASSERT_EQ(RunTour(script, 900, {"--profile", profile, "--draw", "written"}), 0) << Log();
-        const std::string log = Log();
+        const std::string log = WithoutPositions(Log());
         EXPECT_EQ(log.find("Exception"), std::string::npos);
         for (const std::string& name : names)
         {
@@ -1120,7 +1120,7 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
     // The player waits on each screen's line in turn and fails a run whose wait never
     // came, so a clean exit is the whole tour in order, ended by its quit.
     ASSERT_EQ(RunTour(script, 900), 0) << Log();
-    const std::string log = Log();
+    const std::string log = WithoutPositions(Log());
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
 
     // What the screens drew, from the game's own lines: every text a screen asked for has

@@ -69,7 +69,7 @@ TEST(TaskDemoShotsTest, TheUnitMovesIsHeldByItsPoolAndComesBackAlongAnArcAlikeIn
         const std::string log = vanta::test::ReadFile(runs[r] + ".log");
         EXPECT_NE(log.find("Loaded level 3"), std::string::npos) << log;
         EXPECT_NE(log.find("TaskDemo tree done"), std::string::npos) << log;
-        for (const char* bad : {"Exception", "serialization layout", "corrupted", "(Filename:"})
+        for (const char* bad : {"Exception", "serialization layout", "corrupted", "\n(Filename:"})
             EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
     }
     ASSERT_EQ(hashes[0].count("240"), 1u);

@@ -80,8 +80,8 @@ TEST(TileMapShotsTest, LayersChunksColoursFlipsAndAnIncrementalRebuild)
                                            "--screenshot-at", "30:early.png", "--screenshot-at", "140:late.png"};
     ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
     const std::string log = vanta::test::ReadFile(run + ".log");
-    EXPECT_EQ(Count(log, "Map Render Data/Ground: Chunk 0 0, Chunk 0 1, Chunk 0 2\n"), 1) << log;
-    EXPECT_EQ(Count(log, "Map Render Data/Decor: Chunk 1 0, Chunk 1 1, Chunk 1 2\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Map Render Data/Ground: Chunk 0 0, Chunk 0 1, Chunk 0 2 (Filename:"), 1) << log;
+    EXPECT_EQ(Count(log, "Map Render Data/Decor: Chunk 1 0, Chunk 1 1, Chunk 1 2 (Filename:"), 1) << log;
     EXPECT_EQ(Count(log, "Tilemap Legacy is still in edit mode. Please fix.Building overhead will be significant."), 1)
         << log;
     EXPECT_EQ(Count(log, "Set tile (10, 6) water"), 1) << log;
@@ -148,10 +148,10 @@ TEST(TileMapShotsTest, TheCrateRestsOnTheWallsAndTheRayMeetsTheThreeDimensionalM
                                            "--screenshot-at", "150:still.png"};
     ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
     const std::string log = vanta::test::ReadFile(run + ".log");
-    EXPECT_EQ(Count(log, "Coin 1 under Chunk 0 0\n"), 1) << log;
-    EXPECT_EQ(Count(log, "OnCollisionEnter2D Chunk 0 1\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Coin 1 under Chunk 0 0 (Filename:"), 1) << log;
+    EXPECT_EQ(Count(log, "OnCollisionEnter2D Chunk 0 1 (Filename:"), 1) << log;
     EXPECT_EQ(Count(log, "OnCollisionEnter2D"), 1) << log;
-    EXPECT_EQ(Count(log, "Raycast hit Chunk 0 0\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Raycast hit Chunk 0 0 (Filename:"), 1) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
 
     const Image high = Load(run + "/out/high.png"), rest = Load(run + "/out/rest.png"),

@@ -67,11 +67,11 @@ TEST(UIKitShotsTest, TapsDriveTheButtonTogglesBarHandleAndMultiStateButton)
                                            "--screenshot-at", "160:late.png"};
     ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
     const std::string log = vanta::test::ReadFile(run + ".log");
-    EXPECT_EQ(Count(log, "Group selected 0\n"), 1) << log;
-    EXPECT_EQ(Count(log, "Group selected 1\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Group selected 0 (Filename:"), 1) << log;
+    EXPECT_EQ(Count(log, "Group selected 1 (Filename:"), 1) << log;
     EXPECT_EQ(Count(log, "Group selected"), 2) << log;
-    EXPECT_EQ(Count(log, "Button clicked\n"), 4) << log;
-    EXPECT_EQ(Count(log, "Progress complete\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Button clicked (Filename:"), 4) << log;
+    EXPECT_EQ(Count(log, "Progress complete (Filename:"), 1) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     EXPECT_EQ(log.find("Unable to find"), std::string::npos) << log;
 
@@ -111,9 +111,9 @@ TEST(UIKitShotsTest, TheListScrollsBehindItsMasksAndTheDropDownAndFieldAnswer)
                                            "--screenshot-at", "140:late.png"};
     ASSERT_EQ(vanta::test::RunProgram(args, run + ".log"), 0) << vanta::test::ReadFile(run + ".log");
     const std::string log = vanta::test::ReadFile(run + ".log");
-    EXPECT_EQ(Count(log, "Selected Red\n"), 1) << log;
-    EXPECT_EQ(Count(log, "Selected Blue\n"), 1) << log;
-    EXPECT_EQ(Count(log, "Name Ada\n"), 1) << log;
+    EXPECT_EQ(Count(log, "Selected Red (Filename:"), 1) << log;
+    EXPECT_EQ(Count(log, "Selected Blue (Filename:"), 1) << log;
+    EXPECT_EQ(Count(log, "Name Ada (Filename:"), 1) << log;
     const size_t scroll = log.find("Scroll value ");
     ASSERT_NE(scroll, std::string::npos) << log;
     EXPECT_GT(std::stod(log.substr(scroll + 13)), 0.0) << log;

@@ -17,6 +17,7 @@ struct LoggedMessage
     int mode = 0;
     int errorNum = 0;
     Object* context = nullptr;
+    int identifier = 0;
 
     bool operator==(const LoggedMessage&) const = default;
 };
@@ -28,6 +29,7 @@ public:
     {
         std::lock_guard<std::mutex> guard(Lock());
         State().console.clear();
+        State().levels.clear();
         State().messages.clear();
         SetConsoleHook(&Console);
         SetPostLogCallback(&Post);
@@ -54,6 +56,16 @@ public:
     {
         std::lock_guard<std::mutex> guard(Lock());
         return State().console;
+    }
+    // The console level (kConsoleError ... kConsoleDetail) of the first print holding the
+    // text; -1 when none does.
+    int ConsoleLevelOf(const std::string& needle) const
+    {
+        std::lock_guard<std::mutex> guard(Lock());
+        for (size_t i = 0; i < State().console.size(); ++i)
+            if (State().console[i].find(needle) != std::string::npos)
+                return State().levels[i];
+        return -1;
     }
     // Logged messages in order.
     std::vector<LoggedMessage> Messages() const
@@ -102,6 +114,7 @@ public:
     {
         std::lock_guard<std::mutex> guard(Lock());
         State().console.clear();
+        State().levels.clear();
         State().messages.clear();
     }
 
@@ -109,6 +122,7 @@ private:
     struct Captured
     {
         std::vector<std::string> console;
+        std::vector<int> levels; // the console level of each print
         std::vector<LoggedMessage> messages;
     };
     static Captured& State()
@@ -121,21 +135,23 @@ private:
         static std::mutex mutex;
         return mutex;
     }
-    static int Console(int, const char* format, va_list args)
+    static int Console(int level, const char* format, va_list args)
     {
         std::string text = FormatStringV(format, args);
         std::lock_guard<std::mutex> guard(Lock());
         State().console.push_back(std::move(text));
+        State().levels.push_back(level);
         return 0;
     }
-    static void Post(const std::string& text, int errorNum, const char*, int line, int mode, Object* context, int)
+    static void Post(const std::string& text, int errorNum, const char*, int line, int mode, Object* context,
+                     int identifier)
     {
         std::lock_guard<std::mutex> guard(Lock());
         // The engine appends its (here empty) stack trace after a line break.
         std::string message = text;
         while (!message.empty() && message.back() == '\n')
             message.pop_back();
-        State().messages.push_back({std::move(message), line, mode, errorNum, context});
+        State().messages.push_back({std::move(message), line, mode, errorNum, context, identifier});
     }
 };
 }

@@ -78,6 +78,34 @@ TEST_F(ExecuteEventsTest, AHandlerGivenTheWrongEventDataIsNotCalled)
         << Logged(log)[0];
 }
 
+// A handler that is no T is logged as an error whose inner error is the failed
+// conversion; a missing result list is an argument error naming "results".
+TEST_F(ExecuteEventsTest, AMismatchedHandlerCarriesTheConversionFailureAndAMissingListNamesItsParameter)
+{
+    ::GameObject* target = NewObject("target");
+    Ref<ClickProbe> probe = Add<ClickProbe>(target);
+    LogCapture log;
+    ES::detail::LogHandlerTypeMismatch(objrt::ClassOf<ES::IMoveHandler>(), probe.Raw());
+    ASSERT_EQ(log.Messages().size(), 1u);
+    const std::string text = log.Messages()[0].text;
+    // The innermost error gives the message; the outer one follows in the trace.
+    EXPECT_EQ(text.rfind("InvalidCastException: Specified cast is not valid.", 0), 0u) << text;
+    EXPECT_NE(text.find("Rethrow as Exception: Type VantaEngine.EventSystems.IMoveHandler expected "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" received."), std::string::npos) << text;
+
+    std::string message;
+    try
+    {
+        ES::detail::ThrowResultsArrayNull();
+    }
+    catch (const objrt::Thrown<System::ArgumentException>& e)
+    {
+        message = objrt::ToUtf8(e.Object()->_message);
+    }
+    EXPECT_EQ(message, "Results array is null\nParameter name: results");
+}
+
 TEST_F(ExecuteEventsTest, AnEventTriggerInvokesItsMatchingEntriesInOrder)
 {
     ::GameObject* target = NewObject("target");

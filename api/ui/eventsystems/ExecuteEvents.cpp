@@ -90,6 +90,12 @@ void ThrowInvalidEventData(System::Object* eventData, const objrt::ClassInfo* ex
     objrt::ThrowArgument(message.c_str());
 }
 
+void ThrowResultsArrayNull()
+{
+    // An argument error's message names its parameter on a line of its own.
+    objrt::ThrowArgument("Results array is null\nParameter name: results");
+}
+
 void LogHandlerTypeMismatch(const objrt::ClassInfo* expected, System::Object* handler)
 {
     std::string message = "Type " + TypeText(expected) + " expected " + TypeText(handler->klass()) + " received.";

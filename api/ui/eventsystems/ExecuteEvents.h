@@ -193,6 +193,8 @@ objrt::ClassInfo* EventFunctionDefinition();
 std::string TypeText(const objrt::ClassInfo* klass);
 [[noreturn]] void ThrowInvalidEventData(System::Object* eventData, const objrt::ClassInfo* expected);
 void LogHandlerTypeMismatch(const objrt::ClassInfo* expected, System::Object* handler);
+// The argument error of a missing result list, naming its parameter "results".
+[[noreturn]] void ThrowResultsArrayNull();
 void LogHandlerException(const objrt::ManagedException& e);
 }
 
@@ -350,7 +352,7 @@ private:
     template <class T> static void GetEventList(objrt::Ref<GameObject> go, objrt::Ref<HandlerList> results)
     {
         if (!results)
-            objrt::ThrowArgument("Results array is null");
+            detail::ThrowResultsArrayNull();
         if (!go || !go->get_activeInHierarchy())
             return;
         objrt::Ref<UI::ComponentListPool::ComponentList> components = UI::ComponentListPool::Get();

@@ -25,9 +25,13 @@ void ColliderBuilder2D::Build(Ref<sk2dTileMap> m, bool forceBuild)
     BuilderUtil::ForEachColliderChunk(m, forceBuild,
                                       [&](const Ref<LayerInfo>& info, const Ref<SpriteChunk>& C, int32_t x, int32_t y) {
                                           BuildForChunk(m, C, x, y);
+                                          // Only the live colliders take the material.
                                           for (int32_t k = 0; k < C->edgeColliders->get_Count(); ++k)
-                                              if (Ref<VE::EdgeCollider2D> e = C->edgeColliders->get_Item(k))
+                                          {
+                                              Ref<VE::EdgeCollider2D> e = C->edgeColliders->get_Item(k);
+                                              if (Alive(e))
                                                   e->set_sharedMaterial(info->physicsMaterial2D);
+                                          }
                                       });
 }
 
@@ -215,8 +219,9 @@ void ColliderBuilder2D::BuildForChunk(Ref<sk2dTileMap> m, Ref<SpriteChunk> C, in
             sk2dUtil::DestroyImmediate(list->get_Item(i));
         list->RemoveRange(n, list->get_Count() - n);
     }
+    // An entry destroyed from outside (its wrapper stays) is replaced by a new collider.
     for (int32_t i = 0; i < list->get_Count(); ++i)
-        if (!list->get_Item(i))
+        if (!Alive(list->get_Item(i)))
             list->set_Item(i, sk2dUtil::AddComponent<VE::EdgeCollider2D>(C->gameObject));
     while (list->get_Count() < n)
         list->Add(sk2dUtil::AddComponent<VE::EdgeCollider2D>(C->gameObject));

@@ -337,14 +337,15 @@ void DispatchWithTraces(const char* message, LogStackTraces& traces, bool traceG
         toStream = false;
     if (toStream)
     {
-        // Standard output without the trace shows the message alone, on lines of its own.
-        const std::string bare = std::string(message) + "\n";
+        // Standard output without the trace shows the message as one given without a
+        // trace: the same formats, with the position line.
+        const std::string traceless = trace ? ConsoleLine(message, nullptr, errorNum, file, line) : whole;
         if (route.stream != stdout || stdoutTrace)
             WriteLine(route.stream, whole);
         else
-            WriteLine(route.stream, bare);
+            WriteLine(route.stream, traceless);
         if (route.alsoStdout)
-            WriteLine(stdout, stdoutTrace ? whole : bare);
+            WriteLine(stdout, stdoutTrace ? whole : traceless);
     }
 
     if (post)

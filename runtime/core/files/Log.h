@@ -60,7 +60,7 @@ int ConsoleLevelForMode(int mode);
 // SetConsoleOutput and the console hook (the log files) always get the whole trace.
 enum StackTraceLogType
 {
-    kStackTraceLogNone = 0,       // the message alone, without its trace and position line
+    kStackTraceLogNone = 0,       // the message without its trace, with its position line
     kStackTraceLogScriptOnly = 1, // the script stack trace the pre-processing hook gave (the default)
 };
 void SetStackTraceLogType(LogType type, StackTraceLogType traces);

@@ -374,9 +374,46 @@ struct StdoutCapture
 };
 }
 
+// Standard output prints a message with the same four formats as the console hook sees:
+// without a trace (or with traces kept off it) the message keeps its position line.
+TEST(Log, StandardOutputKeepsThePositionLineOfAMessageWithoutItsTrace)
+{
+    struct Case
+    {
+        const char* message;
+        int errorNum;
+        int mode;
+        const char* fullStack; // null: no stack trace given
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"msg", 0, kLogError, nullptr, "msg (Filename: f.cpp Line: 7)\n"},
+        {"two\nlines", 0, kLogError, nullptr, "two\nlines \n(Filename: f.cpp Line: 7)\n\n"},
+        {"msg", 5, kLogError, nullptr, "msg (Error: 5 Filename: f.cpp Line: 7)\n"},
+        {"two\nlines", 5, kLogError, nullptr, "two\nlines \n(Error: 5 Filename: f.cpp Line: 7)\n\n"},
+        {"msg", 0, kLogError, "at A", "msg\nat A \n(Filename: f.cpp Line: 7)\n\n"},
+        // A trace standard output does not show: the line of a message without one.
+        {"msg", 0, kLogScriptingWarning | kLogNoStdoutTrace, "at A", "msg (Filename: f.cpp Line: 7)\n"},
+        {"msg", 2, kLogMessage, "at A", "msg (Error: 2 Filename: f.cpp Line: 7)\n"},
+    };
+    SetStackTraceLogType(kLogTypeLog, kStackTraceLogNone);
+    for (const Case& c : cases)
+    {
+        std::string out;
+        {
+            StdoutCapture capture;
+            DispatchLogMessage(c.message, "", c.fullStack, c.errorNum, "f.cpp", 7, c.mode, nullptr, 0);
+            out = capture.Text();
+        }
+        EXPECT_EQ(out, c.expected) << c.message << " " << c.mode;
+    }
+    SetStackTraceLogType(kLogTypeLog, kStackTraceLogScriptOnly);
+}
+
 TEST(Log, DeferredTracesAreFormattedOnceAndOnlyWhereTheyAreShownOrKept)
 {
-    constexpr const char* kBare = "line\n";
+    // Standard output without the trace: the line of a message given without one.
+    constexpr const char* kBare = "line (Filename: F Line: 3)\n";
     constexpr const char* kWhole = "line\nTrace:Full \n(Filename: F Line: 3)\n\n";
     struct Case
     {

@@ -59,6 +59,11 @@ TEST(GLES20DeviceCreation, ApiValue2MakesTheCurrentDeviceOfRenderer8)
     EXPECT_EQ(CurrentGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);
     EXPECT_NE(log.ConsoleText().find("Creating OpenGLES2.0 graphics device"), std::string::npos);
     EXPECT_NE(log.ConsoleText().find("Renderer: " + GetGraphicsCaps().rendererName), std::string::npos);
+    // The driver's extensions follow as plain console lines, shown on standard output.
+    const std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::string first = extensions.substr(0, std::min(extensions.find_first_of(" \r\n"), size_t(40)));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(log.ConsoleLevelOf(first), kConsolePlain);
     delete CurrentGfxDevicePtr();
     SetCurrentGfxDevice(nullptr);
     PublishGlesExtFunctions(nullptr);

@@ -56,7 +56,7 @@ bool IsModelCode10(const std::string& model)
     return number >= 1 && number < 5;
 }
 
-// The driver's extension list, in lines of at most 1,023 characters, as detail lines.
+// The driver's extension list, in lines of at most 1,023 characters.
 void PrintExtensions(const char* extensions)
 {
     while (*extensions == '\n' || *extensions == '\r')
@@ -70,7 +70,7 @@ void PrintExtensions(const char* extensions)
         for (const char* chunk = p; chunk < end; chunk += 1023)
         {
             const int n = static_cast<int>(std::min<ptrdiff_t>(end - chunk, 1023));
-            PrintConsoleDetail("%.*s\n", n, chunk);
+            PrintConsole("%.*s\n", n, chunk);
         }
         p = end;
         while (*p == '\n' || *p == '\r')

@@ -176,13 +176,22 @@ int QuietModeForLevel(int32_t level)
     }
 }
 
+// The instance id a context wrapper names (0 for none), read without converting it.
+int32_t ContextInstanceID(ScriptingObject* context)
+{
+    return context ? ScriptingWrapperGetInstanceID(context) : 0;
+}
+
 void LogScriptMessage(int mode, ScriptingString* message, ScriptingObject* context)
 {
     if (!LogMessageIsRead(mode))
         return;
     std::string text = ScriptingStringToUTF8(message);
-    Object* contextObject = context ? ScriptingObjectToEngineObject(context, 0) : nullptr;
-    LogEngineMessage(text.c_str(), 0, kScriptLogFile, kScriptLogLine, mode, contextObject);
+    // The context is named by its wrapper's instance id, not converted: a destroyed object
+    // still passes its id (the identifier), and the object itself where it is loaded.
+    const int32_t contextID = ContextInstanceID(context);
+    Object* contextObject = contextID != 0 ? Object::FindByInstanceID(contextID) : nullptr;
+    LogEngineMessage(text.c_str(), 0, kScriptLogFile, kScriptLogLine, mode, contextObject, contextID);
 }
 
 void Debug_Internal_Log(int32_t level, ScriptingString* message, ScriptingObject* context)
@@ -197,8 +206,7 @@ void Debug_Internal_LogQuiet(int32_t level, ScriptingString* message, ScriptingO
 
 void Debug_Internal_LogException(ScriptingObject* exception, ScriptingObject* context)
 {
-    Object* contextObject = context ? ScriptingObjectToEngineObject(context, 0) : nullptr;
-    LogScriptingException(exception, contextObject ? contextObject->GetInstanceID() : 0, "");
+    LogScriptingException(exception, ContextInstanceID(context), "");
 }
 
 bool Debug_get_isDebugBuild()

@@ -55,17 +55,19 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     // The name's Done key closes the keyboard; the resumed run's lines stay unused.
     EXPECT_EQ(log.find("key done"), std::string::npos) << log;
     EXPECT_EQ(log.find("Resumed on the home screen"), std::string::npos) << log;
-    // The console shows the progress and leaves the details to the system log: the
-    // tables the bundle lacks, the files written, the loader's steps, the driver's
-    // extensions, the unused-asset passes and the raw answers.
+    // The console shows the progress, the driver's extensions and the unused-asset passes,
+    // and leaves the details to the system log: the tables the bundle lacks, the files
+    // written, the loader's steps and the raw answers.
     const std::string systemLog = vanta::test::ReadFile(m_Temp / "home/Library/Logs/system.log");
-    for (const char* detail :
-         {"fileData is NULL for file ", "File path is ", "GameInitializingProgress Current Count = 1 Total Count = 60",
-          "GL_OES_", "Unloading ", "UnloadTime: ", "{\"friend_info\":", "{\"broadcast_inbox\":"})
+    for (const char* detail : {"fileData is NULL for file ", "File path is ",
+                               "GameInitializingProgress Current Count = 1 Total Count = 60", "{\"friend_info\":",
+                               "{\"broadcast_inbox\":"})
     {
         EXPECT_EQ(log.find(detail), std::string::npos) << detail;
         EXPECT_NE(systemLog.find(detail), std::string::npos) << detail;
     }
+    for (const char* plain : {"GL_OES_", "Unloading ", "UnloadTime: "})
+        EXPECT_NE(log.find(plain), std::string::npos) << plain;
     EXPECT_EQ(MissingInOrder(log, {"Renderer: ", "StartScene Configure() called",
                                    "Start Scene GameInitializingProgress Current Count = 60 Total Count = 60",
                                    "Start Scene........ CurrentProgress called for status code Fetched_User_Data",
