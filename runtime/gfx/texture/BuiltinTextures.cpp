@@ -189,10 +189,11 @@ void InitBuiltinTextures()
 {
     if (s_Created)
     {
-        if (s_CreatedFor == CurrentGfxDevicePtr())
+        if (s_CreatedFor == CurrentGfxDevicePtr() && GetBuiltinTexture(BuiltinTexture::White))
             return;
         // Made before this device (the class graphics start of a process that had none
-        // yet): the textures are made again, uploaded to the device now current.
+        // yet), or destroyed since by a pass over every object: the textures are made
+        // again, uploaded to the device now current.
         CleanupBuiltinTextures();
     }
     // Without the texture classes (a program of the layers above that did not register
