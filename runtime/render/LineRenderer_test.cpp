@@ -4,6 +4,7 @@
 #include "runtime/render/LineRenderer.h"
 
 #include "runtime/render/RenderExtrasTestSupport.h"
+#include "runtime/serialize/RenamedFieldTable.h"
 
 #include <gtest/gtest.h>
 
@@ -210,5 +211,16 @@ TEST_F(LineRendererTest, PointsWidthsColoursAndSpaceSurviveTheStoredForm)
     EXPECT_EQ(copy->GetParameters().endWidth, 0.5f);
     EXPECT_EQ(copy->GetParameters().m_EndColor, ColorRGBA32(5, 6, 7, 8));
     EXPECT_FALSE(copy->GetUseWorldSpace());
+}
+
+// The space flag's former name is known to the field-name history, so data stored under
+// it loads into the flag.
+using LineRendererRenamedFieldTest = LineRendererTest;
+
+TEST_F(LineRendererRenamedFieldTest, TheFormerNameOfTheSpaceFlagIsRegistered)
+{
+    const RenamedFieldNames* old = FindRenamedFieldOldNames("LineRenderer", "m_UseWorldSpace");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->count("m_WorldSpace"), 1u);
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/render/lighting/LightmapSettings.h"
+#include "runtime/render/lighting/LightProbesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -278,3 +279,48 @@ TEST_F(PrePassDualLightmapTest, TheLightmapFadeKeepsItsFarValuesOnlyInDualMode)
     SetManagerInSlot(kLightmapSettingsSlot, nullptr);
     DestroyObjectNow(settings);
 }
+
+// An object lit by light probes is marked in the base pass as a lightmapped one is (bit
+// 0x40 clear) only while the lightmaps are not in dual mode; in dual mode it is marked as
+// not lightmapped, so the lighting reaches it.
+TEST_F(PrePassDualLightmapTest, ProbeLitObjectsAreMarkedLightmappedOnlyOutsideDualMode)
+{
+    UseRenderTextures();
+    auto* settings =
+        static_cast<LightmapSettings*>(Object::Produce(LightmapSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kLightmapSettingsSlot, settings);
+    auto* probes = static_cast<LightProbes*>(Object::Produce(LightProbes::kClassID, 0, kMemBaseObject, 0));
+    probe_test::BuildUnitTetrahedron(*probes);
+    settings->SetLightProbes(probes);
+    Shader* shader = MakeShader("Shader \"Test/PrePassBase\" { SubShader {"
+                                " Pass { Tags { \"LightMode\" = \"PrePassBase\" } Cull Off }"
+                                " Pass { Tags { \"LightMode\" = \"PrePassFinal\" } Cull Off } } Fallback Off }");
+    MeshRenderer* renderer = MakeRenderer("quad", Vector3f(0, 0, 10), MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1)));
+    renderer->SetUseLightProbes(true);
+    Camera* camera = MakeCamera();
+    camera->SetRenderingPath(kRenderPathPrePass);
+    const struct
+    {
+        int mode;
+        bool notLightmapped;
+    } cases[] = {{kLightmapsModeDual, true}, {kLightmapsModeSingle, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        settings->SetLightmapsMode(c.mode);
+        FlushRendererUpdates();
+        CameraCullOutput output;
+        camera->Cull(output);
+        device.stencilRefs.clear();
+        camera->Render(output, kRenderFlagFullSetup);
+        // The base pass's reference carries the drawn bit 0x80.
+        const auto base = std::find_if(device.stencilRefs.begin(), device.stencilRefs.end(),
+                                       [](int ref) { return ref >= 0 && (ref & 0x80) != 0; });
+        ASSERT_NE(base, device.stencilRefs.end());
+        EXPECT_EQ((*base & 0x40) != 0, c.notLightmapped) << "reference " << *base;
+    }
+    SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    DestroyObjectNow(settings);
+    DestroyObjectNow(probes);
+}
+

@@ -112,3 +112,65 @@ TEST_F(ReplacementRenderingTest, EveryMaterialOfARendererGivesItsOwnRecordAndAnE
     EXPECT_EQ(records[1].materialIndex, 1);
     EXPECT_EQ(records[2].material, Vanta::Material::GetDefaultMaterial());
 }
+
+namespace
+{
+using ReplacementListTest = ReplacementRenderingTest;
+
+const VisibleNode* NodeOfRenderer(const CameraCullOutput& output, const BaseRenderer* renderer)
+{
+    for (const VisibleNode& node : output.visibleNodes)
+        if (node.renderer == renderer)
+            return &node;
+    return nullptr;
+}
+} // namespace
+
+// The entries of a render list draw by their own sort distance (nearest first) and with
+// the material their renderer holds in the entry's slot now, not the one the entry took.
+TEST_F(ReplacementListTest, EntriesDrawByTheirSortDistanceWithTheSlotsMaterial)
+{
+    Shader* replacement = Replacement();
+    Vanta::Material* opaque = MakeMaterial(MakeShader(TaggedShader("Test/Opaque", "Opaque")), ColorRGBAf(1, 1, 1, 1));
+    Vanta::Material* other = MakeMaterial(MakeShader(TaggedShader("Test/Other", "Other")), ColorRGBAf(1, 1, 1, 1));
+    // Near draws subset 0 from slot 0; far draws subset 1 from slot 1.
+    MeshRenderer* near = MakeRenderer("near", Vector3f(0, 0, 5), opaque);
+    std::vector<Vanta::Material*> farMaterials = {opaque, opaque};
+    MeshRenderer* far = render_test::SceneFixture::MakeRenderer("far", Vector3f(0, 0, 20), 0, &farMaterials);
+    auto& subs = m_Quad->GetSubMeshesForWriting();
+    subs.resize(2);
+    subs[1] = subs[0];
+    subs[0].indexCount = 3;
+    subs[1].firstByte = 6;
+    subs[1].indexCount = 3;
+    m_Quad->MarkDirty(mesh_test::kQuadChannels, true);
+
+    Camera* camera = MakeCamera();
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera->Cull(output);
+    GetCameraRegistry().SetCurrentCamera(camera);
+    RenderQueueEntry first{};
+    first.visibleNode = NodeOfRenderer(output, near);
+    first.materialIndex = 0;
+    first.material = opaque;
+    first.sortDistance = -100.0f; // farther by its key, though nearer in view
+    RenderQueueEntry second{};
+    second.visibleNode = NodeOfRenderer(output, far);
+    second.materialIndex = 1;
+    second.material = other; // what the slot held when the list was made
+    second.sortDistance = -1.0f;
+    ASSERT_NE(first.visibleNode, nullptr);
+    ASSERT_NE(second.visibleNode, nullptr);
+
+    gfx_test::RecordingVBO* vbo = SharedVBO(*m_Quad);
+    const size_t before = vbo ? vbo->draws.size() : 0;
+    RenderListWithReplacement({first, second}, replacement, "RenderType");
+    if (!vbo)
+        vbo = SharedVBO(*m_Quad);
+    ASSERT_NE(vbo, nullptr);
+    ASSERT_EQ(vbo->draws.size() - before, 2u) << "the far entry's slot holds an opaque material";
+    EXPECT_EQ(vbo->draws[before].firstIndexByte, 6u) << "the nearer key draws first";
+    EXPECT_EQ(vbo->draws[before + 1].firstIndexByte, 0u);
+    GetCameraRegistry().SetCurrentCamera(nullptr);
+}

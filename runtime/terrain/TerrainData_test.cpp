@@ -15,11 +15,27 @@ std::vector<std::pair<InstanceID, int>>& Heard()
     return s_Heard;
 }
 
+// The terrain whose detail prototypes a notification looks at (null: none).
+TerrainData*& Watched()
+{
+    static TerrainData* s_Watched = nullptr;
+    return s_Watched;
+}
+
+// Whether the watched terrain's detail prototypes were still dirty at each notification.
+std::vector<bool>& DirtyWhenHeard()
+{
+    static std::vector<bool> s_Dirty;
+    return s_Dirty;
+}
+
 void RecordTerrainChanged(Object* receiver, int, MessageData& data)
 {
     const Component* transform = static_cast<Component*>(receiver);
     GameObject* gameObject = transform->GetGameObjectPtr();
     Heard().emplace_back(gameObject ? gameObject->GetInstanceID() : 0, data.GetInt());
+    if (Watched())
+        DirtyWhenHeard().push_back(Watched()->GetDetailDatabase().ArePrototypesDirty());
 }
 
 class TerrainDataTest : public TerrainFixture
@@ -41,6 +57,32 @@ TEST_F(TerrainDataDefaultsTest, TheBaseMapResolutionDefaultsTo512)
 {
     TerrainData* data = NewTerrainData();
     EXPECT_EQ(data->GetSplatDatabase().GetBaseMapResolution(), 512);
+}
+
+// With bit 2 the post-load refreshes the detail prototypes before the trees' refresh
+// tells the users, so no user hears of the terrain while its details are stale; without
+// it the details stay marked for a later refresh.
+using TerrainDataPostLoadTest = TerrainDataTest;
+
+TEST_F(TerrainDataPostLoadTest, PostLoadRefreshesTheDetailPrototypesBeforeTheUsersHear)
+{
+    for (const int mode : {2, 0})
+    {
+        SCOPED_TRACE(mode);
+        TerrainData* data = NewTerrainData();
+        data->AddUser(NewObject("user", Vector3f(0, 0, 0)));
+        ASSERT_TRUE(data->GetDetailDatabase().ArePrototypesDirty()) << "made in code: not refreshed yet";
+        Heard().clear();
+        DirtyWhenHeard().clear();
+        Watched() = data;
+        data->PostLoad(mode);
+        Watched() = nullptr;
+        // The trees' refresh and the post-load itself each tell the user.
+        ASSERT_EQ(DirtyWhenHeard().size(), 2u);
+        EXPECT_EQ(DirtyWhenHeard()[0], mode != 2);
+        EXPECT_EQ(DirtyWhenHeard()[1], mode != 2);
+        EXPECT_EQ(data->GetDetailDatabase().ArePrototypesDirty(), mode != 2);
+    }
 }
 
 TEST_F(TerrainDataTest, UsersAreASetNotifiedInIdOrderSkippingDestroyedOnes)

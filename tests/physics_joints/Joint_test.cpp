@@ -8,6 +8,10 @@
 #include "runtime/physics/PhysicsTestSupport.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/TimeManager.h"
+#include "runtime/serialize/PersistentManager.h"
+#include "runtime/serialize/SerializeTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tools/serialized/SerializedFileWriter.h"
 
 #include <cfloat>
 #include <cmath>
@@ -197,6 +201,37 @@ TEST_F(JointTest, TheConnectedBodyRules)
     joint->SetConnectedBody(PPtr<Rigidbody>(first));
     EXPECT_EQ(joint->GetKitJoint(), nullptr);
     EXPECT_EQ(joint->GetConnectedBody().GetInstanceID(), first->GetInstanceID());
+}
+
+// A connected body stored in a file and not loaded yet is loaded when the joint asks for
+// it, as references are.
+using JointStoredBodyTest = JointTest;
+
+TEST_F(JointStoredBodyTest, AConnectedBodyNotYetLoadedIsLoadedWhenAskedFor)
+{
+    std::vector<uint8_t> bytes;
+    {
+        auto* stored = static_cast<Rigidbody*>(Object::Produce(Rigidbody::kClassID, 0, kMemBaseObject, 0));
+        stored->Reset();
+        stored->SetMass(3.0f);
+        bytes = serialize_test::WriteToBytes(*stored);
+        DestroyObjectNow(stored);
+    }
+    vanta::test::TempDir dir;
+    serialized::SerializedFileWriter writer;
+    writer.AddObject(1, Rigidbody::kClassID, bytes);
+    ASSERT_TRUE(writer.WriteToFile(dir / "bodies"));
+    const InstanceID id = GetPersistentManager().InstanceIDForPathAndLocalID(dir / "bodies", 1);
+    ASSERT_EQ(Object::FindByInstanceID(id), nullptr);
+
+    // Setting the body on an active joint makes the kit joint again, which asks for it.
+    FixedJoint* joint = Jointed<FixedJoint>("joint", Vector3f(0, 5, 0));
+    joint->SetConnectedBody(PPtr<Rigidbody>::FromInstanceID(id));
+    auto* connected = dynamic_cast<Rigidbody*>(Object::FindByInstanceID(id));
+    ASSERT_NE(connected, nullptr) << "the stored body was loaded";
+    EXPECT_EQ(connected->GetMass(), 3.0f);
+    joint->SetConnectedBody(PPtr<Rigidbody>());
+    DestroyObjectImmediate(connected);
 }
 
 TEST_F(JointTest, FramesAnchorsAndAutoConfiguration)

@@ -238,7 +238,13 @@ public:
     }
     void SetRasterState(const DeviceRasterState*) override { Record("SetRasterState"); }
     void SetDepthState(const DeviceDepthState*) override { Record("SetDepthState"); }
-    void SetStencilState(const DeviceStencilState*, int) override { Record("SetStencilState"); }
+    // The stencil references asked for, in order (not in `calls`).
+    std::vector<int> stencilRefs;
+    void SetStencilState(const DeviceStencilState*, int ref) override
+    {
+        Record("SetStencilState");
+        stencilRefs.push_back(ref);
+    }
     void SetSRGBWrite(bool enable) override
     {
         Record("SetSRGBWrite");

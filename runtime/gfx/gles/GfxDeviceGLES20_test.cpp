@@ -316,12 +316,17 @@ TEST_F(GLES20Device, StateReachesGL)
 
     RasterStateDesc raster;
     raster.cullMode = kCullFront;
-    raster.depthBias = 2;
+    raster.depthBias = 2.5f; // the units keep their fraction
     raster.slopeScaledDepthBias = 1.5f;
     m_Device->SetRasterState(m_Device->CreateRasterState(raster));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_EQ(GetInt(GL_CULL_FACE_MODE), GL_FRONT);
     EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    GLfloat units = 0, factor = 0;
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+    EXPECT_EQ(units, 2.5f);
+    EXPECT_EQ(factor, 1.5f);
 
     StencilStateDesc stencil;
     stencil.stencilEnable = 1;
