@@ -114,15 +114,7 @@ void GfxDeviceGLES20::InvalidateState()
     s.scissorEnabled = -1;
     s.offsetFactor = s.offsetUnits = -1000.0f;
     s.colorWriteMask = -1;
-    // The fixed-function values: unknown colours, no lights, a colour channel assumed.
-    FixedFunctionRecordGLES& ff = s.ff;
-    ff.lighting = ff.specular = false;
-    ff.colorMaterial = 255;
-    for (float* c : {ff.diffuse, ff.ambient, ff.specularColor, ff.emission, ff.ambientLight, ff.color})
-        std::fill(c, c + 4, -1.0f);
-    ff.shininess = -1.0f;
-    ff.lightCount = 0;
-    std::fill(std::begin(ff.lightTypes), std::end(ff.lightTypes), 1u);
+    s.ff.Forget();
     s.vertexColor = true;
     s.windingFlip = s.backface = 0;
     GL().FrontFace(GL_CW);

@@ -1,4 +1,5 @@
 #pragma once
+
 // What the OpenGL ES 2 and OpenGL ES 3 devices do alike: the state objects and their
 // caches, the state-setting calls with their redundant-call filtering, clearing, the
 // viewport and scissor, and the shadows of GL's state these work on; the transforms,
@@ -15,6 +16,8 @@
 #include "runtime/gfx/gles/GlesFunctions.h"
 #include "runtime/gfx/gles/SharedStateGLES.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 class GlslGpuProgramGLES;
@@ -51,6 +54,19 @@ struct FixedFunctionRecordGLES
     float ambientLight[4] = {0, 0, 0, 0};
     int lightCount = 0;
     uint32_t lightTypes[4] = {};
+
+    // What a state invalidation leaves: unknown colours, no lights, a colour channel
+    // assumed (every input is sent again before the next draw that reads it).
+    void Forget()
+    {
+        lighting = specular = false;
+        colorMaterial = 255;
+        for (float* c : {diffuse, ambient, specularColor, emission, ambientLight, color})
+            std::fill(c, c + 4, -1.0f);
+        shininess = -1.0f;
+        lightCount = 0;
+        std::fill(std::begin(lightTypes), std::end(lightTypes), 1u);
+    }
 };
 
 // The shadows of GL's state both devices keep (-1, -1000, 255 or null: unknown).

@@ -116,18 +116,11 @@ void GfxDeviceGLES30::InvalidateState()
     s.scissorEnabled = -1;
     s.depthTestOn = -1;
     s.depthClearOnly = false;
-    FixedFunctionRecordGLES& ff = s.ff;
-    ff.lighting = ff.specular = false;
-    ff.colorMaterial = 255;
-    for (float* c : {ff.diffuse, ff.ambient, ff.specularColor, ff.emission, ff.ambientLight, ff.color})
-        std::fill(c, c + 4, -1.0f);
-    ff.shininess = -1.0f;
+    s.ff.Forget();
     s.offsetFactor = s.offsetUnits = -1000.0f;
     s.colorWriteMask = -1;
     s.stencilRef = -1;
     ResetTextureUnits();
-    ff.lightCount = 0;
-    std::fill(std::begin(ff.lightTypes), std::end(ff.lightTypes), 1u);
     s.backface = s.windingFlip = 0;
     ApplyFrontFace();
     s.vertexColor = 1;
