@@ -14,7 +14,7 @@ namespace
 {
 void CreateTexturePool()
 {
-    // The render-texture class's initialisation makes it too; one pool either way.
+    // A test may have made one already; one pool either way.
     if (!GetTempRenderTexturePool())
         CreateTempRenderTexturePool();
 }
@@ -49,11 +49,13 @@ void InstallEngineSteps()
     EngineStepHooks& steps = GetEngineStepHooks();
     steps.createTexturePool = &CreateTexturePool;
     steps.initGUIDispatcher = &InitGUIDispatcher;
+    steps.createShaderState = &InitializeShaderSystem;
     steps.initializeBuiltinResources = &InitializeBuiltinResources;
     steps.loadErrorShader = &LoadErrorShader;
     steps.finishDeviceFrame = &FinishDeviceFrame;
     steps.flushTextGenerators = &FlushTextGenerators;
     steps.releaseTemporaryTextures = &ReleaseTemporaryTextures;
+    steps.releaseShaderState = &ReleaseShaderSystem;
     steps.destroyTexturePool = &DestroyTempRenderTexturePool;
     steps.cleanupGUIDispatcher = &CleanupGUIDispatcher;
     steps.joinScreenshotThread = &JoinScreenshotThread;

@@ -155,6 +155,7 @@ int InitEngineGraphicsSteps()
     // Without a graphics device (its loop services unset) frames run without rendering.
     if (!GetPlayerLoopServices().deviceBeginFrame)
         PrintConsole("No graphics device: running without rendering.\n");
+    RunStep(s_EngineSteps.createShaderState);
     CallClassGraphicsInitCallbacks();
     RunStep(s_EngineSteps.initializeBuiltinResources);
     RunStep(s_EngineSteps.loadErrorShader);
@@ -208,6 +209,7 @@ void CleanupEngine()
     DestroyMessageHandlerTable();
     if (s_EngineInitialized)
         CallClassCleanupCallbacks();
+    RunStep(s_EngineSteps.releaseShaderState);
     RunStep(s_EngineSteps.destroyTexturePool);
     RunStep(s_EngineSteps.cleanupGUIDispatcher);
     StopJobScheduler();

@@ -80,7 +80,9 @@ struct EngineStepHooks
     void (*createTexturePool)() = nullptr;
     void (*createScreenManager)() = nullptr;
     void (*initGUIDispatcher)() = nullptr;
-    // Graphics: the built-in resource table, then the error shader from it.
+    // Graphics: the global shader state before the classes' graphics start, then the
+    // built-in resource table, then the error shader from it.
+    void (*createShaderState)() = nullptr;
     void (*initializeBuiltinResources)() = nullptr;
     void (*loadErrorShader)() = nullptr;
     // Shutdown: the device ends its pending frame work; the text generator cache is
@@ -90,8 +92,9 @@ struct EngineStepHooks
     void (*flushTextGenerators)() = nullptr;
     void (*releaseTemporaryTextures)() = nullptr;
     void (*joinScreenshotThread)() = nullptr;
-    // Shutdown after the class clean-up callbacks (the shader classes' clean-up
-    // releases the error shader's state), in this order.
+    // Shutdown after the class clean-up callbacks, in this order: the error shader's
+    // state and the global shader state, the pool, the GUI, the screen manager.
+    void (*releaseShaderState)() = nullptr;
     void (*destroyTexturePool)() = nullptr;
     void (*cleanupGUIDispatcher)() = nullptr;
     void (*destroyScreenManager)() = nullptr;

@@ -99,8 +99,7 @@ void RegisterRenderClasses()
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitClass,
                            &RenderSettings::InitGraphics, &RenderSettings::CleanupClass);
     RegisterLightClass();
-    RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, &LightmapSettings::InitClass,
-                           nullptr, &LightmapSettings::CleanupClass);
+    RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass, &InitLightProbesClass, nullptr,
                            &CleanupLightProbesClass);
     RegisterClassCallbacks(LightProbeGroup::kClassID, &LightProbeGroup::RegisterClass, nullptr, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #include "runtime/render/Halo.h"
 
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
 #include "runtime/gfx/texture/BuiltinTextures.h"
@@ -142,7 +143,11 @@ void HaloManager::RegisterClass()
     RegisterClassRecordOf<HaloManager>("HaloManager", false);
 }
 
-void HaloManager::InitClass()
+namespace
+{
+// The lights reach the halo manager through these hooks, installed with the module at
+// start-up and removed at exit.
+void InstallHaloLightHooks()
 {
     LightEffectHooks hooks = GetLightEffectHooks();
     hooks.addHalo = &LightAddHalo;
@@ -151,7 +156,7 @@ void HaloManager::InitClass()
     SetLightEffectHooks(&hooks);
 }
 
-void HaloManager::CleanupClass()
+void RemoveHaloLightHooks()
 {
     LightEffectHooks hooks = GetLightEffectHooks();
     hooks.addHalo = nullptr;
@@ -160,6 +165,9 @@ void HaloManager::CleanupClass()
     SetLightEffectHooks(&hooks);
     s_HaloMaterial = PPtr<Vanta::Material>();
 }
+[[maybe_unused]] void* s_HaloLightHooks =
+    RegisterInitCleanupPair(&s_HaloLightHooks, &InstallHaloLightHooks, &RemoveHaloLightHooks, 0);
+} // namespace
 
 void HaloManager::PostLoad(int mode)
 {

@@ -44,9 +44,6 @@ public:
     void PostLoad(int mode) override;
 
     static void RegisterClass();
-    // The lights' halo hooks.
-    static void InitClass();
-    static void CleanupClass();
 
     int AddHalo();
     void UpdateHalo(int handle, const Vector3f& position, ColorRGBA32 color, float size, uint32_t layerMask);

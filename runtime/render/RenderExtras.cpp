@@ -42,7 +42,6 @@ void RegisterRenderExtrasClasses()
     RegisterClassCallbacks(FlareLayer::kClassID, &FlareLayer::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Halo::kClassID, &Halo::RegisterClass, &Halo::InitClass, nullptr, &CleanupHaloClass);
     RegisterClassCallbacks(HaloLayer::kClassID, &HaloLayer::RegisterClass, nullptr, nullptr, nullptr);
-    RegisterClassCallbacks(HaloManager::kClassID, &HaloManager::RegisterClass, &HaloManager::InitClass, nullptr,
-                           &HaloManager::CleanupClass);
+    RegisterClassCallbacks(HaloManager::kClassID, &HaloManager::RegisterClass, nullptr, nullptr, nullptr);
     RegisterWindZoneClass();
 }

@@ -207,6 +207,8 @@ void RenderSettings::InitGraphics()
 
 void RenderSettings::CleanupClass()
 {
+    // The built-in textures its graphics start made go with it.
+    CleanupBuiltinTextures();
     SetLightSettingsHooks(nullptr);
     LightRegistry::Destroy();
 }

@@ -1,5 +1,6 @@
 #include "runtime/render/WindZone.h"
 
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/math/BoxOperations.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
@@ -47,16 +48,21 @@ void WindZone::RegisterClass()
     RegisterClassRecordOf<WindZone>("WindZone", false);
 }
 
-// Engine shut-down: unhook whatever is left.
-void WindZone::CleanupClass()
+namespace
+{
+// Shut-down: unhook whatever is left.
+void UnhookAllWindZones()
 {
     while (g_WindZones.IsLinked())
         g_WindZones.next->Unlink();
 }
+[[maybe_unused]] void* s_WindZonesCleanup =
+    RegisterInitCleanupPair(&s_WindZonesCleanup, nullptr, &UnhookAllWindZones, 0);
+} // namespace
 
 void RegisterWindZoneClass()
 {
-    RegisterClassCallbacks(WindZone::kClassID, &WindZone::RegisterClass, nullptr, nullptr, &WindZone::CleanupClass);
+    RegisterClassCallbacks(WindZone::kClassID, &WindZone::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 void WindZone::EnterActiveState()

@@ -45,7 +45,6 @@ public:
     DECLARE_OBJECT_SERIALIZE()
 
     static void RegisterClass();
-    static void CleanupClass();
 
     void Reset() override {}
     void EnterActiveState() override;

@@ -480,9 +480,9 @@ void Material::RegisterClass()
 
 void RegisterShaderAssetClasses()
 {
-    // The shader system starts with the graphics and is released at shutdown.
-    RegisterClassCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, &InitializeShaderSystem,
-                           &ReleaseShaderSystem);
+    // The shader system is started and released by the engine's own graphics start and
+    // shutdown steps, not by the class.
+    RegisterClassCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Vanta::Material::kClassID, &Vanta::Material::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(ComputeShader::kClassID, &ComputeShader::RegisterClass, nullptr, nullptr, nullptr);

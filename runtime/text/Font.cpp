@@ -359,6 +359,8 @@ void CleanupTextClasses()
 {
     TextGeneratorCache::FlushAll();
     CleanupFontEngine();
+    // The GUI texts' default font was one of them.
+    ForgetGUITextDefaultFont();
 }
 } // namespace
 
@@ -368,7 +370,7 @@ void RegisterTextClasses()
                            &CleanupTextClasses);
     // The text mesh's clean-up has nothing to do: its one handler goes with the message table.
     RegisterClassCallbacks(TextMesh::kClassID, &TextMesh::RegisterClass, &TextMesh::InitClass, nullptr, [] {});
-    RegisterClassCallbacks(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, &ForgetGUITextDefaultFont);
+    RegisterClassCallbacks(GUIText::kClassID, &GUIText::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 void InstallTextEngine()

@@ -170,12 +170,7 @@ TEST(BuiltinClassCallbacksTest, EachBuiltinClassHasTheCallbacksOfTheList)
         const Object::ClassRecord* record = Object::ClassIDToRecord(expected.classID);
         ASSERT_NE(record, nullptr) << expected.name;
         EXPECT_FALSE(record->isPlaceholder) << expected.name;
-        // The classes of the list with the registration function alone are checked for
-        // their registration only: several keep callbacks of their own modules (the
-        // temporary render-texture pool, the halo manager, the lightmap settings).
-        if (*expected.callbacks)
-        {
-            EXPECT_EQ(CallbacksOf(*entry), expected.callbacks) << expected.name << " (" << expected.classID << ")";
-        }
+        // A class of the list with the registration function alone has no other callback.
+        EXPECT_EQ(CallbacksOf(*entry), expected.callbacks) << expected.name << " (" << expected.classID << ")";
     }
 }

@@ -200,13 +200,19 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     EXPECT_EQ(GetJobScheduler(), nullptr);
     SetGpuUnsupportedReasonQuery([] { return std::string(); });
     ConsoleLines().clear();
+    // The global shader state is the engine's own graphics step, made once.
+    static int s_ShaderStates = 0;
+    GetEngineStepHooks().createShaderState = [] { ++s_ShaderStates; };
     ASSERT_TRUE(PlayerInitEngineGraphics());
+    EXPECT_EQ(s_ShaderStates, 1);
     ASSERT_FALSE(ConsoleLines().empty());
     EXPECT_EQ(ConsoleLines()[0], "Initialize engine version: 4.6.4p4 (v63a3257zivo)\n");
     // A second graphics start does nothing.
     ConsoleLines().clear();
     EXPECT_EQ(InitEngineGraphicsSteps(), 1);
     EXPECT_TRUE(ConsoleLines().empty());
+    EXPECT_EQ(s_ShaderStates, 1);
+    GetEngineStepHooks().createShaderState = nullptr;
     // The graphics start started the job scheduler: jobs run on its workers.
     JobScheduler* scheduler = GetJobScheduler();
     ASSERT_NE(scheduler, nullptr);
@@ -308,6 +314,8 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     steps.flushTextGenerators = [] { ShutdownEvents().push_back("flush text"); };
     steps.releaseTemporaryTextures = [] { ShutdownEvents().push_back("release textures"); };
     steps.joinScreenshotThread = [] { ShutdownEvents().push_back("join screenshots"); };
+    steps.releaseShaderState = [] { ShutdownEvents().push_back("shader state"); };
+    steps.destroyTexturePool = [] { ShutdownEvents().push_back("texture pool"); };
     steps.cleanupGUIDispatcher = [] { ShutdownEvents().push_back("GUI dispatcher"); };
     SetDefaultCursor(nullptr, 0, 0); // makes the cursor record
     ASSERT_NE(GetCursorRecord(), nullptr);
@@ -320,6 +328,9 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     for (int slot = kManagerSlotCount - 1; slot >= 0; --slot)
         expected.push_back("slot " + std::to_string(slot));
     expected.push_back("join screenshots");
+    // After the classes' clean-up: the shader state, the pool, the GUI.
+    expected.push_back("shader state");
+    expected.push_back("texture pool");
     expected.push_back("GUI dispatcher");
     EXPECT_EQ(ShutdownEvents(), expected);
     std::vector<InstanceID> left;

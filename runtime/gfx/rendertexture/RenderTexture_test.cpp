@@ -572,18 +572,21 @@ TEST_F(TempRenderTexturePoolNodesTest, TheListsNodesComeFromTheSharedNodePools)
 
 TEST_F(RenderTextureTest, ThePoolIsMadeAndDestroyedWithTheEngine)
 {
+    // The engine's start and shutdown steps own the pool; the class has no callbacks.
     const ClassCallbacks* callbacks = GetClassCallbacks(RenderTexture::kClassID);
     ASSERT_NE(callbacks, nullptr);
-    ASSERT_TRUE(callbacks->init && callbacks->cleanup);
+    EXPECT_EQ(callbacks->init, nullptr);
+    EXPECT_EQ(callbacks->cleanup, nullptr);
     DestroyTempRenderTexturePool();
-    callbacks->init();
+    CreateTempRenderTexturePool();
     ASSERT_NE(GetTempRenderTexturePool(), nullptr);
     RenderTexture* handedOut = GetTempRenderTexturePool()->GetTemporary(8, 8, 0, 0, 0, 1, 1);
     RenderTexture* returned = GetTempRenderTexturePool()->GetTemporary(8, 8, 0, 0, 0, 1, 1);
     const InstanceID ids[2] = {handedOut->GetInstanceID(), returned->GetInstanceID()};
     GetTempRenderTexturePool()->Release(returned);
     // Shut-down: every pooled texture goes, then the pool.
-    callbacks->cleanup();
+    GetTempRenderTexturePool()->ReleaseAll();
+    DestroyTempRenderTexturePool();
     EXPECT_EQ(GetTempRenderTexturePool(), nullptr);
     for (InstanceID id : ids)
         EXPECT_EQ(ResolveRenderTexturePPtr(id), nullptr);

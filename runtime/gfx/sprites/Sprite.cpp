@@ -1,5 +1,6 @@
 #include "runtime/gfx/sprites/Sprite.h"
 
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/gfx/programs/ShaderPropertyName.h"
@@ -29,10 +30,12 @@ void UVTextureSize(const Texture2D& texture, float& width, float& height)
     height = static_cast<float>(h);
 }
 
+// At start-up the sprite module keeps the id of its texture property.
 void StartSpriteModule()
 {
     s_MainTex.SetFromName("_MainTex");
 }
+[[maybe_unused]] void* s_SpriteModuleStart = RegisterInitCleanupPair(&s_SpriteModuleStart, &StartSpriteModule, nullptr, 0);
 } // namespace
 
 constexpr uint32_t kBaseSpriteChannels =
@@ -202,5 +205,5 @@ int GetSpriteMainTexPropertyID()
 
 void RegisterSpriteClasses()
 {
-    RegisterClassCallbacks(Sprite::kClassID, &Sprite::RegisterClass, &StartSpriteModule, nullptr, nullptr);
+    RegisterClassCallbacks(Sprite::kClassID, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
 }

@@ -279,17 +279,12 @@ void RegisterGraphicsClasses()
     RegisterClassCallbacks(Texture::kClassID, &Texture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, nullptr, nullptr);
     // The engine's own textures are made by the render settings' graphics start and go
-    // with the engine.
-    RegisterClassCallbacks(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, &CleanupBuiltinTextures);
+    // with its clean-up.
+    RegisterClassCallbacks(Cubemap::kClassID, &Cubemap::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass, nullptr, nullptr, nullptr);
     RegisterClassCallbacks(SparseTexture::kClassID, &SparseTexture::RegisterClass, nullptr, nullptr, nullptr);
-    // The temporary render-texture pool lives with the engine's managers: made at engine
-    // start, its textures and itself destroyed at clean-up.
-    RegisterClassCallbacks(RenderTexture::kClassID, &RenderTexture::RegisterClass, &CreateTempRenderTexturePool,
-                           nullptr, [] {
-                               if (TempRenderTexturePool* pool = GetTempRenderTexturePool())
-                                   pool->ReleaseAll();
-                               DestroyTempRenderTexturePool();
-                           });
+    // The temporary render-texture pool is made and destroyed by the engine's start and
+    // clean-up steps, not by the class.
+    RegisterClassCallbacks(RenderTexture::kClassID, &RenderTexture::RegisterClass, nullptr, nullptr, nullptr);
     RegisterSpriteClasses();
 }

@@ -1,6 +1,7 @@
 // The legacy particle renderer: camera-facing, stretched, horizontal and vertical quads
 // of the emitter's particles, built on the CPU in view space with the texture-sheet frame
 // of each particle's age, and bounds from the emitter's particle box.
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/math/Intersection.h"
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/gfx/device/GfxDevice.h"
@@ -43,10 +44,15 @@ void ParticleRenderer::RegisterClass()
     RegisterClassRecordOf<ParticleRenderer>("ParticleRenderer", false);
 }
 
-void ParticleRenderer::CleanupClass()
+namespace
+{
+// The shared sort keys are freed at process exit.
+void FreeSortKeys()
 {
     std::vector<float>().swap(SortKeys());
 }
+[[maybe_unused]] void* s_SortKeysCleanup = RegisterInitCleanupPair(&s_SortKeysCleanup, nullptr, &FreeSortKeys, 0);
+} // namespace
 
 void ParticleRenderer::Reset()
 {

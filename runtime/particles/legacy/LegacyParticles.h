@@ -392,7 +392,6 @@ public:
     int GetClassID() const override { return kClassID; }
     DECLARE_OBJECT_SERIALIZE()
     static void RegisterClass();
-    static void CleanupClass();
 
     void Reset() override;
     void PostLoad(int mode) override;

@@ -34,8 +34,7 @@ void RegisterLegacyParticleClasses()
                            nullptr, &ParticleAnimator::CleanupClass);
     RegisterClassCallbacks(WorldParticleCollider::kClassID, &WorldParticleCollider::RegisterClass, nullptr, nullptr,
                            nullptr);
-    RegisterClassCallbacks(ParticleRenderer::kClassID, &ParticleRenderer::RegisterClass, nullptr, nullptr,
-                           &ParticleRenderer::CleanupClass);
+    RegisterClassCallbacks(ParticleRenderer::kClassID, &ParticleRenderer::RegisterClass, nullptr, nullptr, nullptr);
     SetMeshEmitterHandOver(&HandMeshToEmitter);
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/render/lighting/LightmapSettings.h"
 
 #include "runtime/assets/LevelLoading.h"
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/texture/Texture2D.h"
@@ -144,7 +145,11 @@ void LightmapSettings::RegisterClass()
     RegisterClassRecordOf<LightmapSettings>("LightmapSettings", false);
 }
 
-void LightmapSettings::InitClass()
+namespace
+{
+// The level loader's additive-load merge reaches the lightmap settings through these
+// hooks, installed with the module at start-up and removed at exit.
+void InstallLightmapMergeHooks()
 {
     LightmapMergeHooks& hooks = GetLightmapMergeHooks();
     hooks.lightmapCount = &MergeLightmapCount;
@@ -154,10 +159,13 @@ void LightmapSettings::InitClass()
     hooks.setRendererLightmapIndex = &MergeSetRendererLightmapIndex;
 }
 
-void LightmapSettings::CleanupClass()
+void RemoveLightmapMergeHooks()
 {
     GetLightmapMergeHooks() = LightmapMergeHooks{};
 }
+[[maybe_unused]] void* s_LightmapMergeHooks =
+    RegisterInitCleanupPair(&s_LightmapMergeHooks, &InstallLightmapMergeHooks, &RemoveLightmapMergeHooks, 0);
+} // namespace
 
 LightmapSettings* GetLightmapSettings()
 {

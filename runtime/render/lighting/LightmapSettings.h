@@ -59,9 +59,6 @@ public:
     void Transfer(TransferFunction& transfer);
 
     static void RegisterClass();
-    // Installs the additive-load merge hooks of the level loader.
-    static void InitClass();
-    static void CleanupClass();
 
     // The texture ids of one lightmap entry; 0 where a reference does not resolve.
     struct TableEntry
