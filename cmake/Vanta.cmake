@@ -138,7 +138,11 @@ endfunction()
 # starts; ctest lists a program itself only where that step left no current entries (a
 # program built before, a listing that failed, a TSan build, whose programs start only
 # under ctest's fixed address layout). A program registered several times (plain and
-# under the GC-stress prefix) is listed once for all of them.
+# under the GC-stress prefix) is listed once for all of them. A program not built yet has
+# one entry, <target>_NOT_BUILT, which fails when run (it reads the missing program): its
+# command names the program's path (so that a build of some labels finds the program to
+# build, scripts/test_targets.py) and it is the test list, so that the program's labels
+# reach it.
 set(_VANTA_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/VantaSuites.cmake")
 function(vanta_discover_suites target)
   cmake_parse_arguments(A ""
@@ -198,7 +202,8 @@ function(vanta_discover_suites target)
     "  endif()\n"
     "  include(\"\${ctest_file}\")\n"
     "else()\n"
-    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "  add_test(${target}_NOT_BUILT [==[${CMAKE_COMMAND}]==] -E cat \"\${exe}\")\n"
+    "  set(${A_TEST_LIST} ${target}_NOT_BUILT)\n"
     "endif()\n")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
