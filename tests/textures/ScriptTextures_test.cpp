@@ -516,6 +516,8 @@ TEST_F(ScriptTextureTest, ImagesDecodeIntoTexturesAndEncodeBackToPNG)
 
 TEST_F(ScriptTextureTest, TheWhiteTextureIsTheEnginesBuiltInOne)
 {
+    // The object model's graphics start made them (or an earlier test destroyed them).
+    CleanupBuiltinTextures();
     EXPECT_FALSE(VE::Texture2D::get_whiteTexture());
     InitBuiltinTextures();
     Ref<VE::Texture2D> white = VE::Texture2D::get_whiteTexture();

@@ -251,6 +251,13 @@ TEST_F(BuiltinTexturesTest, SecondCallCreatesNothingAndAnotherDeviceGetsThemAgai
     EXPECT_EQ(Object::FindByInstanceID(madeWithoutDevice), nullptr);
     EXPECT_GT(device.calls.size(), callsBefore);
 
+    // Destroyed by a pass over every texture (not through their clean-up): made again.
+    DestroyObjectNow(GetBuiltinWhiteTexture());
+    ASSERT_EQ(GetBuiltinWhiteTexture(), nullptr);
+    InitBuiltinTextures();
+    ASSERT_NE(GetBuiltinWhiteTexture(), nullptr);
+    EXPECT_EQ(CountTextures(), after);
+
     CleanupBuiltinTextures();
     EXPECT_EQ(CountTextures(), before);
     EXPECT_EQ(GetBuiltinWhiteTexture(), nullptr);
