@@ -227,10 +227,31 @@ TEST_F(VillageTest, ACraftingBuildingBelowItsLevelShowsTheLockAndOpensAtIt)
 
 // ---------------------------------------------------------------- collection
 
+namespace
+{
+// The clock stands still while it is pinned: a case at the two-hour edge reads the same
+// time however long the village takes to open (seconds under a sanitizer).
+int64_t s_PinnedTicks = 0;
+int64_t PinnedClock()
+{
+    return s_PinnedTicks;
+}
+struct PinnedClockScope
+{
+    PinnedClockScope()
+    {
+        s_PinnedTicks = objrt::time::UtcNowTicks();
+        objrt::time::SetClock(&PinnedClock);
+    }
+    ~PinnedClockScope() { objrt::time::SetClock(nullptr); }
+};
+}
+
 TEST_F(VillageTest, AResourceBuildingIsReadyStrictlyAfterTwoHoursAndACollectionStartsTheCooldown)
 {
     Ref<game::ResourceBuilding> mine = Player()->GetResourceBuilding(
         m_Manager.Target()->GetMetaObject(1, S("resource_buildings")).As<game::MResourceBuilding>());
+    const PinnedClockScope pinned;
     const double now = UlviBase::UlviBaseUtilities::GetCurrentTime();
     struct Case
     {

@@ -174,7 +174,11 @@ TEST_F(SpriteOutlineTest, TheMeshAndBoundsOutputsCoverTheOutlines)
     std::vector<Vector2f> points;
     std::vector<int> triangles;
     SpriteOutlineTracer record;
-    SquareTracer(s_LastRequest, record);
+    // The request's pixels were the call's own: the tracer reads the copy it kept.
+    const std::vector<uint8_t> region = s_LastRegion;
+    SpriteOutlineRequest again = s_LastRequest;
+    again.rgba = region.data();
+    SquareTracer(again, record);
     TessellateOutlines(record.outlines, &points, &triangles);
     ASSERT_EQ(triangles.size(), 6u);
     EXPECT_EQ(indices.front(), triangles.back());
