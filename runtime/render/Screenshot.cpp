@@ -204,7 +204,9 @@ void CaptureScreenshotNow()
 {
     if (!g_Request.pending)
         return;
-    const Rectf window = GetCameraRegistry().GetWindowRect();
+    // Without the camera registry (graphics not started) there is no window to read.
+    const CameraRegistry* registry = GetCameraRegistryPtr();
+    const Rectf window = registry ? registry->GetWindowRect() : Rectf();
     const int x = static_cast<int>(window.x), y = static_cast<int>(window.y);
     const int w = static_cast<int>(window.width), h = static_cast<int>(window.height);
     const int factor = g_Request.superSize;
