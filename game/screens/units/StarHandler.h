@@ -14,6 +14,8 @@ public:
     objrt::Ref<VantaEngine::GameObject> m_normalStar;
     objrt::Ref<VantaEngine::GameObject> m_eliteStar;
 
+    // A star slot changes only when its row calls the two enables: starting and
+    // updating it do nothing.
     void Start() {}
     void Update() {}
     void enableNormalStar(bool on);
