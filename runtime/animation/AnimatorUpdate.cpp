@@ -351,6 +351,10 @@ void SetAnimatorJobScheduler(JobScheduler* scheduler)
 void UpdateAnimators(Animator* const* animators, int count, float deltaTime, int runFirstStage, int runSecondStage,
                      float unscaledDeltaTime)
 {
+    // Script callbacks (animation events, "OnAnimatorMove", "OnAnimatorIK") may destroy
+    // Animators and their objects while the list below holds them: their deletion waits
+    // for the end of the update.
+    ObjectDeletionDeferral deferral;
     AnimatorList list(count);
     if (runFirstStage == 1)
     {
