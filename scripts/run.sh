@@ -310,8 +310,14 @@ if [[ $given_input == 0 ]]; then
     echo 'log:"Resuming the tutorial at checkpoint 1: the prologue fight"+1 log "Resumed in the first run'"'"'s prologue fight (tutorial checkpoint 1): playing the rest of the first run"'
     # The view its taps are given in, then the fight on.
     [[ ! -f $root/content/input/first-run.txt ]] || grep -m1 -E '^[0-9]+ view ' "$root/content/input/first-run.txt" || true
-    [[ ! -f $root/content/input/first-run.txt ]] || sed -n '/^# The fight\.$/,$p' "$root/content/input/first-run.txt"
+    [[ ! -f $root/content/input/first-run.txt ]] || sed -n '/^# resume-prologue-fight:/,$p' "$root/content/input/first-run.txt"
   } > "$prologue"
+  # Without its marker the file cannot be resumed in the fight: said now, not by a wait
+  # that never comes.
+  if [[ -f $root/content/input/first-run.txt ]] && ! grep -q '^# resume-prologue-fight:' "$root/content/input/first-run.txt"; then
+    echo "run.sh: content/input/first-run.txt has no line starting \"# resume-prologue-fight:\"; a player left in the prologue fight cannot be resumed" >&2
+    exit 2
+  fi
   input+=(--input "$prologue")
   [[ ${#limits[@]} -gt 0 ]] && limits=(--seconds 900)
   # Each run's shots replace the last run's.

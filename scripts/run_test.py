@@ -426,20 +426,44 @@ class RunScript(unittest.TestCase):
         self.assertEqual(listed("engine_value_arguments"), {"-" + n for n in re.findall(r'"([a-z]+)"', valued)})
 
     def test_a_player_left_in_the_prologue_plays_the_rest_of_the_first_run(self):
+        # The shipped first run, as run.sh reads it: its fight from the marker the file keeps
+        # on to the home screen's shot and the quit.
+        shipped = os.path.join(HERE, "..", "content", "input", "first-run.txt")
+        if not os.path.exists(shipped):
+            self.skipTest("no content/input/first-run.txt beside the script")
+        first = os.path.join(self.root, "content/input/first-run.txt")
+        os.makedirs(os.path.dirname(first))
+        shutil.copy(shipped, first)
+        lines = open(shipped).read().split("\n")
+        done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        args = self.read("build/run/bin/player-args.txt").split("\n")
+        prologue = os.path.join(self.root, "build/run/player/resumed-prologue.txt")
+        self.assertIn(prologue, args)
+        resumed = self.read("build/run/player/resumed-prologue.txt").split("\n")
+        self.assertEqual(resumed[0], 'log:"Resuming the tutorial at checkpoint 1: the prologue fight"+1 log "Resumed in '
+                         'the first run\'s prologue fight (tutorial checkpoint 1): playing the rest of the first run"')
+        self.assertEqual(resumed[1], "0 view 568x320")
+        # Every line of the fight on, in the file's order: the first story box, the combo
+        # and rush, the wake-up, the choice, the home shot and the quit; none of the terms.
+        fight = next(i for i, line in enumerate(lines) if 'PROLOGUE_TUTORIAL_TEXT_01"' in line)
+        body = [line for line in resumed[2:] if line and not line.startswith("#")]
+        self.assertEqual(body, [line for line in lines[fight:] if line and not line.startswith("#")])
+        for wanted in ("shots/boss.png", "shots/rush.png", "shots/wake.png", "shots/choice.png", "shots/home.png"):
+            self.assertTrue(any(wanted in line for line in body), wanted)
+        self.assertFalse(any("Start_TermsConditionsPopup" in line for line in body))
+        self.assertEqual(body[-1], "+30 quit")
+
+    def test_a_first_run_without_its_fight_marker_is_refused_with_a_line(self):
         first = os.path.join(self.root, "content/input/first-run.txt")
         os.makedirs(os.path.dirname(first))
         with open(first, "w") as f:
             f.write('log:"Start_TermsConditionsPopup"+60 screenshot shots/terms.png\n# The fight.\n'
                     'log:"StoryTellingLayer PROLOGUE_TUTORIAL_TEXT_01"+30 tap 520 200\n+1 quit\n')
         done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        args = self.read("build/run/bin/player-args.txt").split("\n")
-        prologue = os.path.join(self.root, "build/run/player/resumed-prologue.txt")
-        self.assertIn(prologue, args)
-        self.assertEqual(self.read("build/run/player/resumed-prologue.txt"),
-                         'log:"Resuming the tutorial at checkpoint 1: the prologue fight"+1 log "Resumed in the first run\'s prologue '
-                         'fight (tutorial checkpoint 1): playing the rest of the first run"\n# The fight.\n'
-                         'log:"StoryTellingLayer PROLOGUE_TUTORIAL_TEXT_01"+30 tap 520 200\n+1 quit\n')
+        self.assertEqual(done.returncode, 2)
+        self.assertIn('has no line starting "# resume-prologue-fight:"', done.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.root, "build/run/bin/player-args.txt")))
 
 
 if __name__ == "__main__":
