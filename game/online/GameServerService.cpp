@@ -5,10 +5,15 @@
 #include "game/base/Alive.h"
 #include "game/base/D.h"
 #include "game/base/Endpoints.h"
+#include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/base/Wire.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/PlayerLevelRecords.h"
+#include "game/online/AnalyticsManager.h"
 #include "game/ui/ConnectionRetry.h"
 #include "game/ui/PopupService.h"
 #include "objrt/box.h"
@@ -56,6 +61,119 @@ int32_t ToInt32(const Ref<System::Object>& value)
         objrt::ThrowOf<System::OverflowException>("Value was either too large or too small for an Int32.");
     return static_cast<int32_t>(wide);
 }
+
+// Saved settings of a daily-login claim sent and not yet settled (its calendar day, -1 when
+// none) and of the server's day of the last claim the game has seen recorded: in the state
+// on the device, so that a claim outlives the run that sent it.
+constexpr const char* kClaimSent = "daily_login_claim_sent";
+constexpr const char* kClaimSeen = "daily_login_claim_seen";
+constexpr int64_t kNoClaimDay = -1;
+
+// A saved setting of the player (kept with the state on the device); `fallback` when absent.
+int64_t StateInteger(const Ref<GamePlayer>& player, const char* key, int64_t fallback)
+{
+    Ref<String> name = String::NewUtf8(key);
+    int32_t value = 0;
+    if (!player || !player->settings || !player->settings->TryGetValue(name, value))
+        return fallback;
+    return value;
+}
+
+void SetStateInteger(const Ref<GamePlayer>& player, const char* key, int64_t value)
+{
+    if (player && value >= INT32_MIN && value <= INT32_MAX)
+        player->SetSetting(String::NewUtf8(key), static_cast<int32_t>(value));
+}
+
+// The server's day of the last recorded claim in a daily-login answer; kNoClaimDay when
+// the answer has none or it is not a whole number.
+int64_t AnswerClaimDay(const Ref<UlviBase::Dict>& answer)
+{
+    Ref<String> key = String::NewUtf8("claim_day");
+    if (!answer || !answer->ContainsKey(key))
+        return kNoClaimDay;
+    try
+    {
+        return UlviBase::ToInt64(answer->get_Item(key), "claim_day");
+    }
+    catch (const objrt::ManagedException&)
+    {
+        return kNoClaimDay;
+    }
+}
+
+Ref<MDailyLoginReward> DailyReward(int32_t day)
+{
+    Ref<GameMetaManager> meta = GameUtility::GetMetaManager();
+    auto table = meta ? meta->GetMetaTable<UlviBase::MetaTable<MDailyLoginReward>>("daily_login_thirty_day") : nullptr;
+    Ref<MDailyLoginReward> record = nullptr;
+    if (table && table->data)
+        table->data->TryGetValue(String::NewUtf8(std::to_string(day)), record);
+    return record;
+}
+
+// Writes the player state to the device now: a claim kept only in memory would be lost
+// with the process.
+void PersistState()
+{
+    if (Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance)
+        if (Ref<UlviBase::GameStateManager> saver = loader->get_GameStateManager())
+            saver->PersistData();
+}
+}
+
+void GameServerService::GiveDailyLoginReward(Ref<MDailyLoginReward> record)
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!record || !player)
+        return;
+    int32_t quantity = record->rq;
+    if (record->vb >= 1 && player->vip_rank >= record->vb)
+        quantity *= 2;
+    uint32_t id = record->GetRewardID();
+    switch (record->get_RewardType())
+    {
+    case DailyLoginRewardType::Item:
+    case DailyLoginRewardType::Material: player->AddItem(id, quantity); break;
+    case DailyLoginRewardType::EvolutionMaterial: player->AddEvolutionItem(id, quantity); break;
+    case DailyLoginRewardType::Unit: player->AddUnit(id, false, true); break;
+    case DailyLoginRewardType::Diamonds: player->AddPremiumCurrency(quantity); break;
+    case DailyLoginRewardType::Gold: player->AddGold(static_cast<uint32_t>(quantity)); break;
+    case DailyLoginRewardType::Shard:
+        player->AddUnitShard(id, quantity);
+        AnalyticsManager::trackUnitShard(id, static_cast<AnalyticsManager::AREA>(1), quantity);
+        break;
+    case DailyLoginRewardType::Energy: player->AddEnergy(quantity, false); break;
+    case DailyLoginRewardType::MorvaPass: player->AddPass(static_cast<uint32_t>(quantity)); break;
+    default: break;
+    }
+    player->set_IsDirty(true);
+}
+
+void GameServerService::ClaimSent(int32_t day)
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!player)
+        return;
+    SetStateInteger(player, kClaimSent, day);
+    PersistState();
+}
+
+void GameServerService::ClaimAnswered(Ref<String> decoded)
+{
+    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    if (!player)
+        return;
+    SetStateInteger(player, kClaimSent, -1);
+    Ref<UlviBase::Dict> answer = decoded ? UlviBase::Json::Deserialize(decoded).As<UlviBase::Dict>() : nullptr;
+    if (const int64_t day = AnswerClaimDay(answer); day != kNoClaimDay)
+        SetStateInteger(player, kClaimSeen, day);
+}
+
+int32_t GameServerService::UnsettledClaim()
+{
+    const int64_t day = StateInteger(GameUtility::GetGamePlayer(), kClaimSent, -1);
+    return day >= 1 && day <= INT32_MAX ? static_cast<int32_t>(day) : -1;
 }
 
 TaskRef GameServerService::Post(Ref<String> path, Params parameters, int32_t tag, Action callback)
@@ -168,6 +286,28 @@ bool GameServerService::StoreDailyLogin(Ref<String> decoded)
     player->SetOtherData(String::NewUtf8(GameConstant::KEY_DAILY_LOGIN_DAY), objrt::Box(day));
     player->SetOtherData(String::NewUtf8(GameConstant::KEY_DAILY_LOGIN_CAN), objrt::Box(canLogin));
     player->SetOtherData(String::NewUtf8("HAS_LOGIN_DATA"), objrt::Box(true));
+    // A claim sent whose answer was never read: the server's record of claims says whether
+    // it was granted.
+    const int64_t claimDay = AnswerClaimDay(answer);
+    if (const int32_t sent = UnsettledClaim(); sent >= 1)
+    {
+        const int64_t seen = StateInteger(player, kClaimSeen, kNoClaimDay);
+        if (claimDay != kNoClaimDay && claimDay != seen)
+        {
+            Ref<MDailyLoginReward> record = DailyReward(sent);
+            GiveDailyLoginReward(record);
+            VantaEngine::Debug::Log(String::NewUtf8(
+                "The daily login's claim of day " + std::to_string(sent) +
+                (record ? " was recorded by the server, its answer not read: its reward is given now"
+                        : " was recorded by the server, its answer not read: the reward table has no such day")));
+        }
+        else
+            VantaEngine::Debug::Log(String::NewUtf8("The daily login's claim of day " + std::to_string(sent) +
+                                                    " was not recorded by the server: it can be claimed again"));
+        SetStateInteger(player, kClaimSent, -1);
+    }
+    if (claimDay != kNoClaimDay)
+        SetStateInteger(player, kClaimSeen, claimDay);
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 namespace game
 {
+class MDailyLoginReward;
 // The endpoint paths the base library's table does not hold.
 class GameDomain : public System::Object
 {
@@ -73,7 +74,23 @@ public:
     // Keeps a daily-login answer's day and claim in the player's other data; false,
     // nothing written, without "login_day". Values of other types raise as the
     // class library's conversions do.
+    // The answer's "claim_day" (the server's day of the player's last recorded claim) settles
+    // a claim the game sent without reading its answer (ClaimSent): a claim recorded since
+    // gives the day's reward now, one not recorded is dropped (the claim is open again).
     static bool StoreDailyLogin(objrt::Ref<System::String> decoded);
+
+    // The daily login's claim of a calendar day, kept in the player state (and written to
+    // the device) before it is sent, so that the reward of a claim the server records is
+    // given once even when its answer is lost or refused: by ClaimAnswered when the answer
+    // is read, else by the next daily-login check (StoreDailyLogin).
+    static void ClaimSent(int32_t day);
+    // A claim's answer was read: the claim is settled, and the answer's "claim_day" kept.
+    static void ClaimAnswered(objrt::Ref<System::String> decoded);
+    // The calendar day of a claim sent and not settled; -1 when none.
+    static int32_t UnsettledClaim();
+    // Gives the player a daily-login reward: its quantity (doubled from the day's VIP
+    // rank) of gold, gems, energy, passes, items, materials, shards, or one unit.
+    static void GiveDailyLoginReward(objrt::Ref<game::MDailyLoginReward> record);
 
 private:
     TaskRef Post(objrt::Ref<System::String> path, Params parameters, int32_t tag, Action callback);

@@ -59,6 +59,7 @@ void IAPService::OnEnable()
     M::add_marketNotAvailable(objrt::NewDelegate<System::Action<>>(this, &IAPService::OnProductPriceListNotLoaded));
     M::add_marketPurchaseDidSucceed(objrt::NewDelegate<M::SucceedEvent>(this, &IAPService::OnPurchaseSucceed));
     M::add_marketPurchaseDidFail(objrt::NewDelegate<M::TextEvent>(this, &IAPService::OnPurchaseFail));
+    M::add_marketPurchaseKept(objrt::NewDelegate<M::TextEvent>(this, &IAPService::OnPurchaseKept));
     M::add_marketPurchaseCancelled(objrt::NewDelegate<System::Action<>>(this, &IAPService::OnPurchaseCancel));
     Ref<IAPService> self = this;
     M::set_Catalogue(objrt::NewDelegate<M::CatalogueLookup>(
@@ -72,6 +73,7 @@ void IAPService::OnDisable()
     M::remove_marketNotAvailable(objrt::NewDelegate<System::Action<>>(this, &IAPService::OnProductPriceListNotLoaded));
     M::remove_marketPurchaseDidSucceed(objrt::NewDelegate<M::SucceedEvent>(this, &IAPService::OnPurchaseSucceed));
     M::remove_marketPurchaseDidFail(objrt::NewDelegate<M::TextEvent>(this, &IAPService::OnPurchaseFail));
+    M::remove_marketPurchaseKept(objrt::NewDelegate<M::TextEvent>(this, &IAPService::OnPurchaseKept));
     M::remove_marketPurchaseCancelled(objrt::NewDelegate<System::Action<>>(this, &IAPService::OnPurchaseCancel));
     M::set_Catalogue(nullptr);
 }
@@ -289,6 +291,14 @@ void IAPService::OnPurchaseFail(Ref<String> error)
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnPurchaseDone, args);
 }
 
+void IAPService::OnPurchaseKept(Ref<String> text)
+{
+    HidePolling();
+    Ref<Args> args = Args::New(1);
+    (*args)[0] = text;
+    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnPurchasePending, args);
+}
+
 void IAPService::OnPurchaseCancel()
 {
     HidePolling();
@@ -313,6 +323,7 @@ OBJRT_REGISTER(game::IAPService, "", "IAPService")
     c.StaticField("OnPurchaseCancelled", &T::Statics::OnPurchaseCancelled, Private);
     c.StaticField("OnProductListLoadCompleted", &T::Statics::OnProductListLoadCompleted, Private);
     c.StaticField("OnProductListLoadFailed", &T::Statics::OnProductListLoadFailed, Private);
+    c.StaticField("OnPurchasePending", &T::Statics::OnPurchasePending, Private);
     c.Field("m_IAPObjectList", &T::m_IAPObjectList, Private);
     c.Field("m_localizedPriceLoaded", &T::m_localizedPriceLoaded, Private);
     c.Field("m_localizedPriceLoading", &T::m_localizedPriceLoading, Private);
@@ -341,5 +352,6 @@ OBJRT_REGISTER(game::IAPService, "", "IAPService")
     c.Method("OnProductPriceListNotLoaded", &T::OnProductPriceListNotLoaded, Private);
     c.Method("OnPurchaseSucceed", &T::OnPurchaseSucceed, Private);
     c.Method("OnPurchaseFail", &T::OnPurchaseFail, Private);
+    c.Method("OnPurchaseKept", &T::OnPurchaseKept, Private);
     c.Method("OnPurchaseCancel", &T::OnPurchaseCancel, Private);
 }

@@ -41,6 +41,8 @@ public:
         objrt::Ref<UlviAction> OnPurchaseCancelled;
         objrt::Ref<UlviAction> OnProductListLoadCompleted;
         objrt::Ref<UlviAction> OnProductListLoadFailed;
+        // A paid purchase whose report is kept and sent again: [the manager's text].
+        objrt::Ref<UlviAction> OnPurchasePending;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<IAPService>(); }
@@ -90,6 +92,7 @@ public:
     // handed-in list (no event, no payment report).
     void OnPurchaseSucceed(objrt::Ref<AppstoreItem> item, objrt::Ref<UlviBase::Dict> serverData);
     void OnPurchaseFail(objrt::Ref<System::String> error);
+    void OnPurchaseKept(objrt::Ref<System::String> text);
     void OnPurchaseCancel();
 
     // The store's price list as items, in order; an entry lacking a required key
@@ -100,6 +103,8 @@ public:
     static void add_OnPurchaseDone(objrt::Ref<UlviAction> h) { objrt::AddHandler(S().OnPurchaseDone, h); }
     static void remove_OnPurchaseDone(objrt::Ref<UlviAction> h) { objrt::RemoveHandler(S().OnPurchaseDone, h); }
     static void add_OnPurchaseCancelled(objrt::Ref<UlviAction> h) { objrt::AddHandler(S().OnPurchaseCancelled, h); }
+    static void add_OnPurchasePending(objrt::Ref<UlviAction> h) { objrt::AddHandler(S().OnPurchasePending, h); }
+    static void remove_OnPurchasePending(objrt::Ref<UlviAction> h) { objrt::RemoveHandler(S().OnPurchasePending, h); }
     static void remove_OnPurchaseCancelled(objrt::Ref<UlviAction> h) { objrt::RemoveHandler(S().OnPurchaseCancelled, h); }
     static void add_OnProductListLoadCompleted(objrt::Ref<UlviAction> h)
     {

@@ -586,9 +586,12 @@ void AppstoreManager::OnMarketPurchaseDidSucceed(Ref<String> text)
     }
     if (isSent(item))
     {
-        // The server has answered this transaction already: the store may let it go.
+        // The server has answered this transaction already (its gems, when credited, are in
+        // the balance): the store may let it go, and the player is told nothing more.
+        GameStatus::set_InAppPurchasing(false);
         AppstoreBinding::_finishTransactionOf(item->paymentTransaction->transactionIdentifier);
-        OnMarketPurchaseDidFail(nullptr);
+        VantaEngine::Debug::Log(Text("The purchase " + Utf8(item->paymentTransaction->transactionIdentifier) +
+                                     " handed over again was answered by the server already; the store lets it go"));
         return;
     }
     if (!ResolvePack(item))
@@ -638,7 +641,7 @@ void AppstoreManager::OnReportAnswer(Ref<AppstoreItem> item, Ref<objrt::Array<Re
         S().retryDelay = std::min(S().retryDelay * 2.0f, kLastRetryDelay);
         VantaEngine::Debug::LogWarning(Text("The purchase report of " + Utf8(id) +
                                             " got no answer; it is kept and sent again"));
-        Raise(S().marketPurchaseDidFail, Text("The purchase is kept and will be credited once the server answers."));
+        Raise(S().marketPurchaseKept, Text("The purchase is kept and will be credited once the server answers."));
         return;
     }
     S().retryDelay = kFirstRetryDelay;
@@ -746,6 +749,7 @@ OBJRT_REGISTER(game::AppstoreManager, "", "AppstoreManager")
     c.StaticField("marketPurchaseDidSucceed", &T::Statics::marketPurchaseDidSucceed, Private);
     c.StaticField("marketPurchaseDidFail", &T::Statics::marketPurchaseDidFail, Private);
     c.StaticField("marketPurchaseCancelled", &T::Statics::marketPurchaseCancelled, Private);
+    c.StaticField("marketPurchaseKept", &T::Statics::marketPurchaseKept, Private);
     c.StaticField("catalogue", &T::Statics::catalogue, Private);
     c.StaticField("inFlight", &T::Statics::inFlight, Private);
     c.StaticField("retryAt", &T::Statics::retryAt, Private);
@@ -778,5 +782,7 @@ OBJRT_REGISTER(game::AppstoreManager, "", "AppstoreManager")
     c.Method("add_marketPurchaseDidFail", &T::add_marketPurchaseDidFail, Public);
     c.Method("remove_marketPurchaseDidFail", &T::remove_marketPurchaseDidFail, Public);
     c.Method("add_marketPurchaseCancelled", &T::add_marketPurchaseCancelled, Public);
+    c.Method("add_marketPurchaseKept", &T::add_marketPurchaseKept, Public);
+    c.Method("remove_marketPurchaseKept", &T::remove_marketPurchaseKept, Public);
     c.Method("remove_marketPurchaseCancelled", &T::remove_marketPurchaseCancelled, Public);
 }

@@ -117,6 +117,9 @@ public:
         objrt::Ref<SucceedEvent> marketPurchaseDidSucceed;
         objrt::Ref<TextEvent> marketPurchaseDidFail;
         objrt::Ref<System::Action<>> marketPurchaseCancelled;
+        // A purchase paid and kept: its report got no answer and is sent again, to be
+        // credited once the server answers (the text says so).
+        objrt::Ref<TextEvent> marketPurchaseKept;
         objrt::Ref<CatalogueLookup> catalogue;
         // Reports sent and not yet answered, by transaction identifier.
         objrt::Ref<History> inFlight;
@@ -165,6 +168,8 @@ public:
     static void add_marketPurchaseDidFail(objrt::Ref<TextEvent> h) { objrt::AddHandler(S().marketPurchaseDidFail, h); }
     static void remove_marketPurchaseDidFail(objrt::Ref<TextEvent> h) { objrt::RemoveHandler(S().marketPurchaseDidFail, h); }
     static void add_marketPurchaseCancelled(objrt::Ref<System::Action<>> h) { objrt::AddHandler(S().marketPurchaseCancelled, h); }
+    static void add_marketPurchaseKept(objrt::Ref<TextEvent> h) { objrt::AddHandler(S().marketPurchaseKept, h); }
+    static void remove_marketPurchaseKept(objrt::Ref<TextEvent> h) { objrt::RemoveHandler(S().marketPurchaseKept, h); }
     static void remove_marketPurchaseCancelled(objrt::Ref<System::Action<>> h) { objrt::RemoveHandler(S().marketPurchaseCancelled, h); }
 
     // The report's completion (its first argument is the HttpResponse).

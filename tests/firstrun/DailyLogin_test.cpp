@@ -12,6 +12,11 @@
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 #include "tests/popups/PopupsTestSupport.h"
+#include "game/base/GameLoader.h"
+#include "game/online/GameServerService.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -323,5 +328,112 @@ TEST_F(DailyLoginClaimRefusedTest, AFailedClaimSaysWhetherItsAnswerCameAndWasRef
         VE::Object::Destroy(layer->get_gameObject());
         Step(3);
     }
+}
+
+// A claim the server records whose answer is refused (unreadable, or a bomb) gives no reward
+// then; the claim kept on the device is settled at the next start's check, which finds the
+// claim recorded: the day's 500 gold once, and never again on later checks. A claim that
+// never reached the server is dropped at the check and stays open.
+class DailyLoginLostAnswerTest : public DailyLoginTest
+{
+protected:
+    static constexpr const char* kGiven =
+        "The daily login's claim of day 1 was recorded by the server, its answer not read: its reward is given now";
+    static constexpr const char* kDropped =
+        "The daily login's claim of day 1 was not recorded by the server: it can be claimed again";
+
+    // The boot's daily-login check, to its answer's end.
+    void Check()
+    {
+        Player()->SetOtherData(S("HAS_LOGIN_DATA"), objrt::Box(false));
+        Ref<game::GameServerService> server = UlviBase::Service::Get<game::GameServerService>();
+        server->StartCoroutine(server->CheckDailyLogin());
+        ASSERT_TRUE(StepUntil([&] { return Player()->HasLoginData(); }));
+    }
+    // The next start: the player read back from the state file on the device, then the
+    // boot's daily-login check.
+    void Restart()
+    {
+        std::ifstream in(objrt::ToUtf8(UlviBase::GameStateManager::get_GameStatePath()), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << "the claim was kept on the device before it was sent";
+        Ref<UlviBase::Dict> state =
+            UlviBase::Json::Deserialize(UlviBase::GameStateManager::DecodeState(bytes)).As<UlviBase::Dict>();
+        ASSERT_TRUE(state);
+        Ref<game::GamePlayer> player = objrt::New<game::GamePlayer>();
+        player->FromDict(objrt::New<UlviBase::DictionaryExtended>(state));
+        m_KeepPlayer = objrt::Handle<UlviBase::Player>(player);
+        UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(player);
+        Check();
+    }
+    // Day 1's claim (500 gold) sent with the claim's answer faulted; the layer gone again.
+    void ClaimWithFault(vanta::test::LogCapture& log, const char* fault)
+    {
+        Table();
+        Check();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(Day(), 1);
+        ASSERT_TRUE(Can());
+        Player()->AddGold(50000 - Player()->GetGold());
+        ASSERT_TRUE(m_Server->SetFault("base/daily_login/main_claim/", fault));
+        int claims = 0;
+        DailyLoginLayerHandler::S().OnDailyLoginClaim = objrt::NewDelegate<UlviAction>(
+            [&claims](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { ++claims; });
+        Ref<DailyLoginLayerHandler> layer = Popup();
+        ASSERT_TRUE(StepUntil([&] { return Logged(log, "DailyLoginPopup ready") == 1; }));
+        layer->OnCollectButtonClicked(nullptr);
+        ASSERT_TRUE(StepUntil([&] { return claims == 1; }));
+        EXPECT_EQ(Player()->GetGold(), 50000u) << "no reward from an answer not read";
+        EXPECT_EQ(game::GameServerService::UnsettledClaim(), 1);
+        m_Server->ClearFaults();
+        Popups()->CloseAllPopups();
+        VE::Object::Destroy(layer->get_gameObject());
+        Step(3);
+        DailyLoginLayerHandler::S() = {};
+    }
+    void RecordedClaimRefused(const char* fault)
+    {
+        vanta::test::LogCapture log;
+        ClaimWithFault(log, fault);
+        ASSERT_FALSE(HasFatalFailure());
+        Restart();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Logged(log, kGiven), 1);
+        EXPECT_EQ(Player()->GetGold(), 50500u) << "the day's 500 gold";
+        EXPECT_FALSE(Can());
+        EXPECT_EQ(game::GameServerService::UnsettledClaim(), -1);
+        // Later starts give nothing more.
+        Player()->set_IsDirty(true);
+        UlviBase::GameLoader::get_Instance()->get_GameStateManager()->PersistData();
+        Restart();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Player()->GetGold(), 50500u);
+        EXPECT_EQ(Logged(log, kGiven), 1);
+        EXPECT_EQ(Logged(log, kDropped), 0);
+    }
+};
+
+TEST_F(DailyLoginLostAnswerTest, ARecordedClaimWhoseAnswerCannotBeReadGivesTheRewardOnceAtTheNextStart)
+{
+    RecordedClaimRefused(R"({"body": "not-zlib"})");
+}
+
+TEST_F(DailyLoginLostAnswerTest, ARecordedClaimWhoseAnswerIsABombGivesTheRewardOnceAtTheNextStart)
+{
+    RecordedClaimRefused(R"({"body": "bomb"})");
+}
+
+TEST_F(DailyLoginLostAnswerTest, AClaimThatNeverReachedTheServerIsDroppedAndStaysOpen)
+{
+    vanta::test::LogCapture log;
+    ClaimWithFault(log, R"({"http_status": 503})");
+    ASSERT_FALSE(HasFatalFailure());
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Logged(log, kDropped), 1);
+    EXPECT_EQ(Logged(log, kGiven), 0);
+    EXPECT_EQ(Player()->GetGold(), 50000u);
+    EXPECT_TRUE(Can());
+    EXPECT_EQ(game::GameServerService::UnsettledClaim(), -1);
 }
 }

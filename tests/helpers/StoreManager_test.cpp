@@ -162,6 +162,8 @@ protected:
             [](Ref<String> text) { Events5().push_back("failed " + (text ? objrt::ToUtf8(text) : "<null>")); }));
         AppstoreManager::add_marketPurchaseCancelled(
             objrt::NewDelegate<System::Action<>>([] { Events5().push_back("cancelled"); }));
+        AppstoreManager::add_marketPurchaseKept(objrt::NewDelegate<AppstoreManager::TextEvent>(
+            [](Ref<String> text) { Events5().push_back("kept " + (text ? objrt::ToUtf8(text) : "<null>")); }));
     }
     static Ref<AppstoreItem> Entry(const char* product)
     {
@@ -221,14 +223,18 @@ TEST_F(StoreManagerTest, APurchaseIsReportedOnceAndCredited)
     EXPECT_TRUE(Ids(game::STATUS::UNSENT).empty());
     EXPECT_EQ(Topups(), 1u);
 
-    // The same transaction announced again: refused without a report.
+    // The same transaction announced again: answered already, so no report and no word
+    // to the player (neither a failure nor a second success), and the purchasing flag
+    // is clear.
     Events5().clear();
+    game::GameStatus::set_InAppPurchasing(true);
     std::string again = R"({"productId":"gems100","itemId":"7","productType":1,"consumable":1,)"
                         R"("PaymentTransaction":{"transactionIdentifier":")" +
                         Ids(game::STATUS::SENT)[0] + R"(","transactionState":1,"transactionDate":"now"}})";
     PostNativeMessage("AppstoreManager", "OnMarketPurchaseDidSucceed", again.c_str());
     Frames(3);
-    EXPECT_EQ(Events5(), std::vector<std::string>{"failed <null>"});
+    EXPECT_EQ(Events5(), std::vector<std::string>{});
+    EXPECT_FALSE(game::GameStatus::get_InAppPurchasing());
     EXPECT_EQ(Topups(), 1u);
 
     // After a restart the history holds exactly what was saved.
@@ -428,7 +434,8 @@ TEST_F(StorePurchaseFaultsTest, AReportWithoutAnAnswerIsSentAgainAndCreditedOnce
     ASSERT_TRUE(m_Server->SetFault("base/shop/topup/", R"({"http_status": 503, "times": 1})"));
     AppstoreManager::BuyProduct(Entry("gems100"));
     ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 600, 1));
-    EXPECT_EQ(Events5()[0].rfind("failed ", 0), 0u) << Events5()[0];
+    EXPECT_EQ(Events5()[0], "kept The purchase is kept and will be credited once the server answers.")
+        << "kept, not failed";
     EXPECT_EQ(Ids(game::STATUS::UNSENT).size(), 1u);
     EXPECT_TRUE(Ids(game::STATUS::SENT).empty());
     EXPECT_EQ(plat::StoreFake::Get().UnfinishedTransactions().size(), 1u);
@@ -472,7 +479,7 @@ TEST_F(StorePurchaseFaultsTest, AReportWithoutAnAnswerIsSentAgainAndCreditedOnce
     Frames(30);
     m_Server->Stop();
     ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 3000, 1));
-    EXPECT_EQ(Events5()[0].rfind("failed ", 0), 0u) << Events5()[0];
+    EXPECT_EQ(Events5()[0].rfind("kept ", 0), 0u) << Events5()[0];
     EXPECT_EQ(Ids(game::STATUS::UNSENT).size(), 1u);
     EXPECT_EQ(ServerGems(), before + 300);
     StartServer(kTwoPacks, port);

@@ -52,6 +52,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include "tests/support/Regex.h"
 #include <set>
@@ -192,6 +193,7 @@ protected:
         options.settingsFile = VANTA_TEST_DEPLOYMENT_SETTINGS;
         options.seed = VANTA_DEVSERVER_SEEDS;
         options.answersDir = m_AnswersDir;
+        options.clock = m_ServerClock;
         m_Server = std::make_unique<devserver::Server>(options);
         std::string error;
         ASSERT_TRUE(m_Server->Start(&error)) << error;
@@ -405,6 +407,8 @@ protected:
     std::string m_OldStateRoot;
     std::string m_OldBundle;
     std::unique_ptr<devserver::Server> m_Server;
+    // The server's clock (seconds since 1970) when set before StartServer; else the system's.
+    std::function<int64_t()> m_ServerClock;
     vanta::test::NetworkFrameGate m_Gate{[this] { return m_Server ? m_Server->Held() : size_t{0}; }};
     // The answer fixtures the server reads (none when empty).
     std::string m_AnswersDir;

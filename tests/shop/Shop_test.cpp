@@ -16,6 +16,7 @@
 #include "game/screens/shop/ShopIAPList.h"
 #include "game/screens/shop/ShopLayerNewHandler.h"
 #include "game/screens/shop/VipBenefit.h"
+#include "game/screens/home/StatusLayerHandler.h"
 #include "tests/support/ScreenLayoutCheck.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "game/widgets/UIEventListener.h"
@@ -724,5 +725,73 @@ TEST_F(VipBenefitLayoutTest, EveryRanksLinesFitThePageOverNoButtonAndOnTheScreen
         vip->OnRightClicked();
     }
     EXPECT_GE(longest, 14) << "the data has the long ranks this checks";
+}
+
+// A purchase whose report meets a 503 is kept: the shop says it is pending and will be
+// credited, not that it failed. Sent again after its wait while the player is on the home
+// screen's status bar (the shop closed), its credit shows there at once; the store handing
+// the credited payment over again says nothing more.
+class ShopKeptPurchaseTest : public ShopTest
+{
+};
+
+TEST_F(ShopKeptPurchaseTest, AKeptPaymentSaysPendingItsLateCreditShowsOnHomeAndItsRedeliveryIsQuiet)
+{
+    UseBundlePrefabs({"uilayers/statuslayer"});
+    Ref<ShopLayerNewHandler> shop = OpenShop();
+    objrt::RootedVector<Ref<ShopIAPItemHandler>> cards = Cards(shop);
+    ASSERT_EQ(cards.size(), 2u);
+    const int32_t gemsBefore = Player()->premium_currency;
+    ASSERT_TRUE(m_Server->SetFault("base/shop/topup/", R"({"http_status": 503, "times": 1})"));
+    cards[0]->OnAppItemClicked();
+    Ref<game::ShopNewConfirmPopup> confirm =
+        Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopNewConfirmPopup>();
+    ASSERT_TRUE(Alive(confirm));
+    confirm->OnBuyClicked();
+    ASSERT_TRUE(StepUntil([&] { return Count("IAP Purchase pending: ") == 1; }, 1000));
+    Frames(2);
+    EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek())[0], "Purchase pending");
+    EXPECT_EQ(TopInfoMessage(), "Your payment is kept: its gems will be added once the server answers.");
+    EXPECT_EQ(Count("Purchase unsuccessful"), 0);
+    EXPECT_EQ(Player()->premium_currency, gemsBefore);
+
+    // Home: the shop closed, the status bar shown with the balance before the credit.
+    Popups()->CloseAllPopups();
+    Frames(3);
+    Popups()->ShowStatusLayer(true, true, true, game::MorvaLayer::Navigation);
+    Frames(3);
+    Ref<VE::GameObject> status = Popups()->GetShowStatusLayerObj();
+    ASSERT_TRUE(Alive(status));
+    Ref<game::StatusLayerHandler> bar = status->GetComponent<game::StatusLayerHandler>();
+    ASSERT_TRUE(Alive(bar));
+    auto shownGems = [&] {
+        Ref<game::UILabel> label = bar->m_diamondBarObj->GetComponentInChildren<game::UILabel>();
+        return Alive(label) ? Text(label) : std::string();
+    };
+    EXPECT_EQ(shownGems(), std::to_string(gemsBefore));
+    const size_t popups = Popups()->m_popupStack->get_Count();
+    // The report again after its wait: credited, and the bar shows the new balance.
+    ASSERT_TRUE(StepUntil([&] { return Requests("base/shop/topup/") == 2 && Player()->premium_currency > gemsBefore; },
+                          4000));
+    Frames(3);
+    EXPECT_EQ(Player()->premium_currency, 1520) << "the account's 500 and the 1020 credited";
+    EXPECT_EQ(Player()->vip_rank, 2);
+    EXPECT_EQ(shownGems(), "1,520");
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), popups) << "no failure popup on home";
+    EXPECT_EQ(Count("Purchase unsuccessful"), 0);
+
+    // The store hands the credited payment over again (a later run): no report, no word.
+    auto history = (*game::AppstoreManager::S().s_transactionHistory)[static_cast<int32_t>(game::STATUS::SENT)];
+    ASSERT_EQ(history->get_Count(), 1);
+    const std::string id = objrt::ToUtf8(history->get_Keys()->get_Item(0));
+    const std::string again = R"({"productId":"com.morva.gems.medium","itemId":"","productType":0,"consumable":1,)"
+                              R"("PaymentTransaction":{"transactionIdentifier":")" +
+                              id + R"(","transactionState":1,"transactionDate":""}})";
+    PostNativeMessage("AppstoreManager", "OnMarketPurchaseDidSucceed", again.c_str());
+    Frames(10);
+    EXPECT_EQ(Requests("base/shop/topup/"), 2);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), popups);
+    EXPECT_EQ(Count("answered by the server already; the store lets it go"), 1);
+    EXPECT_EQ(Player()->premium_currency, 1520) << "the account's 500 and the 1020 credited";
 }
 }

@@ -252,5 +252,61 @@ TEST_F(RequestTest, TheTutorialGemClaimRaisesSuccessOnceThenFailure)
     EXPECT_EQ(failures, 1) << "once per account";
     EXPECT_EQ(Bodies("base/tutorial/offline_premium_curreny_reward/").size(), 2u);
 }
+
+// Once the day's free premium summon is drawn the server's list answers the next free window,
+// its start ahead: the premium row counts down to it and its button opens the popup, whose
+// paid single summon is sent (the server and the game on one clock).
+class SummonPaidAfterFreeTest : public RequestTest
+{
+protected:
+    SummonPaidAfterFreeTest()
+    {
+        m_ServerClock = [] { return static_cast<int64_t>(g_Now); };
+    }
+};
+
+TEST_F(SummonPaidAfterFreeTest, APaidPremiumSummonAfterTheFreeOneIsSent)
+{
+    Player()->set_premium_currency(500);
+    Ref<GachaScreenSceneHandler> h = OpenScene();
+    ASSERT_TRUE(h->m_gachaData && h->m_gachaData->gacha_list);
+    Ref<Gacha> free;
+    for (auto entry : *h->m_gachaData->gacha_list)
+        if (entry.value && entry.value->get_ID() == 20u)
+            free = entry.value;
+    ASSERT_TRUE(free);
+    ASSERT_TRUE(free->get_IsFreeAvailable()) << "the day's free premium window is open";
+    h->m_selectedGacha = free;
+    h->m_isSelectedGachaFree = true;
+    h->DoNormalGachaCall();
+    ASSERT_TRUE(StepUntil([&] { return ResultShown(); })) << Top();
+    EXPECT_EQ(Player()->get_gacha_seq(), 1);
+    EXPECT_EQ(Player()->get_premium_currency(), 500) << "the free summon costs nothing";
+    Popups()->CloseAllPopups();
+    VE::Object::Destroy(h->get_gameObject());
+    Step(3);
+    g_Now += 600;
+
+    // The list again: the premium free window is spent, the next one counted down to.
+    h = OpenScene();
+    Ref<game::GachaTypeMenuListItem> row = Row(1);
+    ASSERT_TRUE(Alive(row));
+    Ref<Gacha> spent = row->m_gachaToken ? row->m_gachaToken->get_getFreeGacha() : nullptr;
+    ASSERT_TRUE(spent);
+    EXPECT_FALSE(spent->get_IsFreeAvailable());
+    EXPECT_GT(spent->get_FreeStartDate(), g_Now) << "the next window's start";
+    EXPECT_GE(row->m_timeDifference, 0);
+    const size_t before = Bodies("base/gacha/do_online/").size();
+    ChooseRow(1);
+    ASSERT_TRUE(StepUntil([&] { return Top() == "GachaSelectPopup"; })) << Top();
+    Ref<GachaSummonPopup> popup = OpenPopup();
+    ASSERT_TRUE(Alive(popup));
+    EXPECT_FALSE(popup->m_isSingleGachaFree);
+    popup->OnSingleClicked(popup->m_premiumSingleButton);
+    ASSERT_TRUE(StepUntil([&] { return Bodies("base/gacha/do_online/").size() == before + 1; }));
+    std::vector<std::string> sent = Bodies("base/gacha/do_online/");
+    EXPECT_EQ(ParamOf(sent.back(), "gacha_type_id"), 11);
+    EXPECT_EQ(ParamOf(sent.back(), "gacha_seq"), 2);
+}
 }
 }

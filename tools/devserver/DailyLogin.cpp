@@ -71,6 +71,10 @@ int DailyLogins::Answer(const std::string& key, const std::string& playerKey, ra
     rapidjson::Value call(rapidjson::kObjectType);
     call.AddMember("login_day", loginDay, a);
     call.AddMember("can_login", claimedDay != today, a);
+    // The day of the last claim the server recorded: the game settles by it a claim whose
+    // answer it never read.
+    if (claimedDay != INT64_MIN)
+        call.AddMember("claim_day", claimedDay, a);
     parts.AddMember("call_data", call, a);
     return 0;
 }

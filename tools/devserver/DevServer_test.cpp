@@ -1893,6 +1893,53 @@ TEST_F(DevServerAccountsTest, RefusalsGrantNothingAndLeaveTheAccountAsItWas)
 // An event battle's continue resumes only the battle this server started for the
 // account and its event, not ended; its end credits the gems its answer grants and
 // answers the balances they leave.
+// The free window the list answers once its free summon is drawn is the next one, its start
+// ahead: the game counts down to it and lets the paid summon through meanwhile.
+class DevServerSpentFreeWindowTest : public DevServerAccountsTest
+{
+};
+
+TEST_F(DevServerSpentFreeWindowTest, ADrawnFreeWindowIsAnsweredAsTheNextOne)
+{
+    std::atomic<int64_t> now{1767225600};
+    clock = [&now] { return now.load(); };
+    StartSeeded(VANTA_DEVSERVER_SEEDS);
+    rapidjson::Document login = CallData(Call("/base/player/login/?", "", ""));
+    ASSERT_TRUE(login.IsObject());
+    const std::string key = login["player_key"].GetString(), session = login["session_token"].GetString();
+    auto premiumFree = [&] {
+        rapidjson::Document list = CallData(Call("/base/gacha/main/?", key, session));
+        EXPECT_TRUE(list.IsObject() && list["gacha_list"].IsObject() && list["gacha_list"].HasMember("20"));
+        rapidjson::Document out;
+        if (list.IsObject() && list["gacha_list"].IsObject() && list["gacha_list"].HasMember("20"))
+            out.CopyFrom(list["gacha_list"]["20"], out.GetAllocator());
+        return out;
+    };
+    rapidjson::Document open = premiumFree();
+    ASSERT_TRUE(open.IsObject());
+    EXPECT_TRUE(open["ef"].GetBool());
+    EXPECT_EQ(open["fsd"].GetDouble(), 1767225600.0);
+    ASSERT_EQ(Status(Call("/base/gacha/do_online/?", key, session,
+                          R"({"gacha_type_id":20,"gacha_state":1,"gacha_seq":1})")),
+              0);
+    now += 600;
+    rapidjson::Document spent = premiumFree();
+    ASSERT_TRUE(spent.IsObject());
+    EXPECT_FALSE(spent["ef"].GetBool());
+    EXPECT_EQ(spent["fsd"].GetDouble(), 1767225600.0 + 86400) << "the next day's window";
+    EXPECT_EQ(spent["fed"].GetDouble(), 1767225600.0 + 86400 + 7200);
+    EXPECT_GT(spent["fsd"].GetDouble(), static_cast<double>(now.load()));
+    // The paid single summon goes through meanwhile, and the next window opens its free one.
+    EXPECT_EQ(Status(Call("/base/gacha/do_online/?", key, session,
+                          R"({"gacha_type_id":11,"gacha_state":1,"gacha_seq":2})")),
+              0);
+    now = 1767225600 + 86400 + 60;
+    rapidjson::Document next = premiumFree();
+    ASSERT_TRUE(next.IsObject());
+    EXPECT_TRUE(next["ef"].GetBool());
+    EXPECT_EQ(next["fsd"].GetDouble(), 1767225600.0 + 86400);
+}
+
 class DevServerEventBattlesTest : public DevServerAccountsTest
 {
 };

@@ -257,11 +257,34 @@ void Gachas::WriteRecord(const Record& r, int64_t firstList, int64_t now, int64_
     out.AddMember("gi", r.kind, a);
     out.AddMember("sr", r.socialReward, a);
     out.AddMember("cr", r.goldReward, a);
-    const Window w = WindowOf(r, firstList, now);
-    // A window the player has drawn its free summon in is closed for it.
-    out.AddMember("ef", w.open && freeDrawn != static_cast<int64_t>(w.start), a);
+    const Window w = ShownWindow(r, firstList, now, freeDrawn);
+    out.AddMember("ef", w.open, a);
     out.AddMember("fsd", w.start, a);
     out.AddMember("fed", w.end, a);
+}
+
+Gachas::Window Gachas::ShownWindow(const Record& r, int64_t firstList, int64_t now, int64_t freeDrawn) const
+{
+    Window w = WindowOf(r, firstList, now);
+    // A window the player has drawn its free summon in is over for it: the answer is the
+    // next one, not yet open, so that the game counts down to its start (a start already
+    // past reads as a window the game must ask about again, and blocks the paid summon).
+    if (w.open && freeDrawn == static_cast<int64_t>(w.start))
+    {
+        w.open = false;
+        w.start += static_cast<double>(r.freePeriod);
+        if (w.end != 0)
+            w.end += static_cast<double>(r.freePeriod);
+    }
+    return w;
+}
+
+bool Gachas::FreeWindowAhead(const Record& r, int64_t firstList, int64_t now, int64_t freeDrawn) const
+{
+    if (!r.free || r.freePeriod > 0)
+        return true;
+    const Window w = WindowOf(r, firstList, now);
+    return w.open ? freeDrawn != static_cast<int64_t>(w.start) : static_cast<double>(now) < w.start;
 }
 
 int Gachas::ListAnswer(const std::string& playerKey, rapidjson::Document& parts)
@@ -278,6 +301,9 @@ int Gachas::ListAnswer(const std::string& playerKey, rapidjson::Document& parts)
         const int64_t drawn = r.free ? FreeDrawnIn(playerKey, r.id) : kNoFreeDraw;
         if (drawn == kFreeDrawUnknown)
             return kStatusServerFailure;
+        // A free summon of one window only, drawn or past, is offered no more.
+        if (!FreeWindowAhead(r, first, now, drawn))
+            continue;
         rapidjson::Value record;
         WriteRecord(r, first, now, drawn, record, a);
         const std::string id = std::to_string(r.id);

@@ -74,6 +74,11 @@ private:
     };
 
     const Record* Find(int64_t id) const;
+    // The free window the list answers for the player: the current one, or the next when
+    // the player has drawn the current one's free summon.
+    Window ShownWindow(const Record& r, int64_t firstList, int64_t now, int64_t freeDrawn) const;
+    // False for a free record of a single window that the player has drawn or that is past.
+    bool FreeWindowAhead(const Record& r, int64_t firstList, int64_t now, int64_t freeDrawn) const;
     // The start of the window the player last drew a record's free summon in.
     static constexpr int64_t kNoFreeDraw = INT64_MIN;
     static constexpr int64_t kFreeDrawUnknown = INT64_MIN + 1;  // the database failed

@@ -436,6 +436,9 @@ objrt::Coro DailyLoginLayerHandler::ClaimFlow()
     Ref<VantaEngine::GameObject> blocking = popups ? popups->get_Blocking() : nullptr;
     if (Alive(blocking))
         blocking->SetActive(true);
+    // Kept before it is sent: a claim the server records gives its reward once, even when
+    // its answer is lost or refused (the next daily-login check settles it).
+    GameServerService::ClaimSent(m_daily_loginDay);
     Ref<UlviBase::HttpTask> task = UlviBase::Service::Get<GameServerService>()->ClaimDailyLoginReward(0, nullptr);
     if (task)
         co_yield task->get_UntilDone();
@@ -444,6 +447,7 @@ objrt::Coro DailyLoginLayerHandler::ClaimFlow()
     Ref<UlviBase::HttpResponse> response = task ? task->get_Response() : nullptr;
     if (response && response->IsSuccess())
     {
+        GameServerService::ClaimAnswered(response->GetDecodedResponse());
         if (popups)
             popups->ShowDailyLoginConfirmPopup(
                 m_claimReward, objrt::NewDelegate<UlviAction>([](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) {
@@ -483,32 +487,7 @@ objrt::Coro DailyLoginLayerHandler::ClaimFlow()
 
 void DailyLoginLayerHandler::GetReward()
 {
-    Ref<MDailyLoginReward> record = RecordOf(m_dailyLoginDict, m_daily_loginDay);
-    Ref<GamePlayer> player = GameUtility::GetGamePlayer();
-    if (!record || !player)
-        return;
-    int32_t quantity = record->rq;
-
-    if (record->vb >= 1 && player->vip_rank >= record->vb)
-        quantity *= 2;
-    uint32_t id = record->GetRewardID();
-    switch (record->get_RewardType())
-    {
-    case DailyLoginRewardType::Item:
-    case DailyLoginRewardType::Material: player->AddItem(id, quantity); break;
-    case DailyLoginRewardType::EvolutionMaterial: player->AddEvolutionItem(id, quantity); break;
-    case DailyLoginRewardType::Unit: player->AddUnit(id, false, true); break;
-    case DailyLoginRewardType::Diamonds: player->AddPremiumCurrency(quantity); break;
-    case DailyLoginRewardType::Gold: player->AddGold(static_cast<uint32_t>(quantity)); break;
-    case DailyLoginRewardType::Shard:
-        player->AddUnitShard(id, quantity);
-        AnalyticsManager::trackUnitShard(id, static_cast<AnalyticsManager::AREA>(1), quantity);
-        break;
-    case DailyLoginRewardType::Energy: player->AddEnergy(quantity, false); break;
-    case DailyLoginRewardType::MorvaPass: player->AddPass(static_cast<uint32_t>(quantity)); break;
-    default: break;
-    }
-    player->set_IsDirty(true);
+    GameServerService::GiveDailyLoginReward(RecordOf(m_dailyLoginDict, m_daily_loginDay));
 }
 
 void DailyLoginLayerHandler::OnCloseClicked()

@@ -108,6 +108,8 @@ void EarlyBirdLayerHandler::OnEnable()
     IAPService::add_OnPurchaseDone(objrt::NewDelegate<UlviAction>(this, &EarlyBirdLayerHandler::HandleOnPurchaseDone));
     IAPService::add_OnPurchaseCancelled(
         objrt::NewDelegate<UlviAction>(this, &EarlyBirdLayerHandler::HandleOnPurchaseCancelled));
+    IAPService::add_OnPurchasePending(
+        objrt::NewDelegate<UlviAction>(this, &EarlyBirdLayerHandler::HandleOnPurchasePending));
 }
 
 void EarlyBirdLayerHandler::OnDisable()
@@ -116,6 +118,8 @@ void EarlyBirdLayerHandler::OnDisable()
         objrt::NewDelegate<UlviAction>(this, &EarlyBirdLayerHandler::HandleOnPurchaseDone));
     IAPService::remove_OnPurchaseCancelled(
         objrt::NewDelegate<UlviAction>(this, &EarlyBirdLayerHandler::HandleOnPurchaseCancelled));
+    IAPService::remove_OnPurchasePending(
+        objrt::NewDelegate<UlviAction>(this, &EarlyBirdLayerHandler::HandleOnPurchasePending));
 }
 
 bool EarlyBirdLayerHandler::IsValidate()
@@ -316,6 +320,15 @@ void EarlyBirdLayerHandler::HandleOnPurchaseDone(Args args)
     if (popups)
         popups->ShowGeneralInfoPopup(Text("POPUP_ERROR_TEXT"), Text("POPUP_PURCHASE_UNSUCCESSFUL_TEXT"), Text(""), true,
                                      nullptr, true);
+}
+
+void EarlyBirdLayerHandler::HandleOnPurchasePending(Args)
+{
+    Note(m_debugMessage, "Purchase Pending");
+    Blocking(false);
+    if (Ref<PopupService> popups = Popups())
+        popups->ShowGeneralInfoPopup(Text("POPUP_PURCHASE_PENDING_TITLE"), Text("POPUP_PURCHASE_PENDING_TEXT"),
+                                     Text("OK_TEXT"), true, nullptr, true);
 }
 
 void EarlyBirdLayerHandler::HandleOnPurchaseCancelled(Args)

@@ -100,6 +100,7 @@ public:
     void ShowPurchasePopup();
     void HandleOnPurchaseDone(Args args);
     void HandleOnPurchaseCancelled(Args args);
+    void HandleOnPurchasePending(Args args);
     void MoveToInbox(Args args);
     void OnCloseClicked();
     void OnInboxClicked();

@@ -1,4 +1,5 @@
 #include "game/screens/home/MainScreenSceneHandler.h"
+#include "game/online/IAPService.h"
 #include "game/battle/data/PlayerSquadData.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/ui/ConnectionRetry.h"
@@ -222,6 +223,8 @@ void MainScreenSceneHandler::OnEnable()
     objrt::AddHandler(InboxLayerHandler::S().OnInboxView, s[21]);
     objrt::AddHandler(InboxLayerHandler::S().OnInboxClose, s[22]);
     objrt::AddHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[23]);
+    // A kept purchase credited while the home screen is shown: its VIP rank too.
+    IAPService::add_OnPurchaseDone(s[23]);
 }
 
 void MainScreenSceneHandler::OnDisable()
@@ -258,6 +261,7 @@ void MainScreenSceneHandler::OnDisable()
     objrt::RemoveHandler(InboxLayerHandler::S().OnInboxView, s[21]);
     objrt::RemoveHandler(InboxLayerHandler::S().OnInboxClose, s[22]);
     objrt::RemoveHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[23]);
+    IAPService::remove_OnPurchaseDone(s[23]);
     m_subscriptions = nullptr;
     VantaExtensions::MorvaExtensions::ReleaseAttachedSqlText(get_gameObject());
 }

@@ -1,4 +1,5 @@
 #include "game/screens/home/StatusLayerHandler.h"
+#include "game/online/IAPService.h"
 
 #include "api/Transform.h"
 #include "api/YieldInstructions.h"
@@ -131,6 +132,8 @@ void StatusLayerHandler::OnEnable()
     objrt::AddHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[kGiveResource]);
     // A gem purchase's balance comes with the server's answer, before the shop says so.
     objrt::AddHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[kUpdateGemData]);
+    // A kept purchase credited later, wherever the player is (no shop open to say so).
+    IAPService::add_OnPurchaseDone(s[kUpdateGemData]);
     // The tutorial's gem gift adds gems or, failed, shows what the server kept.
     objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[kUpdateGemData]);
     objrt::AddHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[kUpdateGemData]);
@@ -160,6 +163,7 @@ void StatusLayerHandler::OnDisable()
     MorvaCheatLayerHandler::remove_OnplayerMaxLevelEvent(s[kPlayerMaxLevel]);
     objrt::RemoveHandler(MorvaCheatLayerHandler::S().OnGiveResource, s[kGiveResource]);
     objrt::RemoveHandler(ShopLayerNewHandler::S().OnInAppPurchaseSuccess, s[kUpdateGemData]);
+    IAPService::remove_OnPurchaseDone(s[kUpdateGemData]);
     objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimSuccessEvent, s[kUpdateGemData]);
     objrt::RemoveHandler(GachaScreenSceneHandler::S().OnTutorialGemClaimFailEvent, s[kUpdateGemData]);
     objrt::RemoveHandler(InboxLetterDetailPopupHandler::S().OnInboxDetailClaimRewardsButtonClicked,

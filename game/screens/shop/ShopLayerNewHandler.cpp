@@ -211,6 +211,7 @@ void ShopLayerNewHandler::Subscribe(bool add)
         objrt::AddHandler(S().OnYesButtonClicked, on(&Self::OnYesButton));
         IAPService::add_OnPurchaseDone(on(&Self::IAPPurchaseDone));
         IAPService::add_OnPurchaseCancelled(on(&Self::IAPPurchaseCancelled));
+        IAPService::add_OnPurchasePending(on(&Self::IAPPurchasePending));
         objrt::AddHandler(S().OnInAppPurchaseSuccess, on(&Self::OnUpdateShopData));
         IAPService::add_OnProductListLoadFailed(on(&Self::OnProductListLoadFailed));
         return;
@@ -219,6 +220,7 @@ void ShopLayerNewHandler::Subscribe(bool add)
     objrt::RemoveHandler(S().OnYesButtonClicked, on(&Self::OnYesButton));
     IAPService::remove_OnPurchaseDone(on(&Self::IAPPurchaseDone));
     IAPService::remove_OnPurchaseCancelled(on(&Self::IAPPurchaseCancelled));
+    IAPService::remove_OnPurchasePending(on(&Self::IAPPurchasePending));
     objrt::RemoveHandler(S().OnInAppPurchaseSuccess, on(&Self::OnUpdateShopData));
     IAPService::remove_OnProductListLoadFailed(on(&Self::OnProductListLoadFailed));
 }
@@ -659,6 +661,16 @@ void ShopLayerNewHandler::IAPPurchaseDone(Args args)
     Info("POPUP_ERROR_TEXT", "POPUP_PURCHASE_UNSUCCESSFUL_TEXT", true, true);
 }
 
+void ShopLayerNewHandler::IAPPurchasePending(Args args)
+{
+    // Paid and kept: its gems come once the server answers the report sent again.
+    Blocking(false);
+    if (args && args->Length() > 0)
+        if (Ref<String> note = (*args)[0] ? (*args)[0].As<String>() : nullptr; note && note->Length() > 0)
+            VE::Debug::Log(Text("IAP Purchase pending: " + Utf8(note)));
+    Info("POPUP_PURCHASE_PENDING_TITLE", "POPUP_PURCHASE_PENDING_TEXT", true, true);
+}
+
 void ShopLayerNewHandler::IAPPurchaseCancelled(Args)
 {
     Blocking(false);
@@ -763,6 +775,7 @@ OBJRT_REGISTER(game::ShopLayerNewHandler, "", "ShopLayerNewHandler")
     c.Method("OnYesButton", &T::OnYesButton, Private);
     c.Method("IAPPurchaseDone", &T::IAPPurchaseDone, Private);
     c.Method("IAPPurchaseCancelled", &T::IAPPurchaseCancelled, Private);
+    c.Method("IAPPurchasePending", &T::IAPPurchasePending, Private);
     c.Method("OnProductListLoadFailed", &T::OnProductListLoadFailed, Private);
     c.Method("OnUpdateShopData", &T::OnUpdateShopData, Private);
     c.Method("OnGetFreeDiamondsCompleted", &T::OnGetFreeDiamondsCompleted, Private);

@@ -89,6 +89,8 @@ public:
     void OnYesButton(Args args);
     void IAPPurchaseDone(Args args);
     void IAPPurchaseCancelled(Args args);
+    // A paid purchase kept for a later report: "Purchase pending", to be credited.
+    void IAPPurchasePending(Args args);
     void OnProductListLoadFailed(Args args);
     void OnUpdateShopData(Args args);
     void OnGetFreeDiamondsCompleted(Args args);
