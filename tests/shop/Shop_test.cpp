@@ -787,8 +787,17 @@ TEST_F(ShopKeptPurchaseTest, AKeptPaymentSaysPendingItsLateCreditShowsOnHomeAndI
     const std::string again = R"({"productId":"com.morva.gems.medium","itemId":"","productType":0,"consumable":1,)"
                               R"("PaymentTransaction":{"transactionIdentifier":")" +
                               id + R"(","transactionState":1,"transactionDate":""}})";
+    static int failures;
+    failures = 0;
+    Ref<UlviAction> failed = objrt::NewDelegate<UlviAction>([](Args args) {
+        Ref<System::Object> first = args && args->Length() > 0 ? (*args)[0] : nullptr;
+        failures += !(first && first->klass() == objrt::ClassOf<objrt::Bool>() && objrt::Unbox<objrt::Bool>(first));
+    });
+    game::IAPService::add_OnPurchaseDone(failed);
     PostNativeMessage("AppstoreManager", "OnMarketPurchaseDidSucceed", again.c_str());
     Frames(10);
+    game::IAPService::remove_OnPurchaseDone(failed);
+    EXPECT_EQ(failures, 0) << "no failure told to a shop or offer that listens";
     EXPECT_EQ(Requests("base/shop/topup/"), 2);
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), popups);
     EXPECT_EQ(Count("answered by the server already; the store lets it go"), 1);
