@@ -57,4 +57,40 @@ TEST_F(GameAllyListShotsTest, TheAllyListDraggedToItsEndPicksFromItsLastRow)
         << int(before[0]) << "," << int(before[1]) << "," << int(before[2]) << " then " << int(after[0]) << ","
         << int(after[1]) << "," << int(after[2]);
 }
+
+// Quick swipes, as a thumb flicks the list of twenty candidates (seventeen friends, three
+// strangers): 150 points in 12 ticks three times back to back, then 160 in 8 and 200 in 12, each
+// starting where the one before did. Where the list comes to rest that point may fall between
+// two rows; a drag begun there still moves the list, so the swipes carry it to its last row,
+// whose select button the last tap presses (the press names the row's entry).
+class GameAllyListQuickSwipesShotsTest : public GameAllyListShotsTest
+{
+};
+
+TEST_F(GameAllyListQuickSwipesShotsTest, QuickSwipesCarryTheAllyListToItsLastRow)
+{
+    PassTutorial();
+    MergeIntoEveryCopy({VANTA_DEVSERVER_SEEDS "/../input/tour-player.json"});
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/allies-seventeen-friends.json"});
+    setenv("VANTA_GAME_LOG", "info", 1);
+    const std::string swipes = "+1 drag 284 260 284 110 12\n+13 drag 284 260 284 110 12\n+13 drag 284 260 284 110 12\n"
+                               "+30 drag 284 270 284 110 8\n+30 drag 284 270 284 110 8\n+30 drag 284 270 284 110 8\n"
+                               "+30 drag 284 280 284 80 12\n+30 drag 284 280 284 80 12\n+30 drag 284 280 284 80 12\n";
+    ASSERT_EQ(Run("log:\"MainScreen is ready for input\"+60 load-level DevScreens\n+200 tap 15 15\n+40 tap 100 160\n"
+                  "log:\"Screen FriendSelectionLayer:\"+60 screenshot allies.png\n" +
+                      swipes + "+180 screenshot allies_end.png\n+1 tap 480 295\n+120 screenshot allies_chosen.png\n+30 quit\n",
+                  90),
+              0)
+        << Log();
+    const std::string log = Log();
+    // Every swipe began on a row, none on the backdrop behind the list.
+    EXPECT_EQ(log.find("Panel/Background/PopupTouchBlocker"), std::string::npos) << "a swipe fell between two rows";
+    // The last tap: the select button of the last candidate's row (entry 19).
+    const size_t tap = log.rfind("Press at (480, 25): ");
+    ASSERT_NE(tap, std::string::npos);
+    const std::string pressed = log.substr(tap, log.find('\n', tap) - tap);
+    EXPECT_NE(pressed.find("FriendListScroll/FriendList/19/SelectButton"), std::string::npos) << pressed;
+    const std::vector<Image> shots = ReadableShots({"allies.png", "allies_end.png", "allies_chosen.png"});
+    ASSERT_EQ(shots.size(), 3u);
+}
 }

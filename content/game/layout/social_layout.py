@@ -325,8 +325,10 @@ def friend_selection_layer():
         drag = holder.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS))
         lst = holder.add(Node("FriendList", (0, 0, 0), (sc, sc, 1)))
         row = lst.add(Node("Row", active=False))
-        # A touch anywhere on the row drags the list.
-        row.comp(Comp('BoxCollider', fields=(520 / sc, 42 / sc)))
+        # A touch anywhere on the row drags the list: the collider takes the row's whole pitch
+        # (46 points), so that the rows meet without a gap a drag could start in and fall through
+        # to the backdrop.
+        row.comp(Comp('BoxCollider', fields=(520 / sc, 46 / sc)))
         contents = (lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id)
         row.comp(Comp('Behaviour', (0, ids["contents"]), contents))
         overlay = row.add(s.sprite("Overlay", (0, 0, 0), (520 / sc, 42 / sc), 2, ROW_DARK))
