@@ -109,6 +109,9 @@ check_value() {
       whole_within "$value" 0 $largest_long || refuse "$name needs a whole number of frames, not '$value'" ;;
     --seed)
       whole_within "$value" 0 4294967295 || refuse "$name needs a whole number from 0 to 4294967295, not '$value'" ;;
+    --calendar)
+      whole_within "$value" 0 253402300799 ||
+        refuse "$name needs a whole number of seconds from 0 to 253402300799, not '$value'" ;;
     --screenshot-every)
       whole_within "$value" 1 $largest_long || refuse "$name needs a positive whole number, not '$value'" ;;
     --auto-dismiss)

@@ -390,6 +390,9 @@ class RunScript(unittest.TestCase):
             (["--url-map", "https://a/"], "run.sh: --url-map needs FROM=TO, not 'https://a/'"),
             (["--launch-notification", "{}"], "run.sh: --launch-notification needs local:JSON or remote:JSON"),
             (["--net", "inproc"], "run.sh: --net inproc: this build has no in-process transport"),
+            (["--calendar", "abc"],
+             "run.sh: --calendar needs a whole number of seconds from 0 to 253402300799, not 'abc'"),
+            (["--calendar=253402300800"], "run.sh: --calendar needs a whole number of seconds from 0 to 253402300799"),
         ]
         for args, message in cases:
             done = subprocess.run(["bash", self.script()] + args, env=self.env, capture_output=True, text=True,
@@ -399,7 +402,7 @@ class RunScript(unittest.TestCase):
         done = subprocess.run(["bash", self.script(), "--frames", "7", "--seconds=2.5", "--profile", "tablet-ios8",
                                "--gfx=gles2", "--draw", "every", "--size", "120x160", "--seed", "4294967295",
                                "--scale=0.5", "--max-wall-seconds", "100000000", "--auto-dismiss", "100000000",
-                               "--size=16384x1"],
+                               "--size=16384x1", "--calendar", "253402300799"],
                               env=self.env, capture_output=True, text=True, timeout=120)
         self.assertEqual(done.returncode, 0, done.stderr)
 

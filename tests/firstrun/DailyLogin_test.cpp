@@ -436,4 +436,30 @@ TEST_F(DailyLoginLostAnswerTest, AClaimThatNeverReachedTheServerIsDroppedAndStay
     EXPECT_TRUE(Can());
     EXPECT_EQ(game::GameServerService::UnsettledClaim(), -1);
 }
+
+// The server's refusal of a second claim the same day (status 301) reads as such, not as a
+// lost connection.
+TEST_F(DailyLoginLostAnswerTest, AClaimRefusedAsClaimedTodaySaysSo)
+{
+    vanta::test::LogCapture log;
+    ClaimWithFault(log, R"({"status_no": 301})");
+    ASSERT_FALSE(HasFatalFailure());
+    // ClaimWithFault closes the popups: the claim again, to read the popup it leaves.
+    ASSERT_TRUE(m_Server->SetFault("base/daily_login/main_claim/", R"({"status_no": 301})"));
+    int claims = 0;
+    DailyLoginLayerHandler::S().OnDailyLoginClaim =
+        objrt::NewDelegate<UlviAction>([&claims](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { ++claims; });
+    Ref<DailyLoginLayerHandler> layer = Popup();
+    ASSERT_TRUE(StepUntil([&] { return Logged(log, "DailyLoginPopup ready") == 2; }));
+    layer->OnCollectButtonClicked(nullptr);
+    ASSERT_TRUE(StepUntil([&] { return claims == 1; }));
+    Step(3);
+    PopupService::GameObjectRef top = OnlyLayer(Popups(), "General_InfoPopup");
+    ASSERT_TRUE(Alive(top));
+    const std::vector<std::string> info = InfoTexts(top);
+    ASSERT_GE(info.size(), 2u);
+    EXPECT_EQ(info[0], "Already claimed");
+    EXPECT_EQ(info[1], "Today's reward has been claimed already. Come back tomorrow.");
+    m_Server->ClearFaults();
+}
 }

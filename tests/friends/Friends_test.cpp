@@ -460,6 +460,32 @@ TEST_F(FriendsTest, TheRequestsTabListsTheServersRequestsAndAcceptSendsTheKey)
     EXPECT_FALSE(Player()->IsFriend(S("dev-friend-4")));
 }
 
+// Accept at a full friend list says the list is full, not that the server cannot be reached,
+// and sends nothing.
+class FullListAcceptTest : public FriendsTest
+{
+};
+
+TEST_F(FullListAcceptTest, AcceptAtAFullListSaysTheListIsFull)
+{
+    AddRequest("local-1", Now() + kDay);
+    Ref<SocialFriendLayerHandler> hub = OpenHub();
+    ASSERT_TRUE(Alive(hub));
+    hub->OnTabClicked(hub->m_requestTab);
+    auto rows = [&] { return Names<game::SocialRequestMenuItemHandler>(hub->m_requestListHandler); };
+    ASSERT_TRUE(StepUntil([&] { return !Blocking() && !rows().empty(); }));
+    Player()->friend_capacity_purchased = 0;
+    Player()->socialData->m_currentFriends = 20;
+    const int sent = Sent("base/friend/accept_reject/");
+    RowAt<game::SocialRequestMenuItemHandler>(hub->m_requestListHandler, 0)->OnAcceptFriendClicked();
+    Step(3);
+    const std::vector<std::string> info = TopInfo();
+    ASSERT_GE(info.size(), 2u);
+    EXPECT_EQ(info[0], "Friend list full");
+    EXPECT_EQ(info[1], "Your friend list is full.");
+    EXPECT_EQ(Sent("base/friend/accept_reject/"), sent);
+}
+
 // The Requests tab with two requests as a player sees it: the headers over the accept and
 // reject buttons read "Accept" and "Reject", apart from each other, and no text runs over a
 // button or off the screen.

@@ -40,6 +40,9 @@ using System::String;
 
 namespace
 {
+// The game server's status for a claim of a day already claimed.
+constexpr int32_t kStatusClaimedToday = 301;
+
 Ref<String> Text(const std::string& text)
 {
     return String::NewUtf8(text);
@@ -475,7 +478,16 @@ objrt::Coro DailyLoginLayerHandler::ClaimFlow()
         // a lost connection. The log says which.
         const bool refused = AnswerFailure::IsRefused(response);
         VantaEngine::Debug::LogWarning(Text(AnswerFailure::LogLine("the daily login's claim", response)));
-        if ((refused || !PopupService::HandleErrorMessage(status)) && popups)
+        // The server's own refusal of a second claim the same day says so, not that it cannot
+        // be reached.
+        if (!refused && static_cast<int32_t>(status->status_no) == kStatusClaimedToday)
+        {
+            if (popups)
+                popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text("POPUP_DAILY_LOGIN_CLAIMED_TITLE"), nullptr),
+                                             SqlText::LoadSqlText(Text("POPUP_DAILY_LOGIN_CLAIMED_TEXT"), nullptr),
+                                             Text(""), true, nullptr, false);
+        }
+        else if ((refused || !PopupService::HandleErrorMessage(status)) && popups)
             popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(Text(AnswerFailure::TitleKey(refused)), nullptr),
                                          SqlText::LoadSqlText(Text(AnswerFailure::DescriptionKey(refused)), nullptr),
                                          Text(""), true, nullptr, false);

@@ -651,6 +651,15 @@ void SocialRequestMenuItemHandler::Decided(bool done)
 void SocialRequestMenuItemHandler::OnAcceptFriendClicked()
 {
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
+    // A full friend list takes no one more: said as such, not as a lost connection.
+    if (player && m_friendPlayerID && !player->HasCapacityForNewFriend())
+    {
+        if (Ref<PopupService> popups = Popups())
+            popups->ShowGeneralInfoPopup(SqlText::LoadSqlText(K("FRIEND_LIMIT_TEXT"), nullptr),
+                                         SqlText::LoadSqlText(K("FRIEND_LIMIT_MESSAGE_TEXT"), nullptr), String::Empty(),
+                                         false, nullptr, false);
+        return;
+    }
     Decided(player && m_friendPlayerID && player->AcceptFriendRequest(m_friendPlayerID));
 }
 
