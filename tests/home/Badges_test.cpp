@@ -243,4 +243,28 @@ TEST_F(BadgesTest, MaintenanceIsTheOnlyPopupOfAFailedRequest)
     EXPECT_FALSE(Blocking());
     EXPECT_FALSE(game::MainScreenSceneHandler::S().gotInboxData);
 }
+
+// The inbox opened against an answer that came and is refused (unreadable, or a bomb): the
+// refused popup alone, no "Connection error" under it.
+class RefusedInboxOpenTest : public BadgesTest
+{
+};
+
+TEST_F(RefusedInboxOpenTest, ARefusedInboxAnswerShowsOnePopup)
+{
+    Ref<game::MainScreenSceneHandler> home = MakeHome();
+    for (const char* fault : {R"({"body": "not-zlib"})", R"({"body": "bomb"})"})
+    {
+        SCOPED_TRACE(fault);
+        Popups()->CloseAllPopups();
+        Step(3);
+        ASSERT_TRUE(m_Server->SetFault("base/inbox/main/", fault));
+        home->OnInboxClicked();
+        ASSERT_TRUE(StepUntil([&] { return !Stack().empty(); }));
+        Step(10);
+        ASSERT_EQ(Stack().size(), 1u) << "one popup";
+        EXPECT_EQ(TopTexts()[0], objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_ERROR_TEXT"), nullptr)));
+        EXPECT_FALSE(Blocking());
+    }
+}
 }

@@ -1011,6 +1011,9 @@ objrt::Coro MainScreenSceneHandler::FetchDataAndShowInbox()
         }
         co_return;
     }
+    // An answer that came and was refused: the inbox service's own popup says so, alone.
+    if (AnswerFailure::IsRefused(response))
+        co_return;
     if (response && PopupService::HandleErrorMessage(response->status_data))
         co_return;
     ShowConnectionError();
