@@ -355,4 +355,31 @@ TEST_F(BattleLogRefusedTest, TheRecordsSayWhetherTheAnswerCameAndWasRefusedOrNev
         Frames(2);
     }
 }
+
+// A battle log of 2 x 10^5 attacks is kept to the most a list shows, with one line; a short
+// log is kept whole and says nothing.
+class BattleLogBoundTest : public ArenaStandingsTest
+{
+};
+
+TEST_F(BattleLogBoundTest, ALongLogKeepsItsMostRowsWithOneLine)
+{
+    vanta::test::LogCapture log;
+    std::string text = R"({"attack_log": [)";
+    for (int i = 0; i < 200000; ++i)
+        text += i ? R"(,{"win": 1})" : R"({"win": 1})";
+    text += R"(], "defense_log": [{"win": 0}, {"win": 1}]})";
+    Ref<game::PVPBattleLogs> logs = game::UIPVPRecord::ReadLogs(S(text));
+    ASSERT_TRUE(logs && logs->attack_log && logs->defense_log);
+    EXPECT_EQ(logs->attack_log->get_Count(), game::UIPVPRecord::kMostBattleLogRows);
+    EXPECT_EQ(logs->defense_log->get_Count(), 2);
+    int lines = 0, others = 0;
+    for (const auto& m : log.Messages())
+    {
+        lines += m.text.rfind("The battle log answer lists 200000 attacks; the first 100 are kept", 0) == 0;
+        others += m.text.rfind("The battle log answer lists", 0) == 0;
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(others, 1) << "nothing said of the short log";
+}
 }

@@ -220,14 +220,30 @@ void UIPVPRecord::FetchLogsRequestCompleted(Ref<objrt::Array<Ref<System::Object>
 
 Ref<PVPBattleLogs> UIPVPRecord::ReadLogs(Ref<String> decoded)
 {
+    Ref<PVPBattleLogs> logs;
     try
     {
-        return decoded ? UlviBase::Json::Read<PVPBattleLogs>(objrt::ToUtf8(decoded)) : Ref<PVPBattleLogs>(nullptr);
+        logs = decoded ? UlviBase::Json::Read<PVPBattleLogs>(objrt::ToUtf8(decoded)) : Ref<PVPBattleLogs>(nullptr);
     }
     catch (const objrt::ManagedException&)
     {
         return nullptr;
     }
+    // Each log keeps its first records up to the most a list shows, as the rankings do; past
+    // them, one line says so.
+    auto bound = [](const Ref<ArenaList<PVPBattleLogItem>>& list, const char* which) {
+        if (!list || list->get_Count() <= kMostBattleLogRows)
+            return;
+        VE::Debug::LogWarning(Text("The battle log answer lists " + std::to_string(list->get_Count()) + " " + which +
+                                   "; the first " + std::to_string(kMostBattleLogRows) + " are kept"));
+        list->RemoveRange(kMostBattleLogRows, list->get_Count() - kMostBattleLogRows);
+    };
+    if (logs)
+    {
+        bound(logs->attack_log, "attacks");
+        bound(logs->defense_log, "defences");
+    }
+    return logs;
 }
 
 void UIPVPRecord::PopulateData()

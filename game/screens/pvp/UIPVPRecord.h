@@ -2,6 +2,7 @@
 // The arena's battle records: the player's recent attacks and defences in two tabs,
 // asked of the game server each time the window opens. Each row shows the opponent's
 // leader, name, how long ago the battle was, its outcome and the points it moved.
+#include "game/data/player/NewsArenaRecords.h"
 #include "game/plugins/UlviAction.h"
 #include "game/ui/lists/UIObjectList.h"
 #include "objrt/coro.h"
@@ -108,6 +109,8 @@ public:
     void PopulateData();
     void FetchLogsRequestCompleted(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     // The log answer's text as the battle logs; null when it is none.
+    // The most records each log (attacks, defences) keeps.
+    static constexpr int32_t kMostBattleLogRows = kMostRankingRows;
     static objrt::Ref<PVPBattleLogs> ReadLogs(objrt::Ref<System::String> decoded);
     void OnAttackButtonClicked();
     void OnDefenseButtonClicked();
