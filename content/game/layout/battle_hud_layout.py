@@ -53,7 +53,8 @@ CELLS = [('avatar_frame', 48, 48, (60, 70, 110), 'edge 2'),
          ('stun_on_portrait', 16, 16, (240, 220, 60), 'label S'),
          ('silenced_on_portrait', 16, 16, (180, 180, 200), 'label X'),
          ('btn_menu', 40, 32, (70, 90, 150), 'label II'), ('btn_combo', 40, 32, (150, 90, 170), 'label C'),
-         ('btn_locked', 48, 24, (90, 90, 100), 'label AUTO'), ('icon_gold', 16, 16, (240, 200, 40), 'label G'),
+         ('btn_locked', 48, 24, (90, 90, 100), 'label AUTO'),
+         ('btn_locked_fastForward', 48, 24, (90, 90, 100), 'label x2'), ('icon_gold', 16, 16, (240, 200, 40), 'label G'),
          ('icon_soul', 16, 16, (160, 120, 230), 'label U'),
          ('reward_slot', 48, 48, (70, 80, 110), 'edge 2')]
 CELLS += [(name, 24, 24, colour, 'label ' + letter) for name, colour, letter in ELEMENTS]
@@ -545,8 +546,9 @@ def write_level_hud(level_text):
     ff = button(low_corner, 'FastForward_button', cornered(484, 290), (48, 30), 'btn_fastForward',
                 'onFastForwardClicked')
     ff_on = ff.add(lk.sprite('Selected', 'glow', (0, 0, 0.5), (54, 36), 11, (0.4, 1, 0.4, 0.6), active=False))
-    temp_ff = low_corner.add(lk.sprite('TempFastForward_button', 'btn_locked', g.vp(*cornered(484, 290), -2), (48, 30),
-                                       13, active=False))
+    # The speed button's stand-in reads as the speed button it stands for, greyed.
+    temp_ff = low_corner.add(lk.sprite('TempFastForward_button', 'btn_locked_fastForward', g.vp(*cornered(484, 290), -2),
+                                       (48, 30), 13, active=False))
     temp_ff.comp(Comp('BoxCollider', fields=(1, 1)))
     temp_ff.comp(Comp('Behaviour', (2, S_TOOLTIP), '  float m_maxDelayTime 2'))
     # The combo being formed: an element icon per selected unit in a centred row, 71
