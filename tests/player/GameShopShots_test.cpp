@@ -245,4 +245,60 @@ TEST_F(GamePurchaseRestartShotsTest, APaymentWhoseServerDiedIsCreditedOnceAfterT
     EXPECT_FALSE(filled(before[0].AtRoot(-170, -130)));
     EXPECT_TRUE(filled(after[1].AtRoot(-170, -130)));
 }
+
+// A purchase whose report meets a 503: the shop says the payment is pending and will be
+// credited (not that it failed), and the report sent again after its wait credits it while
+// the player is on the home screen, whose status bar shows the new balance at once.
+class GameKeptPurchaseShotsTest : public GameShopShotsTest
+{
+protected:
+    void SetUp() override
+    {
+        // The server as the shop's, with its development endpoints for the report's fault.
+        m_Ready = m_Temp / "ready";
+        ASSERT_EQ(vanta::test::RunProgram({VANTA_DEVSERVER, "--port", "0", "--state", m_Temp / "state", "--settings",
+                                           std::string(VANTA_GAME_BUNDLE) + "/Data/deployment-settings.txt", "--seed",
+                                           VANTA_DEVSERVER_SEEDS, "--content", VANTA_GAME_DLC, "--store-ledger",
+                                           m_Temp / "run/device/store/completed.jsonl", "--ready-file", m_Ready,
+                                           "--dev-endpoints", "--detach"},
+                                          m_Temp / "devserver.log"),
+                  0)
+            << vanta::test::ReadFile(m_Temp / "devserver.log");
+        std::ifstream ready(m_Ready);
+        ready >> m_Port;
+        ASSERT_GT(m_Port, 0);
+    }
+};
+
+TEST_F(GameKeptPurchaseShotsTest, AKeptPaymentSaysPendingAndItsCreditShowsOnHome)
+{
+    ASSERT_EQ(RunWithStore("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
+    MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json"});
+    httplib::Client server("127.0.0.1", m_Port);
+    auto fault = server.Post("/_dev/fault", R"({"path": "base/shop/topup/", "fault": {"http_status": 503, "times": 1}})",
+                             "application/json");
+    ASSERT_TRUE(fault && fault->status == 200);
+    // The game's information lines, which the waits below read (the report's answer).
+    struct GameLog
+    {
+        GameLog() { setenv("VANTA_GAME_LOG", "info", 1); }
+        ~GameLog() { unsetenv("VANTA_GAME_LOG"); }
+    } gameLog;
+    // Bought as in the shop's test; the pending popup shot, its OK (284, 185), the shop closed
+    // (540, 30), then home until the report sent again is credited.
+    ASSERT_EQ(RunWithStore("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 tap 367 14\n+240 tap 150 160\n"
+                           "+120 tap 284 250\nlog:\"IAP Purchase pending: \"+30 screenshot pending.png\n+1 tap 284 185\n"
+                           "+30 tap 540 30\n+60 screenshot home_before.png\n"
+                           "log:\"Purchase report answer .*topup_amount\"+30 screenshot home_credited.png\n+30 quit\n",
+                           120),
+              0)
+        << Log();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Purchase unsuccessful"), std::string::npos);
+    EXPECT_EQ(log.find("IAP Purchase Error"), std::string::npos) << "no failure told";
+    const std::vector<Image> shots = ReadableShots({"pending.png", "home_before.png", "home_credited.png"});
+    ASSERT_EQ(shots.size(), 3u);
+    const std::vector<std::string> paths = Paths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "base/shop/topup/"), 2) << "the 503, then the credit";
+}
 }
