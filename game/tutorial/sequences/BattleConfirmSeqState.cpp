@@ -48,7 +48,7 @@ void BattleConfirmSeqState::onEnterState()
 {
     TutorialSeqState::onEnterState();
     EnsureHandlers();
-    Progress("[BattleConfirmSeqState] - Enter State, disable all squad saving until battle is completed!");
+    Warn("[BattleConfirmSeqState] - Enter State, disable all squad saving until battle is completed!");
     ClearPreviousSquadData();
     TutorialService::EnableTouch(false);
     DoIndicateSelectUnit1Button();
@@ -208,7 +208,7 @@ void BattleConfirmSeqState::DoIndicateUnitSwipe()
 
 void BattleConfirmSeqState::OnUnitSwipeSuccess(Args args)
 {
-    Progress("[BattleConfirmSeqState] - OnUnitSwipSuccess!");
+    Warn("[BattleConfirmSeqState] - OnUnitSwipSuccess!");
     objrt::RemoveHandler(SquadListDragHandler::S().OnTutorialUnitSwapSuccessEvent, m_onUnitSwipeSuccess);
     m_swipeSuccess = true;
     onActionFin(args);

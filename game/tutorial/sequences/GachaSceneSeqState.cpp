@@ -35,7 +35,7 @@ void GachaSceneSeqState::onEnterState()
 {
     TutorialSeqState::onEnterState();
     EnsureHandlers();
-    Progress("[GachaSceneSeqState]");
+    Warn("[GachaSceneSeqState]");
     Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>();
     if (!scenes || !scenes->IsMainScene())
     {
@@ -175,7 +175,7 @@ void GachaSceneSeqState::CleanUpPreviousAction()
 
 void GachaSceneSeqState::EndState()
 {
-    Progress("End Gacha Scene Seq State!");
+    Warn("End Gacha Scene Seq State!");
     m_tutorialState->compCheckPoint();
 }
 
