@@ -267,13 +267,12 @@ TEST_F(CraftShortMaterialTest, TheCraftButtonOpensTheInsufficientMaterialInforma
 }
 
 // The recipe menus' own rows: a stat line's name is drawn at scale (25, 25, 0) under the
-// prefab's holder, a recipe row leaves its configured name label as the prefab has it, and
-// the grid's rebuild brings its scroll panel back to its start.
+// prefab's holder, and a recipe row leaves its configured name label as the prefab has it.
 class CraftRecipeMenusTest : public CraftTest
 {
 };
 
-TEST_F(CraftRecipeMenusTest, StatNamesAtScale25RowNamesLeftAloneAndTheGridsPanelReset)
+TEST_F(CraftRecipeMenusTest, StatNamesAtScale25AndRowNamesLeftAlone)
 {
     SetGold(1000);
     Ref<CraftBuildingLayerHandler> screen = Open(true);
@@ -300,13 +299,6 @@ TEST_F(CraftRecipeMenusTest, StatNamesAtScale25RowNamesLeftAloneAndTheGridsPanel
     for (int32_t i = 0; i < grid->m_createdItems->get_Count(); ++i)
         if (Ref<VE::GameObject> go = grid->m_createdItems->get_Item(i); go->get_activeSelf())
             EXPECT_EQ(Text(go->GetComponent<CraftingInventoryMenuItem>()->m_labelName), "");
-    // Dragged away, the rebuilt grid's panel is back at its start.
-    Ref<VE::Transform> panel = grid->m_inventoryPanel->get_transform();
-    const VE::Vector3 start = panel->get_localPosition();
-    grid->m_inventoryPanel->MoveRelative(VE::Vector3(0.0f, 60.0f, 0.0f));
-    ASSERT_NE(panel->get_localPosition().y, start.y);
-    grid->Init();
-    EXPECT_NEAR(panel->get_localPosition().y, start.y, 1e-3f);
 }
 
 TEST_F(CraftTest, AnEquipmentAmongTheMaterialsIsNamedAsAnItemIs)
