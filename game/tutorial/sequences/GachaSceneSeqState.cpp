@@ -129,6 +129,13 @@ void GachaSceneSeqState::DoIndicateSummonFreeButton()
 
 void GachaSceneSeqState::DoIndicateWaitForGacha()
 {
+    if (!Alive(VantaEngine::Object::FindObjectOfType<GachaUnitDetailHandler>()))
+    {
+        Ref<GachaSceneSeqState> self(this);
+        StartOnService(DoWaitTillFindSelectedType<GachaUnitDetailHandler>(
+            objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateWaitForGacha(); })));
+        return;
+    }
     objrt::RemoveHandler(GachaUnitDetailHandler::S().OnTutorialGachaAnimationFinished, m_onFinishGacha);
     objrt::AddHandler(GachaUnitDetailHandler::S().OnTutorialGachaAnimationFinished, m_onFinishGacha);
 }

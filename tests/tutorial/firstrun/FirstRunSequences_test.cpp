@@ -11,6 +11,7 @@
 #include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/sequences/BossFightBattleSeqState.h"
 #include "game/tutorial/sequences/GachaSceneSeqState.h"
+#include "game/screens/gacha/GachaUnitDetailHandler.h"
 #include "game/tutorial/sequences/MainSceneSeqState.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
@@ -338,6 +339,34 @@ TEST_F(FirstRunSequencesTest, OffTheHomeScreenThePremiumSummonsDialogueComesAtOn
     Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
     ASSERT_TRUE(fin);
     EXPECT_EQ(fin->GetInvocationList()->Length(), 1);
+}
+
+// The premium summon's wait for its animation first waits for the summon's result screen:
+// it listens to the animation's end only once that screen exists.
+class FirstRunSummonWaitTest : public FirstRunSequencesTest
+{
+};
+
+TEST_F(FirstRunSummonWaitTest, TheAnimationsEndIsAwaitedOnceTheResultScreenExists)
+{
+    TutorialService::InitTutorialCheckpoint();
+    Service()->changeCPState(2);
+    Service()->get_getCurrTutoCP()->ChangeSeq(1);
+    Ref<game::GachaSceneSeqState> summon = TutorialService::getCurSeqAs<game::GachaSceneSeqState>();
+    ASSERT_TRUE(summon);
+    auto listeners = [] {
+        Ref<UlviAction> end = game::GachaUnitDetailHandler::S().OnTutorialGachaAnimationFinished;
+        return end ? end->GetInvocationList()->Length() : 0;
+    };
+    game::GachaUnitDetailHandler::S().OnTutorialGachaAnimationFinished = nullptr;
+    summon->DoIndicateWaitForGacha();
+    Step(3);
+    EXPECT_EQ(listeners(), 0) << "no result screen yet";
+    Ref<VE::GameObject> screen = Make("GachaUnitDetail");
+    screen->AddComponent<game::GachaUnitDetailHandler>();
+    EXPECT_TRUE(StepUntil([&] { return listeners() == 1; }, 10));
+    Step(3);
+    EXPECT_EQ(listeners(), 1) << "once";
 }
 
 TEST_F(FirstRunSequencesTest, TheWakeUpShowsEachLineForItsTimeThenTheStoryWhoseEndLeadsHome)
