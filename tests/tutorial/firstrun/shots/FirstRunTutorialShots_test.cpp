@@ -86,26 +86,21 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
                                    "TutorialArrowLayer PortalButton"}),
               "")
         << log;
-    // The chosen unit (the player's first, 1001) leads every squad and arena squad alone,
-    // and the server heard once that the player is connected.
+    // No unit was chosen on the way: the tutorial's starting unit comes with the zone
+    // battle's checkpoint, later; and the server heard no connect from a choice.
     ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, std::string(VANTA_GAME_BUNDLE) +
                                                                    "/Data/deployment-settings.txt",
                                        "--state", m_Temp / "home/Documents/State/gameState"},
                                       m_Temp / "state.txt"),
               0);
     const std::string state = vanta::test::ReadFile(m_Temp / "state.txt");
-    for (const char* saved : {"\"1001\":{\"_id\":1001,\"unit_id\":\"5001181\"",
-                              "\"formation\":[[1001,0,0,0,0,0],[1001,0,0,0,0,0],[1001,0,0,0,0,0],[1001,0,0,0,0,0],"
-                              "[1001,0,0,0,0,0]]",
-                              "\"curr_leader\":[1001,1001,1001,1001,1001]", "\"pvp_formations\":[[1001,0,0,0,0,0]]",
-                              "\"pvp_curr_leader_unit\":[1001]"})
-        EXPECT_NE(state.find(saved), std::string::npos) << saved << "\n" << state;
+    EXPECT_EQ(state.find("\"unit_id\":\"5001181\""), std::string::npos) << state;
     {
         std::ifstream requests(m_Temp / "state/requests.jsonl");
         int connects = 0;
         for (std::string line; std::getline(requests, line);)
             connects += line.find("/base/player/connect/") != std::string::npos ? 1 : 0;
-        EXPECT_EQ(connects, 1);
+        EXPECT_EQ(connects, 0);
     }
     // No starting-character choice on the way.
     EXPECT_EQ(log.find("CharacterSelect is loaded successfully!"), std::string::npos);
