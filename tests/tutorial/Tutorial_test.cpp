@@ -282,6 +282,50 @@ TEST_F(TutorialLogLevelsTest, ProgressLinesAreWarningsAndRefusedStatesErrors)
     }
 }
 
+// The sequences' and the trigger checkpoints' entry lines are warnings; a summon trigger's
+// activation line is an error.
+TEST_F(TutorialLogLevelsTest, EntryLinesAreWarningsAndTheSummonTriggersActivationAnError)
+{
+    struct Case
+    {
+        int32_t checkpoint;
+        int32_t sequence;  // -1: the checkpoint's entry alone
+        const char* line;
+    };
+    const Case cases[] = {
+        {3, 1, "RegGachaSceneSeqState - REG GACHA"},
+        {2, 1, "[GachaSceneSeqState]"},
+        {4, 1, "[BattleConfirmSeqState] - Enter State, disable all squad saving until battle is completed!"},
+        {5, 0, "[BattleRewardSeqState] - Enter battle reward state"},
+        {5, 1, "[OldharthEndSeqState] - ENTER : "},
+        {22, -1, "[UnitSummonCPstate] -  UnitSummonCPstate checkpoint state!"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        vanta::test::LogCapture log;
+        Service()->changeCPState(c.checkpoint);
+        if (c.sequence >= 0)
+            Checkpoint(c.checkpoint)->ChangeSeq(c.sequence);
+        const vanta::test::LoggedMessage* m = nullptr;
+        for (const vanta::test::LoggedMessage& each : log.All())
+            if (each.text.rfind(c.line, 0) == 0)
+                m = &each;
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->mode & kLogScriptingWarning) << std::hex << m->mode;
+        EXPECT_FALSE(m->mode & kLogMessage) << std::hex << m->mode;
+    }
+    // The summon trigger (22, current now) reports every event it receives as an error.
+    vanta::test::LogCapture log;
+    RaiseTrigger(TriggerPointType::TRIGGER, 23);
+    const vanta::test::LoggedMessage* activation = nullptr;
+    for (const vanta::test::LoggedMessage& each : log.All())
+        if (each.text.rfind("Activitating trigger point!", 0) == 0)
+            activation = &each;
+    ASSERT_TRUE(activation);
+    EXPECT_TRUE(activation->mode & kLogScriptingError) << std::hex << activation->mode;
+}
+
 TEST_F(TutorialTest, ASkipInTheSetUpPassesThroughCompletionToIdle)
 {
     UseStandIns();
