@@ -28,9 +28,6 @@ void SelCharDetailLayerHandler::Init(Ref<MUnit> unit)
     m_curMUnit = unit;
     if (!unit)
         return;
-    // On the engine's log, as the first run's other screens name themselves, for scripted
-    // input to wait on.
-    VE::Debug::Log(String::NewUtf8("CharacterSelectDetailLayer " + std::to_string(unit->get_ID())));
     if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>(); texts && Alive(m_labelTitle))
         texts->SetLocalizedUnitName(m_labelTitle, unit->get_ID(), true);
     if (Alive(m_labelDesc))
