@@ -291,8 +291,7 @@ for arg in "$@"; do
   case $arg in --frames|--frames=*|--seconds|--seconds=*) limits=() ;; esac
 done
 # Without --input the first run is played (content/input/first-run.txt): a new
-# player through the terms, the login, the name, the prologue fight, the wake-up and
-# the starting unit's choice
+# player through the terms, the login, the name, the prologue fight and the wake-up
 # to the home screen, ending at the file's quit (at most 900 seconds). A later run on
 # the same player resumes on the home screen and ends there.
 input=()

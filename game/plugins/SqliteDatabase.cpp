@@ -350,7 +350,11 @@ void SqliteDatabase::ctor(Ref<String> dbName)
         Combine(VantaEngine::Application::get_streamingAssetsPath()->ToUtf8() + "/SqlText/", name);
     if (source.find("://") != std::string::npos)
     {
-        // Streaming assets reachable only by URL are not fetched here.
+        // Streaming assets reachable only by URL are not fetched here: a download's
+        // progress and end reach its WWW only through the main queue (the network thread
+        // posts them there), so a wait on the main thread that does not return to the loop
+        // would never see it done and the game would hang. Without the file the database
+        // takes no query.
         CanExQuery = false;
         return;
     }

@@ -24,13 +24,20 @@ namespace game
 {
 namespace
 {
+// An information line of the engine's log (the service's own resume reports).
 void Progress(const std::string& text)
 {
     VantaEngine::Debug::Log(System::String::NewUtf8(text));
 }
+// The tutorial's progress and refused states: warnings and errors of the game's logger,
+// not kept for the log file.
+void Warn(const std::string& text)
+{
+    D::Warn(System::String::NewUtf8(text), false);
+}
 void Error(const std::string& text)
 {
-    VantaEngine::Debug::LogError(System::String::NewUtf8(text));
+    D::Error(System::String::NewUtf8(text), false);
 }
 objrt::Ref<GamePlayer> Player()
 {
@@ -102,7 +109,7 @@ objrt::Ref<TutorialService> TutorialService::Registered()
 void TutorialService::InitTutorialCheckpoint()
 {
     objrt::Ref<TutorialService> self = UlviBase::Service::Get<TutorialService>();
-    Progress("[TutorialService]: InitTutorialCheckpoint - " + std::to_string(self->m_lastTutorialStep));
+    Warn("[TutorialService]: InitTutorialCheckpoint - " + std::to_string(self->m_lastTutorialStep));
     // The service may have been made before login (the back key asks it): the
     // pending list is checked again now that the player is there.
     self->InitTriggerPointData();
@@ -145,7 +152,7 @@ void TutorialService::SetStartSceneFinishState()
 
 void TutorialService::CompleteTutorial()
 {
-    Progress("[TutorialService] CompleteTutorial()");
+    Warn("[TutorialService] CompleteTutorial()");
     if (objrt::Ref<GamePlayer> player = Player())
         player->TutorialStepCompleted(50);
     UlviBase::Service::Get<TutorialService>()->changeCPState(50);
@@ -328,11 +335,11 @@ void TutorialService::InitTriggerPointData()
     objrt::Ref<IntList> pending = PendingList();
     if (!pending)
     {
-        Progress("[TutorialService] - Trigger queue is null!");
+        Warn("[TutorialService] - Trigger queue is null!");
         return;
     }
     for (int32_t i = 0; i < pending->get_Count(); ++i)
-        Progress("[TutorialService] - Pending tutorial checkpoints: " + std::to_string(pending->get_Item(i)));
+        Warn("[TutorialService] - Pending tutorial checkpoints: " + std::to_string(pending->get_Item(i)));
     if (pending->get_Count() >= MAX_QUEUE_TRIGGER_SIZE)
     {
         Error("[TutorialService] -  Queue exceeds max queue trigger size, clearing the data!");
@@ -342,10 +349,10 @@ void TutorialService::InitTriggerPointData()
 
 void TutorialService::TriggerCheckPoint(int32_t point, TriggerPointType type, bool startNow)
 {
-    Progress("Triggering Checkpoint : " + std::to_string(point));
+    Warn("Triggering Checkpoint : " + std::to_string(point));
     if (IsTriggerPointCompleted(point))
     {
-        Progress("Trigger already completed for : " + std::to_string(point));
+        Warn("Trigger already completed for : " + std::to_string(point));
         return;
     }
     if (startNow)
@@ -426,7 +433,7 @@ void TutorialService::AddTriggerToQueue(int32_t point)
         return;
     if (pending->get_Count() > 0 && pending->Contains(point))
         return;
-    Progress("Adding trigger to queue: " + std::to_string(point));
+    Warn("Adding trigger to queue: " + std::to_string(point));
     pending->Add(point);
 }
 
@@ -435,7 +442,7 @@ void TutorialService::RemoveTriggerFromQueue(int32_t point)
     objrt::Ref<IntList> pending = PendingList();
     if (!pending || !pending->Contains(point))
         return;
-    Progress("[TutorialService] - DeQueue Trigger: " + std::to_string(point));
+    Warn("[TutorialService] - DeQueue Trigger: " + std::to_string(point));
     pending->Remove(point);
 }
 
@@ -473,13 +480,13 @@ bool TutorialService::DrainOne()
     objrt::Ref<IntList> pending = PendingList();
     if (!pending)
     {
-        Progress("[MainScreenSceneHandler] - Tutorial Trigger Queue is empty!!");
+        Warn("[MainScreenSceneHandler] - Tutorial Trigger Queue is empty!!");
         return false;
     }
     if (pending->get_Count() == 0)
         return false;
     const int32_t point = Dequeue();
-    Progress("[MainScreenSceneHandler] - Next Trigger: " + std::to_string(point));
+    Warn("[MainScreenSceneHandler] - Next Trigger: " + std::to_string(point));
     if (IsTriggerInProgress(point))
         return false;
     TriggerCheckPoint(point, TriggerPointType::TRIGGER, true);
@@ -491,7 +498,7 @@ void TutorialService::CheckGachaTrigger()
     objrt::Ref<IntList> pending = PendingList();
     if (!pending)
     {
-        Progress("[MainScreenSceneHandler] - Tutorial Trigger Queue is empty!!");
+        Warn("[MainScreenSceneHandler] - Tutorial Trigger Queue is empty!!");
         return;
     }
     if (pending->get_Count() == 0)
@@ -527,7 +534,7 @@ void TutorialService::CheckGachaTrigger()
 
 void TutorialService::SaveTriggerPointState(int32_t point)
 {
-    Progress("[TutorialService] - Save triggerpoint: " + std::to_string(point));
+    Warn("[TutorialService] - Save triggerpoint: " + std::to_string(point));
     RemoveTriggerFromQueue(point);
     objrt::Ref<GamePlayer> player = Player();
     if (!player)

@@ -731,9 +731,13 @@ TEST_F(ArenaResultTest, TheDamageRowsCountUpAndATapCompletesThem)
     }
 }
 
-// A promotion fills the bar, shows the league popup and, once it is closed, runs the
-// bar of the new league.
-TEST_F(ArenaResultTest, APromotionShowsItsPopupBetweenTheTwoPhases)
+// A promotion starts filling the bar, shows the league popup and runs the bar of the new
+// league at once under it: the popup need not be closed for the bar to end there.
+class ArenaResultLeagueTest : public ArenaResultTest
+{
+};
+
+TEST_F(ArenaResultLeagueTest, APromotionShowsItsPopupAndRunsTheNewLeaguesBarUnderIt)
 {
     Ref<game::UIPVPBattleResult> result = Open(30, 1, 100);
     ASSERT_TRUE(Alive(result));
@@ -745,12 +749,11 @@ TEST_F(ArenaResultTest, APromotionShowsItsPopupBetweenTheTwoPhases)
         return top->GetComponentInChildren<game::GeneralInfoPopupHandler>() ? top : nullptr;
     };
     ASSERT_TRUE(StepUntil([&] { return info() != nullptr; }, 600));
-    EXPECT_FLOAT_EQ(Bar(result), 1.0f) << "the old league's bar full";
     EXPECT_EQ(InfoTexts(info())[0], Localized("ARENA_LEAGUE_PROMOTION_TITLE"));
     EXPECT_EQ(Text(result->m_pointToNextRankValue), std::to_string(1999 + 1 - 240));
-    Popups()->CloseTopestPopup(true);
     for (int i = 0; i < 200; ++i)
         Frames(1);
+    ASSERT_TRUE(info() != nullptr) << "the popup is still open";
     EXPECT_NEAR(Bar(result), 40.0f / 1799.0f, 1.0f / 199.0f) << "the new league's bar";
 }
 

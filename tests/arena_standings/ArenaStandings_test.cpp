@@ -9,6 +9,7 @@
 #include "game/screens/shop/ShopWidgets.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
+#include "game/widgets/UITexture.h"
 #include "api/Resources.h"
 #include "game/base/Json.h"
 #include "game/online/GameServerService.h"
@@ -132,6 +133,57 @@ TEST_F(ArenaStandingsTest, TheRankingsShowTheStoredListsInTheirTabs)
     EXPECT_EQ(slot(leagues[2], false, 2), "hidden");
     EXPECT_EQ(slot(leagues[0], true, 0), "3x{S}") << "a season's shards";
     EXPECT_EQ(slot(leagues[0], true, 1), "7x") << "a kind the season does not draw keeps its slot";
+}
+
+// The league rewards' icons are pixel-perfect: each drawn icon is as large as its texture,
+// under its slot's holder, and so fits its row.
+class ArenaRewardIconsTest : public ArenaStandingsTest
+{
+};
+
+TEST_F(ArenaRewardIconsTest, DrawnRewardIconsTakeTheirTexturesSize)
+{
+    // The gold icon, 50 x 40 (a picture cut to its content).
+    Ref<VE::Texture2D> gold = objrt::New<VE::Texture2D>(50, 40);
+    gold->set_name(S("gold"));
+    m_Resources->m_Container.emplace(Key("gold", "itemicons/"),
+                                     PPtr<Object>(Object::FindByInstanceID(gold->GetInstanceID())));
+    Keep(std::string(R"({"rank": 7, "league_detail_list": )") + kLeagues + "}");
+    Ref<game::PVPData> main = Player()->GetPVPData(S(game::GameConstant::KEY_PVP_MAIN_DATA)).As<game::PVPData>();
+    Player()->SetPVPData(S(game::GameConstant::KEY_ARENA_RANKING_REWARD_LIST), main->league_detail_list);
+    Player()->SetPVPData(S(game::GameConstant::KEY_ARENA_OVERALL_LIST),
+                         UlviBase::Json::Read<game::ArenaOverallRankingList>(R"({"top100": [], "around_player_ranking": []})"));
+    Player()->SetPVPData(S(game::GameConstant::KEY_ARENA_FRIEND_LIST),
+                         UlviBase::Json::Read<game::ArenaFriendRankingList>(R"({"friends_ranking": []})"));
+    Popups()->ShowPVPRanking();
+    Ref<game::UIPVPRanking> ranking = Opened<game::UIPVPRanking>("UIPVPRanking");
+    ASSERT_TRUE(Alive(ranking));
+    Frames(2);
+    ranking->OnLeagueRewardsButtonClicked();
+    Frames(2);
+    auto leagues = Rows<game::UIPVPRankingRewardItemHandler>(ranking->m_rewardListHandler);
+    ASSERT_EQ(leagues.size(), 3u);
+    // Bronze's daily gold.
+    int checked = 0;
+    for (int i = 0; i < 1; ++i)
+    {
+        SCOPED_TRACE(i);
+        Ref<VE::GameObject> go = (*leagues[2]->m_dailyRewardItems)[i];
+        Ref<game::UITexture> icon = go->GetComponentInChildren<game::UITexture>();
+        ASSERT_TRUE(Alive(icon));
+        Ref<VE::Texture> texture = icon->get_mainTexture();
+        ASSERT_TRUE(Alive(texture));
+        const VE::Vector3 scale = icon->get_transform()->get_localScale();
+        EXPECT_EQ(texture->get_width(), 50);
+        EXPECT_EQ(scale.x, 50.0f);
+        EXPECT_EQ(scale.y, 40.0f);
+        // Drawn within the row's 40 units.
+        const VE::Vector3 world = icon->get_transform()->get_lossyScale();
+        const VE::Vector3 row = leagues[2]->get_transform()->get_lossyScale();
+        EXPECT_LE(world.y, 40.0f * row.y);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 1);
 }
 
 // Two defences: numbered rows with their outcome and points, the total with its sign and,

@@ -242,6 +242,65 @@ TEST_F(CraftTest, CountsAreColouredStatLinesSplitTheirRangesAndMaterialsLieInRow
     EXPECT_EQ(resist.substr(resist.find('|')), "|5%") << resist;
 }
 
+// A recipe short of materials tells so in the information popup (its title, message and
+// OK looked up as keys), not in a craft or how-to-get popup, and takes nothing.
+class CraftShortMaterialTest : public CraftTest
+{
+};
+
+TEST_F(CraftShortMaterialTest, TheCraftButtonOpensTheInsufficientMaterialInformation)
+{
+    SetGold(1000);
+    Ref<CraftBuildingLayerHandler> screen = Open(true);
+    ASSERT_TRUE(Alive(screen));
+    ASSERT_EQ(screen->m_maxCraftAmount, 0);
+    const int32_t open = Popups()->m_popupStack->get_Count();
+    screen->OnCraftItemClicked();
+    Frames(2);
+    ASSERT_TRUE(Alive(Info()));
+    EXPECT_EQ(Text(Info()->m_labelTitle), "Not enough materials");
+    EXPECT_EQ(Text(Info()->m_labelMessage), "Tap a material to see how to get it.");
+    EXPECT_NE(TopName(), "HotLinkCraftingPopup");
+    EXPECT_NE(TopName(), "CraftItemPopup");
+    EXPECT_GE(Popups()->m_popupStack->get_Count(), open);
+    EXPECT_EQ(Player()->GetGold(), 1000u);
+}
+
+// The recipe menus' own rows: a stat line's name is drawn at scale (25, 25, 0) under the
+// prefab's holder, and a recipe row leaves its configured name label as the prefab has it.
+class CraftRecipeMenusTest : public CraftTest
+{
+};
+
+TEST_F(CraftRecipeMenusTest, StatNamesAtScale25AndRowNamesLeftAlone)
+{
+    SetGold(1000);
+    Ref<CraftBuildingLayerHandler> screen = Open(true);
+    ASSERT_TRUE(Alive(screen));
+    auto lines = screen->m_craftingABListHandler->get_createdItems();
+    int shown = 0;
+    for (int32_t i = 0; lines && i < lines->get_Count(); ++i)
+        if (Ref<VE::GameObject> go = lines->get_Item(i); go->get_activeSelf())
+        {
+            Ref<game::CraftingAbilityItem> line = go->GetComponent<game::CraftingAbilityItem>();
+            const VE::Vector3 scale = line->m_labelAB->get_transform()->get_localScale();
+            // (25, 25, 0) as set; the toolkit keeps a widget's depth scale at 1 once it updates.
+            EXPECT_EQ(scale.x, 25.0f);
+            EXPECT_EQ(scale.y, 25.0f);
+            EXPECT_FALSE(Text(line->m_labelAB).empty());
+            // Drawn at the lines' size: 9 units high for each unit of the label's scale.
+            EXPECT_NEAR(line->m_labelAB->get_transform()->get_lossyScale().y /
+                            line->m_labelValue->get_transform()->get_lossyScale().y,
+                        1.0f, 1e-4f);
+            ++shown;
+        }
+    EXPECT_GT(shown, 0);
+    Ref<game::CraftingMenuListHandler> grid = screen->m_craftingListMenuHandler;
+    for (int32_t i = 0; i < grid->m_createdItems->get_Count(); ++i)
+        if (Ref<VE::GameObject> go = grid->m_createdItems->get_Item(i); go->get_activeSelf())
+            EXPECT_EQ(Text(go->GetComponent<CraftingInventoryMenuItem>()->m_labelName), "");
+}
+
 TEST_F(CraftTest, AnEquipmentAmongTheMaterialsIsNamedAsAnItemIs)
 {
     // The recipe's second material is an equipment (Lucky Charm itself, no item record).
@@ -407,7 +466,7 @@ TEST_F(CraftTest, TheApothecaryFilterCyclesThroughItsFiveNames)
     }
 }
 
-TEST_F(CraftTest, OneConfirmationCraftsOnceAndAShortMaterialLeadsToTheMissingOnes)
+TEST_F(CraftTest, OneConfirmationCraftsOnceAndAShortMaterialIsToldInTheInformationPopup)
 {
     SetGold(1000);
     Player()->AddEquipment(4901, 1);
@@ -431,10 +490,20 @@ TEST_F(CraftTest, OneConfirmationCraftsOnceAndAShortMaterialLeadsToTheMissingOne
     Frames(150);
     EXPECT_FALSE(screen->m_EvolveAnimation->get_activeSelf());
     EXPECT_EQ(screen->m_maxCraftAmount, 0);
+    // Short of the ore: the information popup with the material keys looked up, and no craft popup.
     screen->OnCraftItemClicked();
-    EXPECT_EQ(TopName(), "HotLinkCraftingPopup");
+    ASSERT_EQ(TopName(), "General_InfoPopup");
+    ASSERT_TRUE(Alive(Info()));
+    EXPECT_EQ(Text(Info()->m_labelTitle), "Not enough materials");
+    EXPECT_EQ(Text(Info()->m_labelMessage), "Tap a material to see how to get it.");
     EXPECT_EQ(Player()->GetGold(), 600u) << "nothing taken";
-    // The popup's ore cell is a link of the popup: the screen under it opens nothing for it.
+    VE::Object::DestroyImmediate(Info()->get_gameObject());
+    Frames(1);
+    // The how-to-get popup over the screen: its ore cell is a link of the popup, and the
+    // screen under it opens nothing for it.
+    Popups()->ShowInsufficientCraftPopup(screen->m_recipe, screen->m_selectedBuilding);
+    Frames(2);
+    ASSERT_EQ(TopName(), "HotLinkCraftingPopup");
     Ref<game::HotLinkCraftPopupLayerHandler> popup = Top<game::HotLinkCraftPopupLayerHandler>();
     const int32_t open = Popups()->m_popupStack->get_Count();
     auto cells = popup->m_requiredResourceHandler->m_createdItems;

@@ -7,6 +7,7 @@
 #include "Classes/Vanta/NativeMessageQueue.h"
 #include "api/GameObject.h"
 #include "game/plugins/PXTwitterService.h"
+#include "objrt/reflection.h"
 #include "game/tests/GameTestSupport.h"
 #include "plat/keychain.h"
 #include "plat/net.h"
@@ -174,6 +175,23 @@ TEST(SocialPostingCallbackTypes, EachCallbackTypeIsRegisteredUnderItsName)
         EXPECT_NE(objrt::FindClassByName(name), nullptr) << name;
     EXPECT_NE(objrt::ClassOf<game::PXTwitterServiceErrorEventHandler>(),
               objrt::ClassOf<game::PXTwitterServiceArrayListEventHandler>());
+}
+
+// The manager's operations and its events' add and remove operations are known to scripts
+// by name (SendMessage and scripts reach them so).
+TEST(SocialPostingManagerNames, EveryOperationAndEventAccessorIsRegistered)
+{
+    const objrt::ClassInfo* manager = objrt::ClassOf<game::PXTwitterServiceManager>();
+    std::vector<std::string> names = {"Init", "IsLoggedIn", "Login", "Logout", "GetLoggedinUsersName",
+                                      "PostStatusUpdate", "GetHomeTimeline"};
+    for (const char* event : {"twitterLogin", "twitterLoginFailed", "twitterPost", "twitterPostFailed",
+                              "twitterHomeTimelineReceived", "twitterHomeTimelineFailed"})
+    {
+        names.push_back(std::string("add_") + event);
+        names.push_back(std::string("remove_") + event);
+    }
+    for (const std::string& name : names)
+        EXPECT_NE(objrt::reflection::FindMethod(manager, name.c_str()), nullptr) << name;
 }
 
 class SocialPostingTest : public GameFixture

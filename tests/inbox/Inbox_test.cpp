@@ -20,6 +20,13 @@
 #include "tests/inbox/InboxTestSupport.h"
 #include "tests/support/LogCapture.h"
 
+#include <filesystem>
+#include <fstream>
+#include "api/Material.h"
+#include "api/Textures.h"
+#include "game/widgets/UITexture.h"
+#include "game/base/D.h"
+#include <sstream>
 #include <cmath>
 
 namespace
@@ -456,6 +463,59 @@ TEST_F(LetterDetailTest, ALetterOfManyGiftsMakesABoundedPoolOfCells)
     ASSERT_TRUE(Alive(popup));
     EXPECT_EQ(popup->m_attachmentListHandler->m_createdItemCnt, game::InboxAttachmentListHandler::kMaxGiftCells);
     EXPECT_EQ(popup->m_attachmentListHandler->m_dataCount, 501);
+}
+
+// A letter's banner, once its file is in the banner folder, is loaded into a texture of its
+// own and shown on a material of its own with the plain transparent shader, pixel-perfect.
+class LetterBannerTest : public LetterDetailTest
+{
+};
+
+TEST_F(LetterBannerTest, ALoadedBannerShowsOnItsOwnTransparentMaterialPixelPerfect)
+{
+    // The game bundle's plain transparent shader.
+    {
+        std::ifstream in(VANTA_DEVSERVER_SEEDS "/../game/shaders/Transparent.shader", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        ASSERT_FALSE(text.str().empty());
+        AddShader("Unlit/Transparent", text.str());
+    }
+    // A 40 x 10 picture in the banner folder.
+    Ref<VE::Texture2D> picture = objrt::New<VE::Texture2D>(40, 10);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+            picture->SetPixel(x, y, VE::Color(0.2f, 0.6f, 0.9f, 1.0f));
+    picture->Apply();
+    Ref<objrt::Array<uint8_t>> png = picture->EncodeToPNG();
+    ASSERT_TRUE(png && png->Length() > 0);
+    const std::string folder = objrt::ToUtf8(UlviBase::LocalPath::get_BannerPath());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "letter-banner.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->Data()), png->Length());
+
+    Ref<InboxObject> letter = Letter(false, 90, "With a banner", {"gold"});
+    letter->image = S("http://127.0.0.1/banners/letter-banner.png");
+    ASSERT_TRUE(letter->CheckBannerFileExists());
+    Ref<VE::GameObject> layer = Popups()->ShowInboxLetterDetailPopup();
+    Step(2);
+    ASSERT_TRUE(Alive(layer));
+    Ref<InboxLetterDetailPopupHandler> popup = layer->GetComponentInChildren<InboxLetterDetailPopupHandler>();
+    ASSERT_TRUE(Alive(popup) && Alive(popup->m_bannerTexture));
+    popup->m_inboxObject = letter;
+    popup->loadBannerTexture();
+    Ref<game::UITexture> banner = popup->m_bannerTexture;
+    ASSERT_TRUE(StepUntil([&] { return banner->get_material() && banner->get_material()->get_mainTexture(); }, 200));
+    EXPECT_TRUE(banner->get_enabled());
+    Ref<VE::Material> material = banner->get_material();
+    ASSERT_TRUE(Alive(material->get_shader()));
+    EXPECT_EQ(objrt::ToUtf8(material->get_shader()->get_name()), "Unlit/Transparent");
+    Ref<VE::Texture> shown = material->get_mainTexture();
+    EXPECT_EQ(shown->get_width(), 40);
+    EXPECT_EQ(shown->get_height(), 10);
+    const VE::Vector3 scale = banner->get_transform()->get_localScale();
+    EXPECT_EQ(scale.x, 40.0f);
+    EXPECT_EQ(scale.y, 10.0f);
 }
 
 TEST(InboxBannerName, OnlyAPlainFileNameIsWrittenIntoTheBannerFolder)

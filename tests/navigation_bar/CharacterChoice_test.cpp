@@ -8,6 +8,7 @@
 #include "game/screens/menus/SelCharDetailLayerHandler.h"
 #include "game/screens/menus/SelCharLayerHandler.h"
 #include "tests/popups/PopupsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 
@@ -110,6 +111,28 @@ TEST_F(CharacterChoiceTest, TheChosenUnitLeadsEverySquadAloneAndTheServerHearsOf
     EXPECT_EQ(Ints(player->formations->get_Item(2)), alone);
     EXPECT_EQ(Ints(player->pvp_formations->get_Item(0)), alone);
     EXPECT_TRUE(StepUntil([&] { return Connects() == 2; }));
+}
+
+// The choice's connect is sent and not awaited: a server that gives no answer brings up
+// no popup and no retry.
+class CharacterChoiceConnectTest : public CharacterChoiceTest
+{
+};
+
+TEST_F(CharacterChoiceConnectTest, AConnectWithoutAnAnswerIsNotWaitedOn)
+{
+    Ref<game::GamePlayer> player = Player();
+    FourSquads(player);
+    m_Server->Stop();
+    vanta::test::LogCapture log;
+    Ref<SelCharDetailLayerHandler> detail = Detail(5001181);
+    detail->onChooseClicked();
+    EXPECT_NE(player->curr_leader_unit->get_Item(0), 7u) << "the choice is made at once";
+    const int32_t before = Popups()->m_popupStack->get_Count();
+    // The request fails (nothing listens on the port) well within these frames.
+    StepUntil([] { return false; }, 600);
+    EXPECT_EQ(log.Count("No connection to the server"), 0u);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), before);
 }
 
 TEST_F(CharacterChoiceTest, WithoutANetworkTheChoiceStaysLocal)

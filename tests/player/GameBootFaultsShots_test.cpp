@@ -468,13 +468,15 @@ TEST_F(BootHomeShotsTest, APlayerPastTheTutorialEndsTheShippedRunOnTheHomeScreen
     PlayerWhoCanSummon();
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                       "--home", m_Temp / "home", "--scale", "1", "--seconds", "900", "--input",
-                                       VANTA_FIRST_RUN_INPUT, "--input", VANTA_RESUMED_RUN_INPUT, "--url-map-file",
-                                       m_Ready + ".url-map"},
-                                      m_Temp / "run.log"),
-              0)
-        << Log();
+    // The game's warnings (the tutorial's start line among them) on the console.
+    setenv("VANTA_GAME_LOG", "warning", 1);
+    const int status = vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                                "--home", m_Temp / "home", "--scale", "1", "--seconds", "900",
+                                                "--input", VANTA_FIRST_RUN_INPUT, "--input", VANTA_RESUMED_RUN_INPUT,
+                                                "--url-map-file", m_Ready + ".url-map"},
+                                               m_Temp / "run.log");
+    unsetenv("VANTA_GAME_LOG");
+    ASSERT_EQ(status, 0) << Log();
     const std::string log = Log();
     EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 30",
                                    "Resumed on the home screen: this player is past the first run's tutorial",

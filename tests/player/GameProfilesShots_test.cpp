@@ -1,7 +1,7 @@
 // The shipped first run plays on every built-in device profile: its taps, given in the game's
 // view, follow each screen (16:9, 3:2 and 4:3, at scales 2 and 3, OpenGL ES 2 and 3), so each
-// run passes the terms, the login, the name, the prologue fight, the wake-up and the
-// character choice to the home screen, with its nine shots, each a drawn screen (the
+// run passes the terms, the login, the name, the prologue fight and the wake-up to the
+// home screen, with its eight shots, each a drawn screen (the
 // automatic rendering choice never takes the recording Metal device, whose frames hold
 // their clears alone).
 #include "tests/player/GameBundleShotsSupport.h"
@@ -45,7 +45,7 @@ TEST_F(ProfilesShotsTest, TheFirstRunReachesHomeOnEveryBuiltInProfile)
         ASSERT_EQ(status, 0) << console.substr(console.size() > 4000 ? console.size() - 4000 : 0);
         EXPECT_EQ(console.find("Metal"), std::string::npos) << "a profile with Metal draws with OpenGL ES";
         EXPECT_NE(console.find("MainScreen is ready for input"), std::string::npos);
-        for (const char* shot : {"terms", "login", "name", "prologue", "boss", "rush", "wake", "choice", "home"})
+        for (const char* shot : {"terms", "login", "name", "prologue", "boss", "rush", "wake", "home"})
         {
             vanta::test::Picture picture;
             ASSERT_TRUE(picture.Load(run + "/out/shots/" + shot + ".png")) << shot;

@@ -37,6 +37,13 @@ std::vector<std::string> FaultLines(const std::string& log)
         // The game service holds no achievement for a new player, which its manager
         // logs with this text at each sign-in; the signed-in user's profile image is a new
         // default-format (ARGB32) texture, which the GL ES 3 device uploads converted.
+        // The game logger's own warnings, echoed for the tutorial's progress lines the
+        // test reads, are no fault of the run.
+        if (line.rfind("[Warning]", 0) == 0)
+        {
+            start = end + 1;
+            continue;
+        }
         if (lower.find("gl_khr_no_error") == std::string::npos && line.find("Error: no achievements found") == std::string::npos &&
             line != "WARNING: no native support for texture format 5, converting to 4!" &&
             (lower.find("error") != std::string::npos || lower.find("warning") != std::string::npos ||
@@ -47,7 +54,22 @@ std::vector<std::string> FaultLines(const std::string& log)
     return faults;
 }
 
-using GameTutorialBattleShotsTest = GameBundleShotsTest;
+// The game's warnings (the tutorial's progress, which the test reads) are echoed to the
+// console.
+class GameTutorialBattleShotsTest : public GameBundleShotsTest
+{
+protected:
+    void SetUp() override
+    {
+        setenv("VANTA_GAME_LOG", "warning", 1);
+        GameBundleShotsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GameBundleShotsTest::TearDown();
+        unsetenv("VANTA_GAME_LOG");
+    }
+};
 
 TEST_F(GameTutorialBattleShotsTest, ANewPlayerPlaysTheFirstZoneBattleToTheTutorialsEnd)
 {

@@ -1,7 +1,7 @@
-// The server gone in the middle of a new player's first run: stopped while the starting
-// character is chosen, the tutorial's requests (the player's connect after the choice, the
-// home's inbox and news) are offered again by the boot's connection popup, drawn over the
-// tutorial's story box and arrow, and nothing under it takes a tap.
+// The server gone in the middle of a new player's first run: stopped while the wake-up's
+// story is read, the home screen's tutorial requests (its inbox and news) are offered again
+// by the boot's connection popup, drawn over the tutorial's story box, and nothing under it
+// takes a tap.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,9 @@ class TutorialRetryShotsTest : public GameBundleShotsTest
 {
 };
 
-TEST_F(TutorialRetryShotsTest, TheServerStoppedAtTheCharacterChoiceShowsRetryAboveTheTutorial)
+TEST_F(TutorialRetryShotsTest, TheServerStoppedAtTheWakeUpShowsRetryAboveTheTutorial)
 {
-    // The shipped first run up to the starting character's choice, then the popup's shot.
+    // The shipped first run up to the home screen, then the popup's shot.
     std::ifstream first(VANTA_FIRST_RUN_INPUT);
     std::stringstream text;
     text << first.rdbuf();
@@ -31,14 +31,14 @@ TEST_F(TutorialRetryShotsTest, TheServerStoppedAtTheCharacterChoiceShowsRetryAbo
     const size_t home = shipped.find("# The home screen");
     ASSERT_NE(home, std::string::npos);
     const std::string input = shipped.substr(0, home) +
-                              "log:\"No connection to the server: the player's connect failed\"+240 screenshot retry.png\n"
+                              "log:\"No connection to the server: the inbox failed\"+240 screenshot retry.png\n"
                               "+1 tap 520 200\n+1 tap 440 290\n+60 screenshot after.png\n+5 quit\n";
-    // The server stops once the character choice is on screen.
+    // The server stops once the wake-up's story is on screen.
     std::atomic<bool> done{false};
     std::thread stopper([&] {
         while (!done)
         {
-            if (Log().find("CharacterSelect is loaded successfully!") != std::string::npos)
+            if (Log().find("StoryTellingLayer TUTORIAL_TEXT_0001") != std::string::npos)
             {
                 vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", m_Ready}, m_Temp / "stop-early.log");
                 return;
@@ -51,8 +51,8 @@ TEST_F(TutorialRetryShotsTest, TheServerStoppedAtTheCharacterChoiceShowsRetryAbo
     stopper.join();
     ASSERT_EQ(status, 0) << Log();
     const std::string log = Log();
-    EXPECT_EQ(MissingInOrder(log, {"CharacterSelect is loaded successfully!",
-                                   "No connection to the server: the player's connect failed"}),
+    EXPECT_EQ(MissingInOrder(log, {"StoryTellingLayer TUTORIAL_TEXT_0001", "MainScreen is loaded successfully!",
+                                   "No connection to the server: the inbox failed"}),
               "")
         << log;
     // The home screen's tutorial requests join the same popup.

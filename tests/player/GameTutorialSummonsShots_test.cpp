@@ -19,8 +19,15 @@ using namespace game_bundle_test;
 class GameTutorialSummonsShotsTest : public GameBundleShotsTest
 {
 protected:
-    // As Run, with the time a whole first run needs.
-    int RunLong(const std::string& input) { return Run(input, 900); }
+    // As Run, with the time a whole first run needs. The game's warnings (the tutorial's
+    // progress, which the test reads) are echoed to the console.
+    int RunLong(const std::string& input)
+    {
+        setenv("VANTA_GAME_LOG", "warning", 1);
+        const int status = Run(input, 900);
+        unsetenv("VANTA_GAME_LOG");
+        return status;
+    }
 };
 
 TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsFightsTheZoneBattleAndEndsTheTutorialWhereTheThirdResumes)

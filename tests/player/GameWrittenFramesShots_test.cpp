@@ -22,7 +22,7 @@ struct FirstRun
     std::vector<std::string> hashLines;  // "frame hash ..." and "Presented N frames."
 };
 
-const char* const kShots[] = {"terms", "login", "name", "boss", "rush", "wake", "choice", "home"};
+const char* const kShots[] = {"terms", "login", "name", "boss", "rush", "wake", "home"};
 
 // The lines of the log that start with one of the prefixes, in order.
 std::vector<std::string> LinesStartingWith(const std::string& log, std::initializer_list<const char*> prefixes)

@@ -285,6 +285,47 @@ TEST_F(NewsTest, AHeaderShowsTheTimeLeftInItsLargestUnitsAndReportsANewsReadOnce
     objrt::RemoveHandler(game::NewsHeaderObject::S().OnNewsHeaderObjectClicked, count);
 }
 
+// A header's title is shown as given (a long one keeps the label's size), and a tap with
+// nothing listening raises no event (so no warning of an event without subscribers).
+class NewsHeaderTitleTest : public NewsTest
+{
+};
+
+TEST_F(NewsHeaderTitleTest, ALongTitleKeepsItsSizeAndATapWithoutListenersWarnsOfNothing)
+{
+    // The bundle's header (its title label has the bundle's font and a width), cloned as
+    // the popup clones it.
+    UseBundlePrefabs({"uilayers/newspopup"});
+    Ref<NewsList> items = objrt::New<NewsList>();
+    items->Add(Item(1, 1, kNow + 3600));
+    Ref<game::NewsPopupHandler> popup = Open(items);
+    Step(2);
+    ASSERT_TRUE(Alive(popup) && Alive(popup->m_templateObject));
+    Ref<VE::GameObject> row =
+        VE::Object::Instantiate(popup->m_templateObject).As<VE::GameObject>();
+    row->SetActive(true);
+    Ref<game::NewsHeaderObject> header = row->GetComponent<game::NewsHeaderObject>();
+    ASSERT_TRUE(Alive(header) && Alive(header->m_titleLabel) && Alive(header->m_titleLabel->get_font()));
+    const VE::Vector3 scale = header->m_titleLabel->get_transform()->get_localScale();
+    std::string title;
+    for (int i = 0; i < 12; ++i)
+        title += "A title far too long for its label. ";
+    Ref<game::NewsData> news = Item(8, 1, kNow + 3600);
+    news->title = S(title);
+    header->Init(news, kNow);
+    EXPECT_EQ(objrt::ToUtf8(header->m_titleLabel->get_text()), title);
+    EXPECT_EQ(header->m_titleLabel->get_transform()->get_localScale(), scale);
+
+    game::NewsHeaderObject::S().OnNewsHeaderObjectClicked = nullptr;
+    const bool was = D::S().s_enabled;
+    D::S().s_enabled = true;
+    vanta::test::LogCapture log;
+    header->OnButtonClicked(nullptr);
+    D::S().s_enabled = was;
+    EXPECT_EQ(log.Count("Attempt to invoke an event with no subscribers"), 0u);
+    EXPECT_TRUE(Player()->newsReadList->Contains(8)) << "still marked read";
+}
+
 // The bundle's popup: each news's text scrolls back to its top and its container's collider
 // fits the text; a banner shows once its picture is set; without one the pane has none.
 TEST_F(NewsTest, TheDetailFitsItsTextsColliderScrollsBackAndShowsASetBanner)

@@ -15,6 +15,7 @@
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/NewsArenaRecords.h"
+#include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/online/StartScene.h"
 #include "game/plugins/PXUtilServiceManager.h"
@@ -345,6 +346,43 @@ TEST_F(AvatarTest, TheCurrentUnitIsMarkedAndATapMakesAnotherTheAvatarOnTheOpenPr
     EXPECT_FALSE(Placed("AvatarSelectLayer")) << Top();
 }
 
+// The profile's portrait is the chosen avatar's icon: a player who has chosen none (a new
+// player's 0) sees the prefab's empty portrait, not the squad leader's icon.
+class ProfileAvatarTest : public AvatarTest
+{
+};
+
+TEST_F(ProfileAvatarTest, NoChosenAvatarLeavesThePortraitAsThePrefabHasIt)
+{
+    const int32_t kind = UnitAt(0);
+    ASSERT_GT(kind, 0);
+    Ref<game::Unit> leader = objrt::New<game::Unit>(static_cast<uint32_t>(kind));
+    leader->set_ID(9001);
+    Player()->units->Add(S("9001"), leader);
+    Ref<game::GamePlayer::IntList> squad = objrt::New<game::GamePlayer::IntList>();
+    for (int32_t slot : {9001, 0, 0, 0, 0, 0})
+        squad->Add(slot);
+    Player()->ChangeFormation(0, squad);
+    Player()->curr_leader_unit->set_Item(0, 9001);
+    Player()->player_avatar_id = 0;
+    ASSERT_EQ(Player()->GetCurrentLeaderUnitID(), static_cast<uint32_t>(kind));
+
+    Ref<game::PlayerProfileSettingsHandler> profile =
+        Open<game::PlayerProfileSettingsHandler>(Popups()->ShowPlayerProfileLayer());
+    ASSERT_TRUE(Alive(profile));
+    Step(10);
+    // No icon was asked for: the portrait stays shown, with no texture.
+    EXPECT_EQ(TextureName(profile->m_avatarImage), "(none)");
+    EXPECT_TRUE(profile->m_avatarImage->get_enabled());
+
+    // Choosing the leader's kind as the avatar asks for its icon: the portrait waits
+    // for it hidden.
+    Player()->player_avatar_id = kind;
+    profile->OnAvatarChanged(nullptr);
+    Step(10);
+    EXPECT_FALSE(profile->m_avatarImage->get_enabled());
+}
+
 TEST_F(AvatarTest, AnUnknownAvatarMarksNothingAndTheCloseButtonKeepsIt)
 {
     Player()->player_avatar_id = 987654;
@@ -354,6 +392,43 @@ TEST_F(AvatarTest, AnUnknownAvatarMarksNothingAndTheCloseButtonKeepsIt)
     EXPECT_GT(Cells(layer).size(), 1u);
     layer->OnCloseClicked();
     EXPECT_EQ(Player()->player_avatar_id, 987654);
+}
+
+// A name of white space only, whatever kind of space (no-break, ideographic, line
+// separator), asks for a name to be filled in; a name with a letter among them is refused
+// for its special characters.
+class ProfileNameBlankTest : public ProfileTest
+{
+};
+
+TEST_F(ProfileNameBlankTest, EveryKindOfWhiteSpaceAloneAsksForAName)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"\xC2\xA0\xC2\xA0", "POPUP_FILL_PLAYERNAME_TEXT"},           // no-break spaces
+        {"\xE3\x80\x80", "POPUP_FILL_PLAYERNAME_TEXT"},               // an ideographic space
+        {" \xE2\x80\xA8\t", "POPUP_FILL_PLAYERNAME_TEXT"},           // a line separator among others
+        {"\xC2\xA0" "a", "NAME_SPECIALCHAR_ERROR_TEXT"},               // a letter after one
+    };
+    Ref<game::EditPlayerNamePopupHandler> popup =
+        Open<game::EditPlayerNamePopupHandler>(Popups()->ShowEditPlayernamePopup());
+    ASSERT_TRUE(Alive(popup));
+    for (const Case& c : cases)
+    {
+        popup->m_playerNameLabel->set_text(S(c.typed));
+        const int depth = Popups()->m_popupStack->get_Count();
+        popup->OnEnterPlayerNameClicked();
+        ASSERT_EQ(Popups()->m_popupStack->get_Count(), depth + 1) << c.typed;
+        const std::vector<std::string> info = InfoTexts(Popups()->m_popupStack->Peek());
+        ASSERT_GE(info.size(), 2u) << c.typed;
+        EXPECT_EQ(info[1], objrt::ToUtf8(game::SqlText::LoadSqlText(S(c.refusal), nullptr))) << c.typed;
+        Popups()->CloseTopestPopup(true);
+        Step(2);
+    }
 }
 
 TEST_F(ProfileTest, ANameIsCheckedAsTypedAndStoredOnlyWhenConfirmed)

@@ -232,6 +232,100 @@ TEST_F(TutorialTest, SavedProgressDecidesWhereTheTutorialStartsAndWhetherHomeFol
     EXPECT_TRUE(Logged(log, "[TutorialService]: InitTutorialCheckpoint - 30") > 0);
 }
 
+// The tutorial's progress lines are warnings of the game's logger and its refused states
+// errors: the first run's checkpoints, the trigger points and the completion, each line at
+// its level.
+class TutorialLogLevelsTest : public TutorialTest
+{
+};
+
+TEST_F(TutorialLogLevelsTest, ProgressLinesAreWarningsAndRefusedStatesErrors)
+{
+    UseStandIns();
+    vanta::test::LogCapture log;
+    TutorialService::InitTutorialCheckpoint();
+    CompleteSeq(); // the boot steps end: the prologue fight
+    CompleteSeq(); // the fight ends: back to the set-up
+    CompleteSeq(); // the set-up ends: the regular summon
+    Service()->TriggerCheckPoint(22, TriggerPointType::TRIGGER, false);
+    Service()->SaveTriggerPointState(22);
+    Service()->TriggerCheckPoint(22, TriggerPointType::TRIGGER, false);
+    TutorialService::CompleteTutorial();
+    struct Line
+    {
+        const char* text;
+        int mode; // the mode bit it is logged with
+    };
+    const Line lines[] = {
+        {"[TutorialService]: InitTutorialCheckpoint - -1", kLogScriptingWarning},
+        {"[BossBattleCPState] - Ended Boss Battle", kLogScriptingWarning},
+        {"[SettingUpCPState] - End Tutorial", kLogScriptingWarning},
+        {"Triggering Checkpoint : 22", kLogScriptingWarning},
+        {"Adding trigger to queue: 22", kLogScriptingWarning},
+        {"[TutorialService] - Save triggerpoint: 22", kLogScriptingWarning},
+        {"Trigger already completed for : 22", kLogScriptingWarning},
+        {"[TutorialService] CompleteTutorial()", kLogScriptingWarning},
+        {"[TutorialService] - Oldharth 1 is completed. Tutorial is completed, but trigger tutorial may still appear!",
+         kLogScriptingError},
+        {"[Idle] - Checkpoint is completed!", kLogScriptingWarning},
+    };
+    for (const Line& line : lines)
+    {
+        SCOPED_TRACE(line.text);
+        const vanta::test::LoggedMessage* m = nullptr;
+        for (const vanta::test::LoggedMessage& each : log.All())
+            if (each.text.find(line.text) != std::string::npos)
+                m = &each;
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->mode & line.mode) << std::hex << m->mode;
+        EXPECT_FALSE(m->mode & kLogMessage) << std::hex << m->mode;
+    }
+}
+
+// The sequences' and the trigger checkpoints' entry lines are warnings; a summon trigger's
+// activation line is an error.
+TEST_F(TutorialLogLevelsTest, EntryLinesAreWarningsAndTheSummonTriggersActivationAnError)
+{
+    struct Case
+    {
+        int32_t checkpoint;
+        int32_t sequence;  // -1: the checkpoint's entry alone
+        const char* line;
+    };
+    const Case cases[] = {
+        {3, 1, "RegGachaSceneSeqState - REG GACHA"},
+        {2, 1, "[GachaSceneSeqState]"},
+        {4, 1, "[BattleConfirmSeqState] - Enter State, disable all squad saving until battle is completed!"},
+        {5, 0, "[BattleRewardSeqState] - Enter battle reward state"},
+        {5, 1, "[OldharthEndSeqState] - ENTER : "},
+        {22, -1, "[UnitSummonCPstate] -  UnitSummonCPstate checkpoint state!"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        vanta::test::LogCapture log;
+        Service()->changeCPState(c.checkpoint);
+        if (c.sequence >= 0)
+            Checkpoint(c.checkpoint)->ChangeSeq(c.sequence);
+        const vanta::test::LoggedMessage* m = nullptr;
+        for (const vanta::test::LoggedMessage& each : log.All())
+            if (each.text.rfind(c.line, 0) == 0)
+                m = &each;
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->mode & kLogScriptingWarning) << std::hex << m->mode;
+        EXPECT_FALSE(m->mode & kLogMessage) << std::hex << m->mode;
+    }
+    // The summon trigger (22, current now) reports every event it receives as an error.
+    vanta::test::LogCapture log;
+    RaiseTrigger(TriggerPointType::TRIGGER, 23);
+    const vanta::test::LoggedMessage* activation = nullptr;
+    for (const vanta::test::LoggedMessage& each : log.All())
+        if (each.text.rfind("Activitating trigger point!", 0) == 0)
+            activation = &each;
+    ASSERT_TRUE(activation);
+    EXPECT_TRUE(activation->mode & kLogScriptingError) << std::hex << activation->mode;
+}
+
 TEST_F(TutorialTest, ASkipInTheSetUpPassesThroughCompletionToIdle)
 {
     UseStandIns();
@@ -309,7 +403,7 @@ TEST_F(TutorialTest, TheBuiltInSequencesOfANewPlayerLeadToHomeAndTheRegularSummo
     TutorialService::InitTutorialCheckpoint();
     EXPECT_EQ(Current(), 0);
     // The boot steps end with the content check, which moves on to the prologue fight;
-    // the fight's end leads to the character choice.
+    // the fight's end leads to the wake-up.
     ASSERT_TRUE(TutorialService::getCurSeqAs<game::StartSceneSeqState>());
     EXPECT_EQ(HomeRequests(), 0);
     CompleteSeq();
@@ -318,14 +412,12 @@ TEST_F(TutorialTest, TheBuiltInSequencesOfANewPlayerLeadToHomeAndTheRegularSummo
     EXPECT_EQ(Current(), 0);
     EXPECT_TRUE(TutorialService::getCurSeqAs<game::SelectCharacterSeqState>());
     EXPECT_FALSE(TutorialService::getCurSeqAs<game::StartSceneSeqState>());
-    // The wake-up's story ends: the starting-character choice is asked for; its load
-    // does not end the set-up.
     auto storyShown = [] {
         Ref<UlviAction> fin = game::StoryTellingHandler::S().OnStoryTellingIsFin;
         return fin && fin->GetInvocationList()->Length() > 0;
     };
     EXPECT_TRUE(StepUntil(storyShown, 400));
-    // Until then a level's load does not end the sequence.
+    // Until the wake-up's story is read a level's load does not end the sequence.
     LoadScene();
     EXPECT_EQ(Current(), 0);
     // The prologue fight's own scene change never ends here (its preparation waits for
@@ -333,18 +425,13 @@ TEST_F(TutorialTest, TheBuiltInSequencesOfANewPlayerLeadToHomeAndTheRegularSummo
     game::GameStatus::set_LoadingScene(false);
     Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
     auto scene = [&] { return objrt::ToUtf8(scenes->get_CurrentScene()); };
+    // The story read: the home screen is entered (no character choice), and its load
+    // ends the sequence and the set-up.
     VantaExtensions::DelegateExtensions::InvokeEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin,
                                                      objrt::Array<Ref<System::Object>>::New(0));
-    EXPECT_TRUE(StepUntil([&] { return scene() == "CharacterSelect" && !game::GameStatus::get_LoadingScene(); }, 600));
-    LoadScene();
-    EXPECT_EQ(Current(), 0);
-    // The choice completes the sequence: the home screen is entered (a second press
-    // changes nothing), and its load ends the set-up.
-    CompleteSeq();
-    CompleteSeq();
     EXPECT_TRUE(StepUntil([&] { return scene() == "MainScreen" && !game::GameStatus::get_LoadingScene(); }, 600));
+    EXPECT_NE(scenes->get_LastScene() ? objrt::ToUtf8(scenes->get_LastScene()) : std::string(), "CharacterSelect");
     EXPECT_EQ(Current(), 0);
-    EXPECT_EQ(scenes->get_LastScene() ? objrt::ToUtf8(scenes->get_LastScene()) : std::string(), "CharacterSelect");
     LoadScene();
     EXPECT_EQ(Current(), 3);
     EXPECT_EQ(Setting("tutorial-step"), 3);

@@ -141,6 +141,9 @@ def arena_level(boss_text):
             part += '  pptr m_labelTimer 0 %d\n' % timer_label
         out.append(remap(part))
     text = ''.join(out)
+    # The arena HUD's menu button opens the battle's quit menu (UIPVPStatus.OnPauseButtonClicked).
+    assert text.count('string m_functionName "OnMenuButtonPressed"') == 1
+    text = text.replace('string m_functionName "OnMenuButtonPressed"', 'string m_functionName "OnPauseButtonClicked"')
 
     # The countdown's label at the top centre of the HUD, under the band's wave marker.
     hud_id = int(re.search(r'object (\d+) GameObject\n(?:  .*\n)*?  string m_Name "BattleHUD"', text).group(1))

@@ -119,7 +119,10 @@ def write_ranking(base=78950, size=300):
             out = []
             for i in range(3):
                 slot = row.add(Node("%s%d" % (prefix, i), (x0 + 44 * i, 0, 0)))
-                slot.add(s.kit.texture("Icon", (0, 4, -1), (22, 22), 3))
+                # The icons are pixel-perfect (their textures' own size, 64 for the reward
+                # and item icons) under a holder that brings 64 to the slot's 22 units.
+                holder = slot.add(Node("IconScale", (0, 4, -1), (22 / 64, 22 / 64, 1)))
+                holder.add(s.kit.texture("Icon", (0, 0, 0), (64, 64), 3))
                 slot.add(s.label("Count", "", (0, -13, 0), 8, 4))
                 out.append(slot)
             return out

@@ -646,7 +646,10 @@ def craft_screen(name, building, base, size=600):
                        '  int32 mClipping 1\n  color mClipRange 0 0 200 84\n  float x 4\n  float y 4'))
         stats = clip.add(Node("Stats", (-60, 35, 0)))
         line = stats.add(Node("Line"))
-        ab = line.add(s.label("Name", "", (-5, 0, -2), 9, 6))
+        # The stat's name is drawn at scale 25 (its row sets it) under a holder that brings
+        # it to the lines' 9 units.
+        name_scale = line.add(Node("NameScale", (-5, 0, -2), (9 / 25, 9 / 25, 1)))
+        ab = name_scale.add(s.label("Name", "", (0, 0, 0), 25, 6))
         value = line.add(s.label("Value", "", (60, 0, -2), 9, 6, TITLE))
         line.comp(Comp('Behaviour', (0, scripts['CraftingAbilityItem']), wp.refs(ROW_BASE + [
             ('bool', 'm_isSelected', False), ('comp', 'm_labelAB', first(ab)), ('comp', 'm_labelValue', first(value))])))

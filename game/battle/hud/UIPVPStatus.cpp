@@ -53,9 +53,12 @@ void UIPVPStatus::ctor()
     m_duration = PVP_DURATION_SEC;
 }
 
+// The arena HUD starts on its own: the battle control and the auto and fast-forward buttons
+// switched off. The menu and combo-info buttons stay as the prefab has them (the arena's
+// flow never switches them on again, so the quest HUD's start would leave them off).
 void UIPVPStatus::Start()
 {
-    BattleMenuHandler::Start();
+    m_battleControl = OnBattleManager<BattleControl>();
     enableAutoButton(false);
     enableFastForwardButton(false);
 }

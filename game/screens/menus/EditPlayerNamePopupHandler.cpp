@@ -30,10 +30,45 @@ void EditNameRefuse(const char* messageKey)
         popups->ShowGeneralInfoPopup(EditNameStr("POPUP_ERROR_TEXT"), EditNameStr(messageKey), String::Empty(), true, nullptr, true);
 }
 
-// Empty, or white space only.
+// Whether a code point is white space as the class library's trim takes it (the Unicode
+// space separators, line and paragraph separators, and the controls 9-13 and 0x85).
+bool EditNameIsWhiteSpace(uint32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Empty, or white space only (UTF-8 text; a byte that starts no valid sequence is no space).
 bool EditNameIsBlank(const std::string& text)
 {
-    return text.find_first_not_of(" \t\r\n\v\f") == std::string::npos;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        uint32_t c = b;
+        size_t n = 1;
+        if (b >= 0xC0 && b < 0xE0)
+            c = b & 0x1F, n = 2;
+        else if (b >= 0xE0 && b < 0xF0)
+            c = b & 0x0F, n = 3;
+        else if (b >= 0xF0 && b < 0xF8)
+            c = b & 0x07, n = 4;
+        else if (b >= 0x80)
+            return false;
+        if (i + n > text.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+        {
+            const unsigned char t = static_cast<unsigned char>(text[i + k]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (!EditNameIsWhiteSpace(c))
+            return false;
+        i += n;
+    }
+    return true;
 }
 }
 

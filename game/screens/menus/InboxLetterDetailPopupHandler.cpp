@@ -22,6 +22,7 @@
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
+#include "api/Material.h"
 #include "game/widgets/WidgetMath.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
@@ -319,19 +320,25 @@ void InboxLetterDetailPopupHandler::loadBannerTexture()
 
 objrt::Coro InboxLetterDetailPopupHandler::LoadBannerFile(Ref<String> path)
 {
+    // A 600 x 150 texture that the file's picture is loaded into (it takes the picture's size).
+    Ref<VE::Texture2D> texture = objrt::New<VE::Texture2D>(600, 150);
     Ref<VE::WWW> request = objrt::New<VE::WWW>(String::NewUtf8("file://" + objrt::ToUtf8(path)));
     while (!request->get_isDone())
         co_yield nullptr;
-    Ref<VE::Texture2D> texture = request->get_texture();
-    if (!texture)
+    request->LoadImageIntoTexture(texture);
+    Ref<String> error = request->get_error();
+    if (!Alive(texture) || (error && error->Length() > 0))
     {
         VE::Debug::Log(String::NewUtf8("Can't find banner texture: " + objrt::ToUtf8(path)));
         co_return;
     }
     if (!Alive(m_bannerTexture))
         co_return;
-    m_bannerTexture->set_mainTexture(texture);
+    texture->Apply();
     m_bannerTexture->set_enabled(true);
+    Ref<VE::Material> material = objrt::New<VE::Material>(VE::Shader::Find(String::NewUtf8("Unlit/Transparent")));
+    material->set_mainTexture(texture);
+    m_bannerTexture->set_material(material);
     m_bannerTexture->MakePixelPerfect();
 }
 

@@ -43,10 +43,7 @@ void NewsHeaderObject::Init(Ref<NewsData> newsData, double currentTime)
     if (!newsData)
         return;
     if (Alive(m_titleLabel))
-    {
         m_titleLabel->set_text(newsData->get_Title() ? newsData->get_Title() : String::Empty());
-        VantaExtensions::GeneralExtensions::ConstraintSize(m_titleLabel, 0, 0);
-    }
     if (Alive(m_newLabel))
     {
         VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_newLabel, String::NewUtf8("NEW_TEXT"), true, nullptr);
@@ -121,6 +118,8 @@ void NewsHeaderObject::OnButtonClicked(Ref<System::Object>)
         player->set_IsDirty(true);
         AnalyticsManager::TrackNewsRead(m_newsData->get_ID(), m_newsData->get_Title());
     }
+    if (!S().OnNewsHeaderObjectClicked)
+        return;
     auto args = objrt::Array<Ref<System::Object>>::New(1);
     (*args)[0] = objrt::Box(m_newsData->get_ID());
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnNewsHeaderObjectClicked, args);

@@ -181,7 +181,7 @@ void PlayerProfileSettingsHandler::ReloadAvatar()
         return;
     m_avatarTasks = objrt::New<UlviBase::SeriesTasks>(Ref<VantaEngine::RiziBehaviour>(this));
     m_avatarTasks->addTask(Ref<System::Collections::IEnumerator>(
-        MorvaCommon::SetUnitIconTextureCoroutine(m_avatarImage, player->GetShownAvatarID())));
+        MorvaCommon::SetUnitIconTextureCoroutine(m_avatarImage, player->player_avatar_id)));
     m_avatarTasks->Start();
 }
 

@@ -1,5 +1,4 @@
 #include "game/screens/menus/SelCharDetailLayerHandler.h"
-#include "game/ui/ConnectionRetry.h"
 
 #include "api/services/Debug.h"
 #include "game/base/D.h"
@@ -29,9 +28,6 @@ void SelCharDetailLayerHandler::Init(Ref<MUnit> unit)
     m_curMUnit = unit;
     if (!unit)
         return;
-    // On the engine's log, as the first run's other screens name themselves, for scripted
-    // input to wait on.
-    VE::Debug::Log(String::NewUtf8("CharacterSelectDetailLayer " + std::to_string(unit->get_ID())));
     if (Ref<LocalizationService> texts = UlviBase::Service::Get<LocalizationService>(); texts && Alive(m_labelTitle))
         texts->SetLocalizedUnitName(m_labelTitle, unit->get_ID(), true);
     if (Alive(m_labelDesc))
@@ -106,23 +102,11 @@ void SelCharDetailLayerHandler::onChooseClicked()
         sequence->completeSeq();
 }
 
-// The chosen unit's player is sent to the server; a connect that finds no server is
-// offered again by the connection popup (the tutorial has no screen that would say so).
+// The chosen unit's player is sent to the server; its answer is not awaited.
 void SelCharDetailLayerHandler::ConnectChosenPlayer()
 {
-    Ref<UlviBase::ServerService> server = UlviBase::Service::Get<UlviBase::ServerService>();
-    if (!server)
-        return;
-    server->Connect(1, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
-        Ref<UlviBase::HttpResponse> response =
-            args && args->Length() > 0 ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
-        if ((response && response->IsSuccess()) || !ConnectionRetry::IsNoAnswer(response))
-            return;
-        ConnectionRetry::Offer("the player's connect",
-                               objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) {
-                                   ConnectChosenPlayer();
-                               }));
-    }));
+    if (Ref<UlviBase::ServerService> server = UlviBase::Service::Get<UlviBase::ServerService>())
+        server->Connect(1, nullptr);
 }
 
 Coro SelCharDetailLayerHandler::FadePopup()

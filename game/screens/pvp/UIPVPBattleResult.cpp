@@ -367,20 +367,17 @@ objrt::Coro UIPVPBattleResult::DoApBarAnimation()
     const std::string league = shopui::Localized(("ARENA_RANK_" + std::to_string(answer->league_id)).c_str());
     const bool promoted = answer->league_rank_gain > 0;
     const int64_t demotionSpan = apMax - apDemotion;
-    // The first phase runs out before the popup shows; the second starts once the
-    // popup is closed.
-    float first = 0;
+    // The first phase starts, the popup shows, and the second phase starts at once under it.
     if (apMax >= 1)
-        first = promoted ? (span != 0 ? phase(Ratio(previous - apMin, span), 1.0f, previous, apMax) : 0.0f)
-                         : (demotionSpan != 0 ? phase(Ratio(previous - apDemotion, demotionSpan), 0.0f, previous, 0) : 0.0f);
-    co_yield objrt::New<VE::WaitForSeconds>(first);
-    if (!Alive(self))
-        co_return;
-    // The first phase ends at its end value before the popup.
-    if (Alive(slider) && slider->IsAnimationStarted())
-        slider->CompleteSliderAnimation();
-    if (Alive(counter) && counter->IsAnimationStarted())
-        counter->StopAndFinishAnimateNumber();
+    {
+        if (promoted)
+        {
+            if (span != 0)
+                phase(Ratio(previous - apMin, span), 1.0f, previous, apMax);
+        }
+        else if (demotionSpan != 0)
+            phase(Ratio(previous - apDemotion, demotionSpan), 0.0f, previous, 0);
+    }
     std::string message = shopui::Localized(promoted ? "ARENA_LEAGUE_PROMOTION_MESSAGE" : "ARENA_LEAGUE_DEMOTED_MESSAGE");
     if (const size_t at = message.find("{0}"); at != std::string::npos)
         message.replace(at, 3, league);
@@ -389,10 +386,13 @@ objrt::Coro UIPVPBattleResult::DoApBarAnimation()
             Text(shopui::Localized(promoted ? "ARENA_LEAGUE_PROMOTION_TITLE" : "ARENA_LEAGUE_DEMOTED_TITLE")),
             Text(message), String::Empty(), true, nullptr, false);
     labels(apMax + 1 - points);
-    while (Alive(self) && Alive(m_leaguePopup) && m_leaguePopup->get_activeInHierarchy())
-        co_yield nullptr;
-    if (!Alive(self))
-        co_return;
+    // The first phase's bar and count end where it was going as the second starts: both
+    // tweens of the bar would otherwise run on together and the longer first one, ending
+    // last, would leave the new league's bar full.
+    if (Alive(slider) && slider->IsAnimationStarted())
+        slider->CompleteSliderAnimation();
+    if (Alive(counter) && counter->IsAnimationStarted())
+        counter->StopAndFinishAnimateNumber();
     float second = 0;
     if (apMax >= 1)
         second = promoted ? (span != 0 ? phase(0.0f, Ratio(points - apMin, span), 0, points) : 0.0f)

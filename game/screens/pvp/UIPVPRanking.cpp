@@ -320,28 +320,27 @@ void UIPVPRankingRewardItemHandler::Fill(const Ref<Slots>& slots, const Ref<Aren
         Ref<UILabel> label = slot->GetComponentInChildren<UILabel>();
         Ref<UITexture> icon = slot->GetComponentInChildren<UITexture>();
         std::string text = std::to_string(item->qty) + "x";
-        // The kinds a period draws; the others keep the slot's icon. The icons keep the
-        // slot's size (pixel-perfect they would cover the neighbouring rows).
+        // The kinds a period draws, each icon pixel-perfect; the others keep the slot's icon.
         switch (item->t)
         {
         case 1:
-            MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::GOLDCOIN, false);
+            MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::GOLDCOIN, true);
             break;
         case 27:
-            MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::ARENA_COIN, false);
+            MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::ARENA_COIN, true);
             break;
         case 3:
             if (!season)
-                MorvaCommon::SetItemIconTexture(icon, item->i, false);
+                MorvaCommon::SetItemIconTexture(icon, item->i, true);
             break;
         case 5:
             if (!season)
-                MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::ICON_DIAMOND, false);
+                MorvaCommon::SetRewardIconTexture(icon, REWARD_TYPE::ICON_DIAMOND, true);
             break;
         case 41:
             if (season)
             {
-                MorvaCommon::SetUnitIconTexture(icon, item->i, false);
+                MorvaCommon::SetUnitIconTexture(icon, item->i, true);
                 text += Utf8(MorvaConstant::S().SHARD_ICON_TEXT);
             }
             break;

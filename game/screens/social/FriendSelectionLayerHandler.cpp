@@ -175,14 +175,21 @@ objrt::Coro FriendSelectionLayerHandler::LoadUnitThumbnailData()
     for (int32_t i = 0; m_friendListData && i < m_friendListData->get_Count(); ++i)
         if (Ref<SocialPlayer> p = m_friendListData->get_Item(i); p && p->leaderCard && !ids->Contains(p->leaderCard->unit_id))
             ids->Add(p->leaderCard->unit_id);
-    Ref<UlviBase::ParallelTasks> parallel = objrt::New<UlviBase::ParallelTasks>(UlviBase::Task::Host(this));
+    Ref<Tasks> tasks = nullptr;
     if (Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>())
-        if (Ref<Tasks> tasks = assets->generateListLoadTask(ids, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB), false))
-            for (int32_t i = 0; i < tasks->get_Count(); ++i)
-                parallel->addTask(tasks->get_Item(i));
+        tasks = assets->generateListLoadTask(ids, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB), false);
+    co_yield Until(this, LoadParallelTask(tasks));
+    InitList();
+}
+
+// Every task in one ParallelTasks, started and waited on until all are done.
+objrt::Coro FriendSelectionLayerHandler::LoadParallelTask(Ref<Tasks> tasks)
+{
+    Ref<UlviBase::ParallelTasks> parallel = objrt::New<UlviBase::ParallelTasks>(UlviBase::Task::Host(this));
+    for (int32_t i = 0; tasks && i < tasks->get_Count(); ++i)
+        parallel->addTask(tasks->get_Item(i));
     parallel->Start();
     co_yield parallel->get_UntilDone();
-    InitList();
 }
 
 void FriendSelectionLayerHandler::InitList()

@@ -53,6 +53,7 @@ public:
     objrt::Coro CheckResources();
     objrt::Coro InitFriendData();
     objrt::Coro LoadUnitThumbnailData();
+    objrt::Coro LoadParallelTask(objrt::Ref<System::Collections::Generic::List<objrt::Ref<UlviBase::Task>>> tasks);
     void InitList();
     void OnDLCComplete(Args);
     void OnUpdateUnitInfo(Args) {}

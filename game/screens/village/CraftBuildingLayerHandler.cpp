@@ -578,8 +578,10 @@ void CraftBuildingLayerHandler::OnCraftItemClicked()
     }
     if (m_maxCraftAmount == MItemRecipe::NO_REQUIREMENT || m_maxCraftAmount <= 0)
     {
-        // Short of a material: the popup that leads to where the missing ones drop.
-        popups->ShowInsufficientCraftPopup(m_recipe, m_selectedBuilding);
+        // Short of a material: the information popup says so; tapping a material row tells
+        // where it drops.
+        popups->ShowGeneralInfoPopup(Str("VILLAGE_INSUFFICIENT_MATERIAL_TITLE"), Str("VILLAGE_INSUFFICIENT_MATERIAL_TEXT"),
+                                     Str("OK_TEXT"), false, nullptr, true);
         return;
     }
     popups->ShowCraftItemRecipePopup(m_recipe, m_itemData, m_itemQty, m_maxCraftAmount);

@@ -160,7 +160,6 @@ bool CraftingInventoryMenuItem::Populate(int32_t index, Ref<CraftingMenuListHand
     if (texts)
     {
         texts->SetLocalizedItemDescription(m_labelDesc, m_currentItem->get_ID(), true);
-        texts->SetLocalizedItemName(m_labelName, m_currentItem->get_ID(), true);
     }
     if (Alive(m_unitRarityControl))
         m_unitRarityControl->SetRarity(m_currentItem->get_Rarity(), true);
@@ -325,7 +324,7 @@ void CraftingAbilityItem::PopulateItemData(int32_t index)
     const std::size_t bar = line.find('|');
     if (Alive(m_labelAB))
     {
-        // The name keeps the prefab's line height (the list's rows are sized for it).
+        m_labelAB->get_transform()->set_localScale(Vector3(25.0f, 25.0f, 0.0f));
         m_labelAB->set_text(String::NewUtf8(line.substr(0, bar)));
         VantaExtensions::GeneralExtensions::ConstraintSize(m_labelAB, 0, 0);
     }

@@ -1,7 +1,6 @@
 #pragma once
-// What the checkpoint sources share: their log lines (the tutorial's progress is
-// always logged, as information lines, whether or not the base library's logger is
-// switched on) and the player's settings.
+// What the checkpoint sources share: their log lines (the tutorial's progress as warnings
+// and its refused states as errors of the base library's logger) and the player's settings.
 #include "api/services/Debug.h"
 #include "game/base/D.h"
 #include "game/data/player/GamePlayer.h"
@@ -14,13 +13,20 @@
 
 namespace game::tutorial_detail
 {
+// An information line of the engine's log (lines of the project's own, not the tutorial's).
 inline void Progress(const std::string& text)
 {
     VantaEngine::Debug::Log(System::String::NewUtf8(text));
 }
+// The tutorial's progress and refused states: warnings and errors of the game's logger,
+// not kept for the log file.
+inline void Warn(const std::string& text)
+{
+    D::Warn(System::String::NewUtf8(text), false);
+}
 inline void Error(const std::string& text)
 {
-    VantaEngine::Debug::LogError(System::String::NewUtf8(text));
+    D::Error(System::String::NewUtf8(text), false);
 }
 inline int32_t Setting(const char* key)
 {

@@ -47,7 +47,7 @@ void SettingUpCPState::onExitState()
 
 void SettingUpCPState::EndState()
 {
-    Progress("[SettingUpCPState] - End Tutorial");
+    Warn("[SettingUpCPState] - End Tutorial");
     m_FSM->ChangeState(3);
 }
 
@@ -79,7 +79,7 @@ void BossBattleCPState::EndState()
 
 void BossBattleCPState::GoNextTutorialCheckPoint()
 {
-    Progress("[BossBattleCPState] - Ended Boss Battle");
+    Warn("[BossBattleCPState] - Ended Boss Battle");
     m_FSM->ChangeState(0);
 }
 
@@ -110,7 +110,7 @@ void RegGachaCPState::onExitState()
 void RegGachaCPState::EndState()
 {
     onExitState();
-    Progress("[RegGachaCPState] - End");
+    Warn("[RegGachaCPState] - End");
     GoNextTutorialCheckPoint();
 }
 
@@ -132,7 +132,7 @@ void GachaCPState::defineSequence()
 void GachaCPState::onEnterState()
 {
     TutorialCPstate::onEnterState();
-    Progress("[GachaCPState] - Enter");
+    Warn("[GachaCPState] - Enter");
     if (Setting("tutorial_premium_gacha_claim") == 1)
     {
         compCheckPoint();
@@ -150,7 +150,7 @@ void GachaCPState::onExitState()
 void GachaCPState::EndState()
 {
     onExitState();
-    Progress("[GachaCPState] - End");
+    Warn("[GachaCPState] - End");
     GoNextTutorialCheckPoint();
 }
 
@@ -173,7 +173,7 @@ void Oldharth1BattleCPState::defineSequence()
 void Oldharth1BattleCPState::onEnterState()
 {
     TutorialCPstate::onEnterState();
-    Progress("[Oldharth1BattleCPState] OnEnterState()");
+    Warn("[Oldharth1BattleCPState] OnEnterState()");
     if (objrt::Ref<TutorialService> service = TutorialService::Registered())
         service->InitTutorialCharacterData();
     if (!m_onTrigger)
@@ -201,7 +201,7 @@ void Oldharth1BattleCPState::onExitState()
 
 void Oldharth1BattleCPState::EndState()
 {
-    Progress("[Oldharth1BattleCPState] Exit");
+    Warn("[Oldharth1BattleCPState] Exit");
     onExitState();
 }
 
@@ -216,7 +216,7 @@ void EndTutorialCPState::defineSequence()
 void EndTutorialCPState::onEnterState()
 {
     const int32_t previous = m_FSM->GetPreviousStateId();
-    Progress("[EndTutorialCPState]: " + std::to_string(previous));
+    Warn("[EndTutorialCPState]: " + std::to_string(previous));
     TutorialCPstate::onEnterState();
     if (previous == static_cast<int32_t>(TutorialCPStateID::Oldharth1))
     {
@@ -273,7 +273,7 @@ void CompleteTutorialCPState::onEnterState()
 {
     TutorialCPstate::onEnterState();
     // The tutorial's end is progress like its other steps: an information line.
-    Progress("[TutorialService] - Oldharth 1 is completed. Tutorial is completed, but trigger tutorial may still appear!");
+    Error("[TutorialService] - Oldharth 1 is completed. Tutorial is completed, but trigger tutorial may still appear!");
     compCheckPoint();
     DoInitDailyLogin();
 }
@@ -305,7 +305,7 @@ void IdleCPState::defineSequence()
 void IdleCPState::onEnterState()
 {
     TutorialCPstate::onEnterState();
-    Progress("[Idle] - Checkpoint is completed!");
+    Warn("[Idle] - Checkpoint is completed!");
     compCheckPoint();
 }
 

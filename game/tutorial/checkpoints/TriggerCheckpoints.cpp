@@ -58,7 +58,7 @@ void TriggerCheckpointState::onEnterState()
     const Rules& rules = GetRules();
     TutorialCPstate::onEnterState();
     if (rules.entryLine)
-        Progress(rules.entryLine);
+        Warn(rules.entryLine);
     AfterEntryLine();
     Subscribe(TutorialService::S().OnTriggerNextSequenceEvent, m_onTrigger, &TriggerCheckpointState::ActivateTriggerPoint);
     if (rules.watchesSceneLoads)
@@ -122,7 +122,8 @@ void TriggerCheckpointState::EnterLastSubCheckpoint()
     const Rules& rules = GetRules();
     if (rules.resumeTarget < 0 || !ResumeApplies())
         return;
-    Progress(std::string(rules.name) + " EnterLastSubCheckPoint: " + std::to_string(rules.resumeTarget));
+    if (rules.logsResume)
+        Warn(std::string(rules.name) + " EnterLastSubCheckPoint: " + std::to_string(rules.resumeTarget));
     ChangeSeq(rules.resumeTarget);
 }
 
@@ -336,7 +337,9 @@ void SkillUpgradeTriggerCPState::defineSequence()
 }
 const TriggerCheckpointState::Rules& SkillUpgradeTriggerCPState::GetRules() const
 {
-    static const Rules r{"[SkillUpgradeTriggerCPState]", nullptr, 1, false, false, 0, 1, true, false, 2, 30, false, false};
+    // Its resume writes no line.
+    static const Rules r{"[SkillUpgradeTriggerCPState]", nullptr, 1, false, false, 0, 1, true, false, 2, 30, false, false,
+                         false};
     return r;
 }
 

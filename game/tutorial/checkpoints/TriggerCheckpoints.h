@@ -28,6 +28,7 @@ public:
         int32_t nextCheckpoint;
         bool eventWatchesSceneLoads; // its own event makes it wait for the next scene load
         bool logsActivation;         // logs every event it receives
+        bool logsResume = true;      // logs the resume line
     };
     virtual const Rules& GetRules() const;
 

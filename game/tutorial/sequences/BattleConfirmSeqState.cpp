@@ -48,7 +48,7 @@ void BattleConfirmSeqState::onEnterState()
 {
     TutorialSeqState::onEnterState();
     EnsureHandlers();
-    Progress("[BattleConfirmSeqState] - Enter State, disable all squad saving until battle is completed!");
+    Warn("[BattleConfirmSeqState] - Enter State, disable all squad saving until battle is completed!");
     ClearPreviousSquadData();
     TutorialService::EnableTouch(false);
     DoIndicateSelectUnit1Button();
@@ -64,19 +64,19 @@ void BattleConfirmSeqState::ClearPreviousSquadData()
 void BattleConfirmSeqState::DoIndicateSelectUnit1Button()
 {
     if (WhenPopup(&BattleConfirmSeqState::DoIndicateSelectUnit1Button))
-        DoSelectUnitButton(1, LivePopup());
+        StartOnService(Ref<System::Collections::IEnumerator>(DoSelectUnitButton(1, LivePopup())));
 }
 
 void BattleConfirmSeqState::DoIndicateSelectUnit2Button()
 {
     if (WhenPopup(&BattleConfirmSeqState::DoIndicateSelectUnit2Button))
-        DoSelectUnitButton(2, LivePopup());
+        StartOnService(Ref<System::Collections::IEnumerator>(DoSelectUnitButton(2, LivePopup())));
 }
 
 void BattleConfirmSeqState::DoIndicateSelectUnit3Button()
 {
     if (WhenPopup(&BattleConfirmSeqState::DoIndicateSelectUnit3Button))
-        DoSelectUnitButton(3, LivePopup());
+        StartOnService(Ref<System::Collections::IEnumerator>(DoSelectUnitButton(3, LivePopup())));
 }
 
 Ref<GameObject> BattleConfirmSeqState::NthUnitItem(const Ref<UnitSelectListHandler>& list, int32_t n)
@@ -98,9 +98,10 @@ Ref<GameObject> BattleConfirmSeqState::NthUnitItem(const Ref<UnitSelectListHandl
     return nullptr;
 }
 
-// One pick: the arrow at the n-th unit of the list, the box (made for the first pick
-// only, kept through the third), the pick's event and the tap's.
-void BattleConfirmSeqState::DoSelectUnitButton(int32_t unitAction, const Ref<UnitSelectPopupHandler>& popup)
+// One pick, a task on the tutorial service that runs to its end in one go: the arrow at
+// the n-th unit of the list, the box (made for the first pick only, kept through the
+// third), the pick's event and the tap's.
+objrt::Coro BattleConfirmSeqState::DoSelectUnitButton(int32_t unitAction, Ref<UnitSelectPopupHandler> popup)
 {
     objrt::RemoveHandler(SquadListDragHandler::S().OnUnitSelectedClicked, m_onUnitSelected);
     objrt::AddHandler(SquadListDragHandler::S().OnUnitSelectedClicked, m_onUnitSelected);
@@ -118,6 +119,7 @@ void BattleConfirmSeqState::DoSelectUnitButton(int32_t unitAction, const Ref<Uni
         objrt::AddHandler(ProjectCollisionBox::S().OnClicked, m_onActionFin);
     }
     setAction(unitAction);
+    co_return;
 }
 
 void BattleConfirmSeqState::OnUnitSelected(Args)
@@ -208,7 +210,7 @@ void BattleConfirmSeqState::DoIndicateUnitSwipe()
 
 void BattleConfirmSeqState::OnUnitSwipeSuccess(Args args)
 {
-    Progress("[BattleConfirmSeqState] - OnUnitSwipSuccess!");
+    Warn("[BattleConfirmSeqState] - OnUnitSwipSuccess!");
     objrt::RemoveHandler(SquadListDragHandler::S().OnTutorialUnitSwapSuccessEvent, m_onUnitSwipeSuccess);
     m_swipeSuccess = true;
     onActionFin(args);

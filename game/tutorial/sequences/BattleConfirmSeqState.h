@@ -4,6 +4,7 @@
 // dialogue, the drag of squad slot 1 onto slot 4, the enter-battle button; the
 // battle scene's load hands over to the battle sequence.
 #include "game/tutorial/TutorialSeqState.h"
+#include "objrt/coro.h"
 
 namespace VantaEngine
 {
@@ -53,7 +54,7 @@ private:
     void DoIndicateSelectUnit1Button();
     void DoIndicateSelectUnit2Button();
     void DoIndicateSelectUnit3Button();
-    void DoSelectUnitButton(int32_t unitAction, const objrt::Ref<UnitSelectPopupHandler>& popup);
+    objrt::Coro DoSelectUnitButton(int32_t unitAction, objrt::Ref<UnitSelectPopupHandler> popup);
     void DoExplainBuffIndication();
     void DoIndicateUnitSwipe();
     void DoIndicateEnterBattle();

@@ -63,7 +63,7 @@ const char* BattleRewardSeqState::ClosingStoryText(int32_t checkpoint)
 
 void BattleRewardSeqState::onEnterState()
 {
-    Progress("[BattleRewardSeqState] - Enter battle reward state");
+    Warn("[BattleRewardSeqState] - Enter battle reward state");
     TutorialSeqState::onEnterState();
     EnsureHandlers();
     TutorialService::EnableTouchForBattleResult(false);

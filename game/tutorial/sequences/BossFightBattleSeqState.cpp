@@ -69,7 +69,7 @@ void BossFightBattleSeqState::onEnterBattleScene(Args)
             blocking->SetActive(false);
     VantaExtensions::DelegateExtensions::InvokeEvent(S().onAssignAction, NoArgs());
     VantaExtensions::DelegateExtensions::InvokeEvent(S().onAssignUIHandler, NoArgs());
-    Progress("[BossFightBattleSeqState] - On Enter Boss Fight Battle Scene");
+    Warn("[BossFightBattleSeqState] - On Enter Boss Fight Battle Scene");
     PrepareSteps();
 }
 

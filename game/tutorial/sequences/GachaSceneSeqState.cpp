@@ -35,7 +35,7 @@ void GachaSceneSeqState::onEnterState()
 {
     TutorialSeqState::onEnterState();
     EnsureHandlers();
-    Progress("[GachaSceneSeqState]");
+    Warn("[GachaSceneSeqState]");
     Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>();
     if (!scenes || !scenes->IsMainScene())
     {
@@ -129,6 +129,13 @@ void GachaSceneSeqState::DoIndicateSummonFreeButton()
 
 void GachaSceneSeqState::DoIndicateWaitForGacha()
 {
+    if (!Alive(VantaEngine::Object::FindObjectOfType<GachaUnitDetailHandler>()))
+    {
+        Ref<GachaSceneSeqState> self(this);
+        StartOnService(DoWaitTillFindSelectedType<GachaUnitDetailHandler>(
+            objrt::NewDelegate<UlviAction>([self](Args) { self->DoIndicateWaitForGacha(); })));
+        return;
+    }
     objrt::RemoveHandler(GachaUnitDetailHandler::S().OnTutorialGachaAnimationFinished, m_onFinishGacha);
     objrt::AddHandler(GachaUnitDetailHandler::S().OnTutorialGachaAnimationFinished, m_onFinishGacha);
 }
@@ -175,7 +182,7 @@ void GachaSceneSeqState::CleanUpPreviousAction()
 
 void GachaSceneSeqState::EndState()
 {
-    Progress("End Gacha Scene Seq State!");
+    Warn("End Gacha Scene Seq State!");
     m_tutorialState->compCheckPoint();
 }
 

@@ -68,7 +68,7 @@ void MainSceneSeqState::onSceneLoadFinished(Args)
 void MainSceneSeqState::OnEnterMainScreen()
 {
     const int32_t checkpoint = CheckpointId();
-    Progress("[MainSceneSeqState] OnEnterMainScreen() Id: " + std::to_string(checkpoint));
+    Warn("[MainSceneSeqState] OnEnterMainScreen() Id: " + std::to_string(checkpoint));
     TutorialService::HideArrowInMainScreen();
     if (checkpoint == 3 || checkpoint == 2)
         ExplainSummonButton();
@@ -241,7 +241,7 @@ void MainSceneSeqState::EndState()
 void MainSceneSeqState::OnExitMainScreen()
 {
     const int32_t checkpoint = CheckpointId();
-    Progress("[MainSceneSeqState] - OnExitMainScreen " + std::to_string(checkpoint));
+    Warn("[MainSceneSeqState] - OnExitMainScreen " + std::to_string(checkpoint));
     if (checkpoint == 3 || checkpoint == 2 || checkpoint == 4)
         m_FSM->ChangeState(1);
 }

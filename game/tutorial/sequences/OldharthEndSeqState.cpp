@@ -61,7 +61,7 @@ void OldharthEndSeqState::onEnterState()
 {
     EnsureHandlers();
     const int32_t checkpoint = Checkpoint();
-    Progress("[OldharthEndSeqState] - ENTER : " + std::to_string(checkpoint));
+    Warn("[OldharthEndSeqState] - ENTER : " + std::to_string(checkpoint));
     const int32_t previous = m_tutorialState->get_getPrevSeqID();
     TutorialSeqState::onEnterState();
     CleanupEvents();
@@ -276,7 +276,7 @@ void OldharthEndSeqState::CleanupEvents()
 void OldharthEndSeqState::EndState()
 {
     EnsureHandlers();
-    Progress("[OldharthEndSeqState] - EXIT" + std::to_string(Checkpoint()));
+    Warn("[OldharthEndSeqState] - EXIT" + std::to_string(Checkpoint()));
     CleanUpPreviousAction();
     CleanupEvents();
     if (Ref<TutorialService> service = UlviBase::Service::Get<TutorialService>())

@@ -61,7 +61,7 @@ void RegGachaSceneSeqState::onEnterState()
 {
     TutorialSeqState::onEnterState();
     EnsureHandlers();
-    Progress("RegGachaSceneSeqState - REG GACHA");
+    Warn("RegGachaSceneSeqState - REG GACHA");
     TutorialService::EnableTouch(false);
     SceneService::remove_OnPostSceneLoaded(m_onScreenLoaded);
     SceneService::add_OnPostSceneLoaded(m_onScreenLoaded);
@@ -162,7 +162,7 @@ void RegGachaSceneSeqState::CleanUpPreviousAction()
 
 void RegGachaSceneSeqState::EndState()
 {
-    Progress("End Gacha Scene Seq State!");
+    Warn("End Gacha Scene Seq State!");
     m_tutorialState->compCheckPoint();
 }
 

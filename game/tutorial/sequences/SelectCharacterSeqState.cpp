@@ -25,7 +25,6 @@ void SelectCharacterSeqState::onEnterState()
         m_onLoaded = objrt::NewDelegate<UlviAction>(self, &SelectCharacterSeqState::OnSceneLoaded);
         m_onActionFin = objrt::NewDelegate<UlviAction>(self, &SelectCharacterSeqState::onActionFin);
     }
-    m_ending = false;
     DoEnterScene();
 }
 
@@ -86,13 +85,7 @@ void SelectCharacterSeqState::onActionFin(Args)
 {
     CleanUpPreviousAction();
     if (m_currentID == static_cast<int32_t>(ActionID::WakeupPopup))
-        LoadCharacterSelectScene();
-}
-
-void SelectCharacterSeqState::LoadCharacterSelectScene()
-{
-    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
-        scenes->EnterCharacterSelect(false);
+        LoadMainScreenScene();
 }
 
 void SelectCharacterSeqState::LoadMainScreenScene()
@@ -106,18 +99,14 @@ void SelectCharacterSeqState::LoadMainScreenScene()
 void SelectCharacterSeqState::OnSceneLoaded(Args)
 {
     SceneService::remove_OnPostSceneLoaded(m_onLoaded);
-    m_tutorialState->compCheckPoint();
+    EndState();
 }
 
-// The choice's choose button completes the sequence; a second press while the home
-// screen loads changes nothing.
 void SelectCharacterSeqState::EndState()
 {
-    if (m_ending)
-        return;
-    m_ending = true;
     TutorialSeqState::EndState();
-    LoadMainScreenScene();
+    if (m_tutorialState)
+        m_tutorialState->compCheckPoint();
 }
 
 void SelectCharacterSeqState::onExitState()
@@ -145,7 +134,6 @@ OBJRT_REGISTER(game::SelectCharacterSeqState, "", "SelectCharacterSeqState")
     using T = game::SelectCharacterSeqState;
     c.Field("m_onLoaded", &T::m_onLoaded, Private);
     c.Field("m_onActionFin", &T::m_onActionFin, Private);
-    c.Field("m_ending", &T::m_ending, Private);
     c.Ctor<void(objrt::Ref<game::TutorialCPstate>, int32_t, objrt::Ref<game::InstFSMManager>)>(&T::ctor);
     c.Method("onEnterState", &T::onEnterState, Public | Virtual);
     c.Method("onExitState", &T::onExitState, Public | Virtual);

@@ -1,9 +1,8 @@
 #pragma once
 // The wake-up after the prologue fight: the screen fades out behind the fade popup,
 // the black layer animates the waking-up line and then the guide creature's line,
-// the guide tells the first story text and, once it is read, the starting-character
-// choice loads. Its choose button completes the sequence: the home screen loads and,
-// once it is there, the set-up checkpoint completes.
+// the guide tells the first story text and, once it is read, the home screen loads;
+// once it is there, the sequence ends and the set-up checkpoint completes.
 #include "game/tutorial/TutorialSeqState.h"
 
 namespace game
@@ -30,16 +29,12 @@ public:
     objrt::Coro DoWakeupPopup();
     objrt::Coro DoStoryTelling(int32_t actionID, objrt::Ref<System::String> actor, objrt::Ref<System::String> text,
                                bool isLeft);
-    // The choice of the starting unit, after the wake-up's story.
-    void LoadCharacterSelectScene();
     void LoadMainScreenScene();
-    // The home screen has loaded: the set-up is over.
+    // The home screen has loaded: the sequence ends.
     void OnSceneLoaded(Args args);
     void CleanUpPreviousAction();
 
     objrt::Ref<UlviAction> m_onLoaded;
     objrt::Ref<UlviAction> m_onActionFin;
-    // The choice was made in this entry: the home screen is on its way.
-    objrt::Bool m_ending;
 };
 }

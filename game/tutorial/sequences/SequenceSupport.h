@@ -27,9 +27,15 @@ inline int32_t Handlers(const objrt::Ref<UlviAction>& event)
 {
     return event ? event->GetInvocationList()->Length() : 0;
 }
+// An information line of the engine's log (lines of the project's own, not the tutorial's).
 inline void Progress(const std::string& text)
 {
     VantaEngine::Debug::Log(System::String::NewUtf8(text));
+}
+// The tutorial's progress: a warning of the game's logger, not kept for the log file.
+inline void Warn(const std::string& text)
+{
+    D::Warn(System::String::NewUtf8(text), false);
 }
 inline void Error(const std::string& text)
 {

@@ -3,8 +3,12 @@
 // switched off for the whole fight.
 #include "tests/battle/hud/HudTestSupport.h"
 
+#include "game/battle/control/BattleControl.h"
 #include "game/battle/hud/UIPVPStatus.h"
 #include "game/ui/GUIMenuSlide.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace hud_test
 {
@@ -86,6 +90,43 @@ TEST_F(ArenaStatusBarsTest, HidingAndShowingSlideOnlyTheTwoBars)
         EXPECT_TRUE(slide(bar)->IsSliding()) << objrt::ToUtf8(bar->get_name());
     for (const Ref<GameObject>& button : chrome)
         EXPECT_FALSE(slide(button)->IsSliding()) << objrt::ToUtf8(button->get_name());
+}
+
+using ArenaStatusStartTest = HudFixture;
+
+// The arena HUD's start takes the battle control and switches off only the auto and
+// fast-forward buttons: the menu and combo-info buttons take touches all fight long, and the
+// arena level's menu button opens the battle's quit menu through the HUD.
+TEST_F(ArenaStatusStartTest, TheMenuButtonsStayOnAndTheMenuButtonOpensTheQuitMenu)
+{
+    Ref<GameObject> manager = Quest();
+    Ref<game::UIPVPStatus> status = BuildHud<game::UIPVPStatus>();
+    Step();
+    EXPECT_EQ(status->m_battleControl.Raw(), manager->GetComponent<game::BattleControl>().Raw());
+    for (const Ref<GameObject>& button : {status->m_menuBtnObj, status->m_comboInfoButton})
+        EXPECT_TRUE(button->GetComponent<game::UIButton>()->get_isEnabled()) << objrt::ToUtf8(button->get_name());
+    for (const Ref<GameObject>& button : {status->m_autoBtnObj, status->m_fastforwardBtnObj})
+        EXPECT_FALSE(button->GetComponent<game::UIButton>()->get_isEnabled()) << objrt::ToUtf8(button->get_name());
+
+    // The arena level names the HUD's handler on its menu button.
+    std::ifstream in(VANTA_DEVSERVER_SEEDS "/../game/PVPScene.txt", std::ios::binary);
+    std::stringstream level;
+    level << in.rdbuf();
+    const std::string text = level.str();
+    const size_t button = text.find("  string m_Name \"MenuButton\"\n");
+    ASSERT_NE(button, std::string::npos);
+    const size_t function = text.find("  string m_functionName \"", button);
+    ASSERT_NE(function, std::string::npos);
+    const size_t start = function + std::string("  string m_functionName \"").size();
+    const std::string handler = text.substr(start, text.find('"', start) - start);
+    EXPECT_EQ(handler, "OnPauseButtonClicked");
+
+    Prefab("BattleQuitLayer");
+    status->get_gameObject()->SendMessage(popups_test::S(handler.c_str()));
+    Step();
+    ASSERT_GT(Popups()->m_popupStack->get_Count(), 0);
+    const std::string top = objrt::ToUtf8(Popups()->m_popupStack->Peek()->get_name());
+    EXPECT_EQ(top.substr(0, top.find("(Clone)")), "BattleQuitLayer");
 }
 }
 }

@@ -11,12 +11,14 @@
 #include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/sequences/BossFightBattleSeqState.h"
 #include "game/tutorial/sequences/GachaSceneSeqState.h"
+#include "game/screens/gacha/GachaUnitDetailHandler.h"
 #include "game/tutorial/sequences/MainSceneSeqState.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/Fade.h"
 #include "game/ui/GeneralPopups.h"
 #include "game/widgets/UICamera.h"
 #include "game/ui/SceneService.h"
+#include "game/online/GameStatus.h"
 #include "objrt/box.h"
 #include "objrt/icalls.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -339,7 +341,35 @@ TEST_F(FirstRunSequencesTest, OffTheHomeScreenThePremiumSummonsDialogueComesAtOn
     EXPECT_EQ(fin->GetInvocationList()->Length(), 1);
 }
 
-TEST_F(FirstRunSequencesTest, TheWakeUpShowsEachLineForItsTimeThenTheStoryWhoseEndLeadsToTheChoice)
+// The premium summon's wait for its animation first waits for the summon's result screen:
+// it listens to the animation's end only once that screen exists.
+class FirstRunSummonWaitTest : public FirstRunSequencesTest
+{
+};
+
+TEST_F(FirstRunSummonWaitTest, TheAnimationsEndIsAwaitedOnceTheResultScreenExists)
+{
+    TutorialService::InitTutorialCheckpoint();
+    Service()->changeCPState(2);
+    Service()->get_getCurrTutoCP()->ChangeSeq(1);
+    Ref<game::GachaSceneSeqState> summon = TutorialService::getCurSeqAs<game::GachaSceneSeqState>();
+    ASSERT_TRUE(summon);
+    auto listeners = [] {
+        Ref<UlviAction> end = game::GachaUnitDetailHandler::S().OnTutorialGachaAnimationFinished;
+        return end ? end->GetInvocationList()->Length() : 0;
+    };
+    game::GachaUnitDetailHandler::S().OnTutorialGachaAnimationFinished = nullptr;
+    summon->DoIndicateWaitForGacha();
+    Step(3);
+    EXPECT_EQ(listeners(), 0) << "no result screen yet";
+    Ref<VE::GameObject> screen = Make("GachaUnitDetail");
+    screen->AddComponent<game::GachaUnitDetailHandler>();
+    EXPECT_TRUE(StepUntil([&] { return listeners() == 1; }, 10));
+    Step(3);
+    EXPECT_EQ(listeners(), 1) << "once";
+}
+
+TEST_F(FirstRunSequencesTest, TheWakeUpShowsEachLineForItsTimeThenTheStoryWhoseEndLeadsHome)
 {
     UseBundlePrefabs({"uilayers/blacktutoriallayer"});
     Ref<BossFightBattleSeqState> fight = EnterFight();
@@ -364,20 +394,17 @@ TEST_F(FirstRunSequencesTest, TheWakeUpShowsEachLineForItsTimeThenTheStoryWhoseE
     ASSERT_TRUE(StepUntil([&] { return storyListeners() == 1; }, 4000));
     EXPECT_NEAR(VE::Time::get_time() - shown, 4.0f * d, 0.1f);
     EXPECT_FALSE(Alive(VE::Object::FindObjectOfType<game::BlackTutorialLayerHandler>())) << "closed";
-    // The story's end leads to the starting-character choice; a second end finds no
-    // listener, and the choice's load does not end the set-up.
+    // The story's end leads to the home screen (no character choice); a second end finds
+    // no listener. The home screen's load ends the sequence and the set-up, once.
     Ref<game::SceneService> scenes = UlviBase::Service::Get<game::SceneService>();
     ASSERT_TRUE(scenes);
+    // The prologue fight's own scene change never ends here (its preparation waits for
+    // assets the test does not have): it is let go, so that the next change runs.
+    game::GameStatus::set_LoadingScene(false);
     VantaExtensions::DelegateExtensions::InvokeEvent(game::StoryTellingHandler::S().OnStoryTellingIsFin,
                                                      objrt::Array<Ref<System::Object>>::New(0));
     EXPECT_EQ(storyListeners(), 0);
-    VantaExtensions::DelegateExtensions::InvokeEvent(game::SceneService::S().OnPostSceneLoaded,
-                                                     objrt::Array<Ref<System::Object>>::New(0));
-    EXPECT_EQ(Current(), 0);
-    // The choice completes the sequence; the home screen's load then ends the set-up.
-    Ref<game::TutorialSeqState> choice = TutorialService::getCurSeqAs<game::TutorialSeqState>();
-    ASSERT_TRUE(choice);
-    choice->completeSeq();
+    EXPECT_TRUE(StepUntil([&] { return objrt::ToUtf8(scenes->get_CurrentScene()) == "MainScreen"; }, 600));
     EXPECT_EQ(Current(), 0);
     VantaExtensions::DelegateExtensions::InvokeEvent(game::SceneService::S().OnPostSceneLoaded,
                                                      objrt::Array<Ref<System::Object>>::New(0));

@@ -1,7 +1,7 @@
 // The game bundle in the player against a development server of its own, tried as a
 // new user with the first run's input: the terms, the login, the name (the login gone
-// under it), the prologue fight, the wake-up, the starting unit's choice (it then leads
-// every squad) and the home screen's summon step (no news
+// under it), the prologue fight, the wake-up (it leads to the home screen) and the home
+// screen's summon step (no news
 // over it, the side menu clear of the doors), then a second run that resumes on the
 // home screen.
 #include "tests/player/GameBundleShotsSupport.h"
@@ -25,14 +25,18 @@ protected:
     // As Run, with the time a whole first run needs.
     int RunLong(const std::string& input) { return Run(input, 900); }
     // The player as scripts/run.sh starts it without --input: the first run's input
-    // beside the resumed run's, at most 900 seconds.
+    // beside the resumed run's, at most 900 seconds. The game's warnings (the tutorial's
+    // progress) are echoed to the console, where the test reads them.
     int RunShipped()
     {
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+        setenv("VANTA_GAME_LOG", "warning", 1);
+        const int status = vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
                                         "--home", m_Temp / "home", "--scale", "1", "--seconds", "900", "--input",
                                         VANTA_FIRST_RUN_INPUT, "--input", VANTA_RESUMED_RUN_INPUT, "--url-map-file",
                                         m_Ready + ".url-map"},
                                        m_Temp / "run.log");
+        unsetenv("VANTA_GAME_LOG");
+        return status;
     }
     // The display-link ticks the run reported, -1 without its closing line.
     int TicksRan()
@@ -48,8 +52,7 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     ASSERT_EQ(RunShipped(), 0) << Log();
     std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos);
-    // Every screen on the way (the choice's level and detail layer among them) reads as
-    // its file was written.
+    // Every screen on the way reads as its file was written.
     for (const char* fault : {"is corrupted! Remove it", "different serialization layout"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault;
     // The name's Done key closes the keyboard; the resumed run's lines stay unused.
@@ -79,33 +82,29 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
                                    "StartSceneSeqState ========== Resource Checking time is ",
                                    "[BossFightBattleSeqState] - On Enter Boss Fight Battle Scene",
                                    "[BossBattleCPState] - Ended Boss Battle", "BlackTutorialLayer",
-                                   "CharacterSelect is loaded successfully!", "CharacterSelectDetailLayer 5001181",
-                                   "MainScreen is loaded successfully!", "[SettingUpCPState] - End Tutorial", "[MainSceneSeqState] OnEnterMainScreen() Id: 3",
+                                   "StoryTellingLayer TUTORIAL_TEXT_0001", "MainScreen is loaded successfully!", "[SettingUpCPState] - End Tutorial", "[MainSceneSeqState] OnEnterMainScreen() Id: 3",
                                    "TutorialArrowLayer PortalButton"}),
               "")
         << log;
-    // The chosen unit (the player's first, 1001) leads every squad and arena squad alone,
-    // and the server heard once that the player is connected.
+    // No unit was chosen on the way: the tutorial's starting unit comes with the zone
+    // battle's checkpoint, later; and the server heard no connect from a choice.
     ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, std::string(VANTA_GAME_BUNDLE) +
                                                                    "/Data/deployment-settings.txt",
                                        "--state", m_Temp / "home/Documents/State/gameState"},
                                       m_Temp / "state.txt"),
               0);
     const std::string state = vanta::test::ReadFile(m_Temp / "state.txt");
-    for (const char* saved : {"\"1001\":{\"_id\":1001,\"unit_id\":\"5001181\"",
-                              "\"formation\":[[1001,0,0,0,0,0],[1001,0,0,0,0,0],[1001,0,0,0,0,0],[1001,0,0,0,0,0],"
-                              "[1001,0,0,0,0,0]]",
-                              "\"curr_leader\":[1001,1001,1001,1001,1001]", "\"pvp_formations\":[[1001,0,0,0,0,0]]",
-                              "\"pvp_curr_leader_unit\":[1001]"})
-        EXPECT_NE(state.find(saved), std::string::npos) << saved << "\n" << state;
+    EXPECT_EQ(state.find("\"unit_id\":\"5001181\""), std::string::npos) << state;
     {
         std::ifstream requests(m_Temp / "state/requests.jsonl");
         int connects = 0;
         for (std::string line; std::getline(requests, line);)
             connects += line.find("/base/player/connect/") != std::string::npos ? 1 : 0;
-        EXPECT_EQ(connects, 1);
+        EXPECT_EQ(connects, 0);
     }
-    const char* names[] = {"terms", "login", "name", "boss", "rush", "wake", "choice", "home"};
+    // No starting-character choice on the way.
+    EXPECT_EQ(log.find("CharacterSelect is loaded successfully!"), std::string::npos);
+    const char* names[] = {"terms", "login", "name", "boss", "rush", "wake", "home"};
     std::vector<Image> shots;
     for (const char* name : names)
         shots.push_back(Shot(std::string("shots/") + name + ".png"));
@@ -120,9 +119,7 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     EXPECT_TRUE(Near(shots[2].AtRoot(-209, 0), kTeal[0], kTeal[1], kTeal[2])) << "the login popup is gone";
     // The home screen of the tutorial: no news panel over it; the side menu's green
     // button below the right column, the arena door (grey, locked) clear of it.
-    // The starting unit's card: the earth background at its middle.
-    EXPECT_TRUE(Near(shots[6].AtRoot(0, -40), 90, 150, 70)) << "the earth card";
-    const Image& homeShot = shots[7];
+    const Image& homeShot = shots[6];
     EXPECT_FALSE(Near(homeShot.AtRoot(0, -120), kNavy[0], kNavy[1], kNavy[2])) << "the news stay closed";
     EXPECT_TRUE(Near(homeShot.AtRoot(236, -88), kGreen[0], kGreen[1], kGreen[2])) << "the side menu's button";
     EXPECT_TRUE(Near(homeShot.AtRoot(246, -130), 118, 118, 118)) << "the arena door";
