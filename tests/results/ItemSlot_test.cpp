@@ -70,6 +70,24 @@ protected:
     objrt::Handle<game::GamePlayer> m_Player;
 };
 
+// A tap on a slot tells its listeners, and with none writes nothing.
+using ItemSlotTapTest = ItemSlotTest;
+
+TEST_F(ItemSlotTapTest, ATapWithNoListenerWritesNoWarning)
+{
+    Carry(3);
+    Ref<BattleItemButtonHandler> slot = Slot();
+    BattleItemButtonHandler::S().onItemSelected = nullptr;
+    vanta::test::LogCapture log;
+    slot->onEquipSlotClicked();
+    EXPECT_EQ(Logged(log, "Attempt to invoke an event with no subscribers"), 0);
+    int heard = 0;
+    BattleItemButtonHandler::S().onItemSelected =
+        objrt::NewDelegate<UlviAction>([&heard](Ref<objrt::Array<Ref<System::Object>>>) { ++heard; });
+    slot->onEquipSlotClicked();
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(ItemSlotTest, ASlotShowsItsAmountHeldToTheStackOrIsEmpty)
 {
     struct Case
