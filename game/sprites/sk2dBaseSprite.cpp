@@ -433,15 +433,14 @@ void sk2dBaseSprite::SendWholeMesh(Ref<VE::Mesh>& mesh, ArrayOf<Vector3> vertice
 void sk2dBaseSprite::GiveRendererDefinitionMaterial()
 {
     Ref<sk2dSpriteDefinition> d = CurrentDefinition();
-    // Frames of one sheet share their material: nothing to ask the renderer.
-    if (!d || d->materialInst.Get() == _givenMaterial.Get())
+    if (!d)
         return;
     Ref<VE::Renderer> r = get_CachedRenderer();
     if (!Bound(r) || !Bound(d->materialInst))
         return;
+    // The renderer is asked every time: a material someone else gave it is put back.
     if (VE::Object::op_Inequality(r->get_sharedMaterial(), d->materialInst))
         r->set_sharedMaterial(d->materialInst);
-    _givenMaterial = d->materialInst;
 }
 
 void sk2dBaseSprite::SizeBoxCollider(Vector3 boundsCenter, Vector3 boundsExtents)
@@ -725,7 +724,6 @@ OBJRT_REGISTER(game::sk2dBaseSprite, "", "sk2dBaseSprite")
     c.Field("_cachedRenderer", &T::_cachedRenderer, Private | NotSerialized);
     c.Field("renderLayer", &T::renderLayer, Family);
     c.Attr<VantaEngine::SerializeField>();
-    c.Field("_givenMaterial", &T::_givenMaterial, Private | NotSerialized);
     c.Field("SpriteChanged", &T::SpriteChanged, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("Collection", &T::get_Collection, &T::set_Collection);

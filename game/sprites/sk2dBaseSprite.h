@@ -75,7 +75,6 @@ public:
     objrt::Ref<VantaEngine::Mesh> meshColliderMesh;
     objrt::Ref<VantaEngine::Renderer> _cachedRenderer;
     int32_t renderLayer;
-    objrt::Ref<VantaEngine::Material> _givenMaterial; // the material last given to the renderer
     objrt::Ref<SpriteChangedHandler> SpriteChanged;
 
     void ctor();

@@ -4,6 +4,7 @@
 
 #include "api/Resources.h"
 #include "api/services/Debug.h"
+#include "game/sprites/sk2dCamera.h"
 #include "game/sprites/sk2dSystem.h"
 #include "objrt/text.h"
 
@@ -148,6 +149,36 @@ Ref<sk2dSpriteCollectionSize> sk2dSpriteCollectionSize::Default()
 Ref<sk2dSpriteCollectionSize> sk2dSpriteCollectionSize::ForTk2dCamera()
 {
     return PixelsPerMeter(1.0f);
+}
+
+Ref<sk2dSpriteCollectionSize> sk2dSpriteCollectionSize::ForTk2dCamera(Ref<sk2dCamera> camera)
+{
+    if (!camera)
+        objrt::ThrowNullReference("No camera to size the collection for.");
+    Ref<sk2dCamera> root = camera->get_SettingsRoot();
+    if (!root)
+        objrt::ThrowNullReference("The camera has no settings root.");
+    Ref<sk2dCameraSettings> settings = root->get_CameraSettings();
+    if (!settings)
+        objrt::ThrowNullReference("The camera's settings root has no settings.");
+    Ref<sk2dSpriteCollectionSize> size = objrt::New<sk2dSpriteCollectionSize>();
+    if (settings->projection == sk2dCameraSettings::ProjectionType::Perspective)
+    {
+        size->type = Type::PixelsPerMeter;
+        size->pixelsPerMeter = 100.0f;
+    }
+    else if (settings->orthographicType == sk2dCameraSettings::OrthographicType::OrthographicSize)
+    {
+        size->type = Type::Explicit;
+        size->orthoSize = settings->orthographicSize;
+        size->height = static_cast<float>(camera->nativeResolutionHeight);
+    }
+    else
+    {
+        size->type = Type::PixelsPerMeter;
+        size->pixelsPerMeter = settings->orthographicPixelsPerMeter;
+    }
+    return size;
 }
 
 void sk2dSpriteCollectionSize::CopyFromLegacy(bool useTk2dCamera, float legacyOrthoSize, float targetHeight)
@@ -541,6 +572,7 @@ OBJRT_REGISTER(game::sk2dSpriteCollectionSize, "", "sk2dSpriteCollectionSize")
     c.Method("PixelsPerMeter", &T::PixelsPerMeter);
     c.Method("Default", &T::Default);
     c.Method<objrt::Ref<T>()>("ForTk2dCamera", &T::ForTk2dCamera);
+    c.Method<objrt::Ref<T>(objrt::Ref<game::sk2dCamera>)>("ForTk2dCamera", &T::ForTk2dCamera);
     c.Method("CopyFromLegacy", &T::CopyFromLegacy);
     c.Method("CopyFrom", &T::CopyFrom);
     c.Property("OrthoSize", &T::get_OrthoSize, nullptr);

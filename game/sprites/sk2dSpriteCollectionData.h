@@ -112,6 +112,8 @@ public:
     bool HasDrawableGeometry();
 };
 
+class sk2dCamera;
+
 class sk2dSpriteCollectionSize : public System::Object
 {
     OBJRT_CLASS(sk2dSpriteCollectionSize, System::Object)
@@ -135,6 +137,10 @@ public:
     static objrt::Ref<sk2dSpriteCollectionSize> PixelsPerMeter(float pixelsPerMeter);
     static objrt::Ref<sk2dSpriteCollectionSize> Default();
     static objrt::Ref<sk2dSpriteCollectionSize> ForTk2dCamera();
+    // The size a camera's settings root gives: a perspective camera 100 pixels a metre; an
+    // orthographic one sized by its orthographic size that size over the given camera's
+    // native height (width 960); one in pixels a metre its settings' pixels a metre.
+    static objrt::Ref<sk2dSpriteCollectionSize> ForTk2dCamera(objrt::Ref<sk2dCamera> camera);
     void CopyFromLegacy(bool useTk2dCamera, float orthoSize, float targetHeight);
     void CopyFrom(objrt::Ref<sk2dSpriteCollectionSize> source);
     float get_OrthoSize();

@@ -5,6 +5,7 @@
 #include "game/sprites/SpriteTestSupport.h"
 
 #include "api/Resources.h"
+#include "game/sprites/sk2dCamera.h"
 #include "game/sprites/sk2dSystem.h"
 #include "runtime/assets/ResourceManager.h"
 
@@ -251,5 +252,42 @@ TEST_F(SpriteCollectionTest, SizesGiveTheGeneratorsScale)
     Ref<sk2dSpriteCollectionSize> copy = objrt::New<sk2dSpriteCollectionSize>();
     copy->CopyFrom(legacy);
     EXPECT_EQ(copy->orthoSize, 3.0f);
+}
+// A camera's settings root sizes a collection: perspective 100 pixels a metre, orthographic by
+// size over the camera's own native height, orthographic in pixels a metre by that figure.
+using CameraCollectionSizeTest = SpriteCollectionTest;
+
+TEST_F(CameraCollectionSizeTest, TheSizeFollowsTheSettingsRootOfTheCamera)
+{
+    using Settings = game::sk2dCameraSettings;
+    Ref<game::sk2dCamera> root = Make("Root")->AddComponent<game::sk2dCamera>();
+    Ref<game::sk2dCamera> camera = Make("Inheriting")->AddComponent<game::sk2dCamera>();
+    camera->set_InheritConfig(root);
+    camera->nativeResolutionHeight = 480;
+    root->nativeResolutionHeight = 1024;
+    Ref<Settings> settings = root->get_CameraSettings();
+    ASSERT_TRUE(settings);
+    settings->orthographicSize = 3;
+    settings->orthographicPixelsPerMeter = 32;
+
+    settings->projection = Settings::ProjectionType::Perspective;
+    Ref<sk2dSpriteCollectionSize> size = sk2dSpriteCollectionSize::ForTk2dCamera(camera);
+    EXPECT_EQ(size->type, sk2dSpriteCollectionSize::Type::PixelsPerMeter);
+    EXPECT_EQ(size->pixelsPerMeter, 100.0f);
+
+    settings->projection = Settings::ProjectionType::Orthographic;
+    settings->orthographicType = Settings::OrthographicType::OrthographicSize;
+    size = sk2dSpriteCollectionSize::ForTk2dCamera(camera);
+    EXPECT_EQ(size->type, sk2dSpriteCollectionSize::Type::Explicit);
+    EXPECT_EQ(size->orthoSize, 3.0f);
+    EXPECT_EQ(size->height, 480.0f);
+    EXPECT_EQ(size->width, 960.0f);
+
+    settings->orthographicType = Settings::OrthographicType::PixelsPerMeter;
+    size = sk2dSpriteCollectionSize::ForTk2dCamera(camera);
+    EXPECT_EQ(size->type, sk2dSpriteCollectionSize::Type::PixelsPerMeter);
+    EXPECT_EQ(size->pixelsPerMeter, 32.0f);
+
+    EXPECT_ANY_THROW(sk2dSpriteCollectionSize::ForTk2dCamera(nullptr));
 }
 } // namespace sprites_test

@@ -71,6 +71,25 @@ protected:
     Ref<sk2dSpriteCollectionData> m_Other;
 };
 
+// Each sprite change gives the renderer the definition's material when the renderer holds
+// another, also when the definition's material is the one given last: a material someone
+// else put on the renderer is put back.
+using SpriteMaterialPutBackTest = SpriteTest;
+
+TEST_F(SpriteMaterialPutBackTest, ASpriteChangePutsTheDefinitionsMaterialBack)
+{
+    Ref<VE::Material> atlas = NewMaterial("Atlas");
+    for (int32_t i = 0; i < 10; ++i)
+        (*m_Ten->spriteDefinitions)[i]->material = atlas;
+    Ref<sk2dSprite> s = NewSprite(m_Ten, 0);
+    Ref<VE::Renderer> renderer = s->get_gameObject()->GetComponent<VE::MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_TRUE(renderer->get_sharedMaterial() == atlas);
+    renderer->set_sharedMaterial(NewMaterial("Other"));
+    s->set_spriteId(1);
+    EXPECT_TRUE(renderer->get_sharedMaterial() == atlas);
+}
+
 TEST_F(SpriteTest, AnUnchangedValueCostsNothingAndRaisesNoEvent)
 {
     Ref<sk2dSprite> s = NewSprite(m_Ten, 2);

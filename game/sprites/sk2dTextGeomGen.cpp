@@ -529,6 +529,10 @@ Ref<String> sk2dTextGeomGen::FormatText(const Ref<sk2dTextMeshData>& d, const Re
                 i += n;
                 continue;
             }
+            // An escaped caret: the first one is written here and the second is written as
+            // an ordinary character below, so the wrapped text keeps the escape for the
+            // generator to read back as one caret.
+            out.push_back(u'^');
             skip = true;
         }
         const float advance = g ? sx * (d->spacing + g->advance) : 0.0f;

@@ -159,6 +159,31 @@ TEST_F(TextGeometryTest, WordWrapBreaksAfterTheLastSpaceOrInsideAWord)
     EXPECT_EQ(ToUtf8(sk2dTextGeomGen::FormatText(Data(), m_Font, S("aaaa"))), "aaaa");
 }
 
+// The word-wrap formatter keeps an escaped caret escaped, so that the generator reads the
+// wrapped text back as one caret and not as the start of a style code.
+using EscapedCaretWrapTest = TextGeometryTest;
+
+TEST_F(EscapedCaretWrapTest, AWrappedStyledTextKeepsBothCarets)
+{
+    Data()->formatting = true;
+    Data()->inlineStyling = true;
+    struct Case
+    {
+        int32_t width;
+        const char* text;
+        const char* wrapped;
+    };
+    for (const Case& c : {Case{100, "a^^b", "a^^b"}, Case{100, "^^", "^^"}, Case{35, "^^ ^^b", "^^ \n^^b"},
+                          Case{25, "a^^b", "a^^\nb"}})
+    {
+        Data()->wordWrapWidth = c.width;
+        EXPECT_EQ(ToUtf8(sk2dTextGeomGen::FormatText(Data(), m_Font, S(c.text))), c.wrapped) << c.text;
+    }
+    Data()->wordWrapWidth = 100;
+    // Read back, the escape is one drawn caret beside the letter.
+    EXPECT_EQ(Generate(ToUtf8(sk2dTextGeomGen::FormatText(Data(), m_Font, S("a^^b"))).c_str()), 3);
+}
+
 TEST_F(TextGeometryTest, IndicesMakeTwoTrianglesPerSlot)
 {
     Data()->maxChars = 2;

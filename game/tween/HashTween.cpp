@@ -667,9 +667,10 @@ void HashTween::CallBack(Ref<String> callbackType)
         return;
     }
     VE::Debug::LogError(Text("HashTween Error: Callback method references must be passed as a String!"));
-    // Its table goes with it: destroying the component alone would leave the
-    // table in the registry for ever.
-    Dispose();
+    // The component goes; its registry entry stays until the registry is cleaned. It is not
+    // stepped again in this frame either.
+    m_Disposed = true;
+    VE::Object::Destroy(Ref<VE::Object>(this));
 }
 
 void HashTween::ConflictCheck()

@@ -13,6 +13,7 @@
 #include "game/tween/TweenArgs.h"
 
 #include <cmath>
+#include <limits>
 
 namespace game
 {
@@ -537,9 +538,14 @@ void HashTween::GenerateStabTargets()
         audioSource->set_volume(FloatOf(a, kVolume));
     const float length = clip->get_length();
     const float pitch = audioSource->get_pitch();
-    // At a pitch of zero or below the clip never ends (or runs backwards): the tween
-    // then lasts the clip's own length.
-    time = pitch > 0.0f ? length / pitch : length;
+    // At a pitch of zero the clip never ends, and neither does the tween. A negative pitch
+    // would give a negative duration: the tween then lasts the clip's own length.
+    if (pitch > 0.0f)
+        time = length / pitch;
+    else if (pitch == 0.0f && length > 0.0f)
+        time = std::numeric_limits<float>::infinity();
+    else
+        time = length;
 }
 
 // ---------------------------------------------------------------------------

@@ -199,13 +199,17 @@ TEST_F(LifecycleTest, IgnoringTheTimeScale)
     VE::Time::set_timeScale(1.0f);
 }
 
-TEST_F(LifecycleTest, ANonStringCallbackDisposesTheTween)
+// A callback that is not a method's name destroys the tween's component; its registry
+// entry stays.
+using NonStringCallbackTest = LifecycleTest;
+
+TEST_F(NonStringCallbackTest, TheComponentIsDestroyedAndItsEntryStays)
 {
     Ref<VE::GameObject> go = Make("bad");
     HashTween::MoveTo(go, HashTween::HashOf("x", 1, "onstart", 5));
     Frames(2);
     EXPECT_EQ(Logged("HashTween Error: Callback method references must be passed as a String!"), 1);
-    EXPECT_EQ(Registry()->get_Count(), 0);
+    EXPECT_EQ(Registry()->get_Count(), 1);
     EXPECT_EQ(TweenCount(go), 0);
 }
 

@@ -307,6 +307,24 @@ TEST_F(AudioTest, VolumeAloneKeepsThePitch)
     EXPECT_EQ(HashTween::Count(), 0);
 }
 
+// A stab at a pitch of zero never ends its clip, and so never ends; a negative pitch lasts the
+// clip's own length.
+using ZeroPitchStabTest = AudioTest;
+
+TEST_F(ZeroPitchStabTest, AStabAtPitchZeroLastsForGood)
+{
+    Ref<VE::AudioClip> clip = Clip(3.0);
+    for (auto [pitch, time] : {std::pair{0.0f, std::numeric_limits<float>::infinity()}, std::pair{-1.0f, 3.0f}})
+    {
+        GameObject* still = nullptr;
+        Speaker("still", &still);
+        Ref<VE::GameObject> stillGo = WrapperOf<VE::GameObject>(still);
+        HashTween::Stab(stillGo, HashTween::HashOf("audioclip", clip, "pitch", pitch));
+        Frames(1);
+        EXPECT_EQ(FirstTween(stillGo)->time, time) << pitch;
+    }
+}
+
 TEST_F(AudioTest, AStabLastsTheClipAtItsPitchAndPlaysOnEveryLoop)
 {
     GameObject* holder = nullptr;
@@ -324,13 +342,6 @@ TEST_F(AudioTest, AStabLastsTheClipAtItsPitchAndPlaysOnEveryLoop)
     RunUntil(1.6f);
     EXPECT_EQ(source->GetOneShots().size(), 2u);
 
-    // A pitch of zero would never end: the clip's own length.
-    GameObject* still = nullptr;
-    Speaker("still", &still);
-    Ref<VE::GameObject> stillGo = WrapperOf<VE::GameObject>(still);
-    HashTween::Stab(stillGo, HashTween::HashOf("audioclip", clip, "pitch", 0));
-    Frames(1);
-    EXPECT_FLOAT_EQ(FirstTween(stillGo)->time, 3.0f);
 
     // No source: one is added, not playing on its own.
     Ref<VE::GameObject> bare = Make("bare");

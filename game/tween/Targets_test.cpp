@@ -32,19 +32,34 @@ protected:
     static Vector3 Slot(const Ref<HashTween>& t, int32_t i) { return (*t->vector3s)[i]; }
 };
 
+// A speed of 0 over a distance stands the tween still for good; a negative speed, or 0 over
+// no distance, keeps the time given.
+using ZeroSpeedTweenTest = TargetsTest;
+
+TEST_F(ZeroSpeedTweenTest, ASpeedOfZeroNeverArrives)
+{
+    Ref<VE::GameObject> still = Make("still");
+    HashTween::MoveTo(still, HashTween::HashOf("position", Vector3(3, 4, 0), "speed", 0, "time", 2));
+    EXPECT_EQ(Started(still)->time, std::numeric_limits<float>::infinity());
+    struct
+    {
+        Vector3 to;
+        float speed;
+    } kept[] = {{Vector3(3, 4, 0), -2.0f}, {Vector3(0, 0, 0), 0.0f}};
+    for (const auto& c : kept)
+    {
+        Ref<VE::GameObject> go = Make("kept");
+        HashTween::MoveTo(go, HashTween::HashOf("position", c.to, "speed", c.speed, "time", 2));
+        EXPECT_EQ(Started(go)->time, 2.0f) << c.speed;
+    }
+}
+
 TEST_F(TargetsTest, MoveToEnds)
 {
     Ref<VE::GameObject> fast = Make("fast");
     HashTween::MoveTo(fast, HashTween::HashOf("position", Vector3(3, 4, 0), "speed", 5, "time", 9));
     EXPECT_FLOAT_EQ(Started(fast)->time, 1.0f);
 
-    // A speed that is not a positive number keeps the given time.
-    for (float speed : {0.0f, -2.0f})
-    {
-        Ref<VE::GameObject> still = Make("still");
-        HashTween::MoveTo(still, HashTween::HashOf("position", Vector3(3, 4, 0), "speed", speed, "time", 2));
-        EXPECT_EQ(Started(still)->time, 2.0f);
-    }
 
     Ref<VE::GameObject> onlyY = Make("onlyY", Vector3(1, 0, 3));
     HashTween::MoveTo(onlyY, HashTween::HashOf("y", 2));

@@ -54,13 +54,17 @@ inline bool SameText(const objrt::Ref<System::String>& s, std::u16string_view te
 {
     return s && s->View() == text;
 }
-// "speed" replaces the duration only when it is a positive finite number; any
-// other speed keeps the time the tween was given.
+// "speed" replaces the duration with the distance over it: a speed of 0 over a distance
+// stands the tween still for good. A negative or non-finite speed (and 0 over no
+// distance) would give a negative or not-a-number duration: the time given is kept.
 inline void ApplySpeed(HashTween& tween, float distance)
 {
     const float speed = ToFloat(tween.tweenArguments->get_Item(K(kSpeed)));
-    if (speed > 0.0f && std::isfinite(speed))
-        tween.time = distance / speed;
+    if (!(speed >= 0.0f) || !std::isfinite(speed))
+        return;
+    const float time = distance / speed;
+    if (!std::isnan(time))
+        tween.time = time;
 }
 // The points of a path argument: an array of points copied, or the positions of an
 // array of transforms.

@@ -1,5 +1,6 @@
 #include "game/widgets/UIInputValidator.h"
 
+#include "api/YieldInstructions.h"
 #include "game/widgets/UIInput.h"
 #include "objrt/string.h"
 
@@ -83,6 +84,9 @@ OBJRT_REGISTER(game::UIInputValidator::Validation, "", "Validation")
 OBJRT_REGISTER(game::UIInputValidator, "", "UIInputValidator")
 {
     using T = game::UIInputValidator;
+    // A validator filters the text box on its own object: adding it adds the box too.
+    c.ClassAttr<VantaEngine::RequireComponent>(
+        [] { return objrt::New<VantaEngine::RequireComponent>(objrt::TypeOf<game::UIInput>()); });
     c.Field("logic", &T::logic, Public);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);

@@ -1,6 +1,8 @@
 // The character filters of text fields, typed one character at a time.
+#include "game/widgets/UIInput.h"
 #include "game/widgets/UIInputValidator.h"
 #include "game/widgets/WidgetTestSupport.h"
+#include "objrt/reflection.h"
 
 #include <gtest/gtest.h>
 
@@ -59,5 +61,24 @@ TEST_F(UIInputValidatorTest, ADisabledFilterLetsEverythingThrough)
     EXPECT_EQ(v->Validate(System::String::NewUtf8(""), u'x'), 0);
     v->set_enabled(false);
     EXPECT_EQ(v->Validate(System::String::NewUtf8(""), u'x'), u'x');
+}
+
+// The validator declares the text box it filters as a component its object needs, so
+// that adding it to an object adds the box too; its start hooks itself into that box.
+using InputValidatorRequiresInputTest = UIInputValidatorTest;
+
+TEST_F(InputValidatorRequiresInputTest, TheValidatorRequiresTheTextBoxItFilters)
+{
+    auto attributes = objrt::reflection::GetClassAttributes(objrt::ClassOf<UIInputValidator>(),
+                                                            objrt::ClassOf<VantaEngine::RequireComponent>(), false);
+    ASSERT_EQ(attributes->Length(), 1);
+    Ref<VantaEngine::RequireComponent> require = (*attributes)[0].Cast<VantaEngine::RequireComponent>();
+    EXPECT_TRUE(require->m_Type0 == objrt::TypeOf<game::UIInput>());
+
+    Ref<VantaEngine::GameObject> field = Make("Field");
+    Ref<game::UIInput> input = field->AddComponent<game::UIInput>();
+    Ref<UIInputValidator> v = field->AddComponent<UIInputValidator>();
+    v->Start();
+    EXPECT_TRUE(input->validator);
 }
 }

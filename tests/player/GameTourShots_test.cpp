@@ -281,9 +281,11 @@ const ScreenExpect kTourScreens[] = {
     {"dungeon_confirm", "DungeonConfirmLayer", "Woods Gate", 4, true, false},
     {"squad", "UnitSelectPopup", "Squad", 5, false, false},
     {"squad_next", "UnitSelectPopup", "Squad", 5, false, false},
-    {"battle_early", "BattleScene", "", 0, false, false},
-    {"battle_middle", "BattleScene", "", 0, false, false},
-    {"battle", "BattleScene", "", 0, false, false},
+    // The battle's header has no word until the first wave's announcement has played: the
+    // wave counter is written after it, so the screen's first lines show its counters alone.
+    {"battle_early", "BattleScene", "", 0, false, false, nullptr, true},
+    {"battle_middle", "BattleScene", "", 0, false, false, nullptr, true},
+    {"battle", "BattleScene", "", 0, false, false, nullptr, true},
     {"battle_drop", "BattleDrop", "", 0, false, false},
     {"battle_drop_item", "BattleDropItem", "", 0, false, false},
     {"battle_reward", "BattleRewardSceneNew_2", "", 3, false, false},

@@ -2,6 +2,7 @@
 // empty slots and their disabled, grey button, the tap event, and the scale follower.
 #include "api/GameObject.h"
 #include "api/Transform.h"
+#include "game/base/D.h"
 #include "game/battle/hud/BattleItemButtonHandler.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/tests/MasterDataTestSupport.h"
@@ -69,6 +70,27 @@ protected:
     objrt::Handle<game::GameMetaManager> m_Tables;
     objrt::Handle<game::GamePlayer> m_Player;
 };
+
+// A tap on a slot tells its listeners, and with none writes nothing.
+using ItemSlotTapTest = ItemSlotTest;
+
+TEST_F(ItemSlotTapTest, ATapWithNoListenerWritesNoWarning)
+{
+    Carry(3);
+    Ref<BattleItemButtonHandler> slot = Slot();
+    BattleItemButtonHandler::S().onItemSelected = nullptr;
+    const bool wasOn = ::D::S().s_enabled;
+    ::D::S().s_enabled = true;
+    vanta::test::LogCapture log;
+    slot->onEquipSlotClicked();
+    EXPECT_EQ(Logged(log, "Attempt to invoke an event with no subscribers"), 0);
+    int heard = 0;
+    BattleItemButtonHandler::S().onItemSelected =
+        objrt::NewDelegate<UlviAction>([&heard](Ref<objrt::Array<Ref<System::Object>>>) { ++heard; });
+    slot->onEquipSlotClicked();
+    EXPECT_EQ(heard, 1);
+    ::D::S().s_enabled = wasOn;
+}
 
 TEST_F(ItemSlotTest, ASlotShowsItsAmountHeldToTheStackOrIsEmpty)
 {

@@ -126,6 +126,31 @@ TEST_F(SpriteAnimationTest, StoppingTheIntervalLetsTheCurrentPlayAndPauseRunThen
     EXPECT_EQ(objrt::ToUtf8(p.fx->GetComponent<game::UISprite>()->get_spriteName()), "fx_4") << "the play ran to its end";
 }
 
+// A handler plays only the animation it is linked to: one beside it on its own object is
+// left alone when the link is empty.
+using UnlinkedSpriteAnimationTest = SpriteAnimationTest;
+
+TEST_F(UnlinkedSpriteAnimationTest, AHandlerWithoutItsLinkPlaysNothing)
+{
+    Player p = Make(4, 0.0f, 0.0f, false);
+    Ref<VE::GameObject> own = DungeonsFixture::Make("Own");
+    own->SetActive(false);
+    Ref<game::UISprite> sprite = own->AddComponent<game::UISprite>();
+    sprite->set_atlas(p.fx->GetComponent<game::UISprite>()->get_atlas());
+    Ref<game::UISpriteAnimation> beside = own->AddComponent<game::UISpriteAnimation>();
+    beside->set_loop(false);
+    beside->set_namePrefix(S("fx_"));
+    beside->set_enabled(false);
+    Ref<game::MorvaSpriteAnimationHandler> handler = own->AddComponent<game::MorvaSpriteAnimationHandler>();
+    handler->m_playAnimationAtStart = false;
+    own->SetActive(true);
+    Ref<UlviBase::Task> once = VantaExtensions::CoroutineExtensions::StartTask(handler, handler->PlayAnimationOnce());
+    Step(3);
+    EXPECT_FALSE(once->get_Running());
+    EXPECT_FALSE(beside->get_enabled());
+    EXPECT_FALSE(handler->m_spriteAnimationFx);
+}
+
 TEST_F(SpriteAnimationTest, NotPlayingAtStartHidesUntilThePlayOnceRunsAfterItsDelay)
 {
     Player p = Make(4, 0.0f, 0.0f, false, 0.5f);

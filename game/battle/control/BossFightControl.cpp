@@ -237,10 +237,7 @@ Coro EnteringBossFightTask::postUnitLoadingFlow()
     if (Ref<PlayerStatisticData> statistics = m_battleManager->GetComponent<PlayerStatisticData>())
         statistics->init();
     if (Ref<BattleMenuHandler> hud = FightHud())
-    {
         hud->initBattleUI(m_unitHandler->get_playerUnitsList(), true, true);
-        hud->updateWaveInfo();
-    }
     if (Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>())
         assets->releaseBattleAssets();
     co_yield nullptr;

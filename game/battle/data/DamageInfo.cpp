@@ -81,9 +81,11 @@ Ref<BattleUnitData> UnitGroup::MemberData(int32_t index)
 
 ELEMENT_TYPE UnitGroup::get_elementType()
 {
-    if (get_isEmpty())
+    // The first member decides; none, or one destroyed, is no element.
+    if (!VantaEngine::Object::op_Implicit(get_unit()))
         return ELEMENT_TYPE::NONE;
-    return MemberData(0)->get_elementType();
+    Ref<BattleUnitData> data = MemberData(0);
+    return data ? data->get_elementType() : ELEMENT_TYPE::NONE;
 }
 
 float UnitGroup::get_atk()

@@ -114,7 +114,9 @@ Ref<OverTimeEffectData::Records> OverTimeEffectData::CloneList(Ref<Records> list
 
 bool OverTimeEffectData::Admit(const Ref<OverTimeEffectData>& record, int32_t count, bool& warned, const char* where)
 {
-    if (!record || record->m_turn < 1)
+    // A record of any turn count is kept: one of 0 turns acts until the next count-down
+    // removes it, and only the number of records is bounded.
+    if (!record)
         return false;
     return HasRoom(count, warned, where);
 }

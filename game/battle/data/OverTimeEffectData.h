@@ -71,13 +71,13 @@ public:
     virtual float getValue(objrt::Ref<DamageInfo> info);
 
     static objrt::Ref<Records> CloneList(objrt::Ref<Records> list);
-    // Whether the record may join a status list of `count` records: it has a turn to
-    // last (0 or less would act until the next count-down only) and the list is not
-    // full. A full list's first refusal is a warning naming `where`; `warned` keeps
-    // the later ones quiet until the list has room again.
+    // Whether the record may join a status list of `count` records: it exists and the
+    // list is not full (a record of 0 turns acts until the next count-down). A full
+    // list's first refusal is a warning naming `where`; `warned` keeps the later ones
+    // quiet until the list has room again.
     static bool Admit(const objrt::Ref<OverTimeEffectData>& record, int32_t count, bool& warned, const char* where);
     // Whether a list of `count` records has room for one more (the full-list half of
-    // Admit): a unit attribute's list takes any record, whatever its turns.
+    // Admit).
     static bool HasRoom(int32_t count, bool& warned, const char* where);
 
 protected:

@@ -44,6 +44,23 @@ TEST_F(UnitGroupTest, AGroupAveragesItsMembersAndTellsAnyMembersFlag)
     EXPECT_TRUE(group->get_isEmpty());
 }
 
+// A group's element is its first member's: a first entry that is no unit, or one destroyed,
+// gives no element.
+using UnitGroupFirstMemberTest = UnitGroupTest;
+
+TEST_F(UnitGroupFirstMemberTest, NoOrADestroyedFirstMemberHasNoElement)
+{
+    Ref<UnitGroup::Units> units = objrt::New<UnitGroup::Units>();
+    units->Add(nullptr);
+    units->Add(MakeUnit(Stats{.element = ELEMENT_TYPE::WATER})->get_gameObject());
+    Ref<UnitGroup> group = objrt::New<UnitGroup>(units);
+    EXPECT_EQ(group->get_elementType(), ELEMENT_TYPE::NONE);
+    units->RemoveAt(0);
+    EXPECT_EQ(group->get_elementType(), ELEMENT_TYPE::WATER);
+    VantaEngine::Object::DestroyImmediate(units->get_Item(0));
+    EXPECT_EQ(group->get_elementType(), ELEMENT_TYPE::NONE);
+}
+
 TEST_F(UnitGroupTest, HitRecordsStartEmptyAndCopyWhole)
 {
     Ref<DamageInfo> info = objrt::New<DamageInfo>();

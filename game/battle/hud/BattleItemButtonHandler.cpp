@@ -97,6 +97,8 @@ void BattleItemButtonHandler::enableButton(bool enable)
 
 void BattleItemButtonHandler::onEquipSlotClicked()
 {
+    if (!S().onItemSelected)
+        return;
     Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
     (*args)[0] = get_gameObject();
     VantaExtensions::DelegateExtensions::InvokeEvent(S().onItemSelected, args);

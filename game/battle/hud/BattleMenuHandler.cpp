@@ -10,7 +10,6 @@
 #include "game/base/Service.h"
 #include "game/battle/control/AutoBattleHandlers.h"
 #include "game/battle/control/BattleControl.h"
-#include "game/battle/control/StageHandler.h"
 #include "game/battle/control/TerrainHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/BattleUnitData.h"
@@ -291,10 +290,6 @@ void BattleMenuHandler::Start()
     S().UserCurrentGold = 0;
     S().UserCurrentSoul = 0;
     updateTopUI();
-    // The wave counter from the first frame, once the battle's waves are known.
-    Ref<StageHandler> stages = Alive(m_battleControl) ? m_battleControl->GetComponent<StageHandler>() : nullptr;
-    if (Alive(m_battleControl) && (!stages || stages->get_stageDataList()))
-        updateWaveInfo();
     enableAutoButton(false);
     enableMenuButton(false);
     enableComboInfoButton(false);
@@ -363,9 +358,6 @@ void BattleMenuHandler::updateTopUI()
 void BattleMenuHandler::initBattleUI(Ref<Units> playerUnits, bool /*isTutorial*/, bool isStageCleared)
 {
     m_isStageCleared = isStageCleared;
-    // The wave counter shows the first wave's number as the squad enters, before its
-    // announcement.
-    updateWaveInfo();
     // The locked buttons' stand-ins show from the start of an uncleared stage.
     Show(m_tempautoBtnObj, !m_isStageCleared);
     Show(m_tempfastforwardBtnObj, !m_isStageCleared);
@@ -403,8 +395,6 @@ Coro BattleMenuHandler::updateWaveInfoFlow()
 {
     const int32_t current = m_battleControl ? m_battleControl->GetCurrentWave() : 0;
     const int32_t total = m_battleControl ? m_battleControl->GetTotalWave() : 0;
-    // The counter reads the wave's number while its announcement plays, not the bare word.
-    updateWaveInfo();
     Ref<Task> announcement = nullptr;
     if (current == total)
     {

@@ -23,8 +23,7 @@ void MorvaSpriteAnimationHandler::ctor()
 
 bool MorvaSpriteAnimationHandler::HasAnimation()
 {
-    if (!VE::Object::op_Implicit(m_spriteAnimationFx))
-        m_spriteAnimationFx = GetComponent<UISpriteAnimation>();
+    // Only the linked animation counts: a handler without the link animates nothing.
     return VE::Object::op_Implicit(m_spriteAnimationFx);
 }
 

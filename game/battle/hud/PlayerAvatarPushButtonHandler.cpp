@@ -156,7 +156,6 @@ void PlayerAvatarPushButtonHandler::init(Ref<BattleUnitData> unitData, AvatarSca
             m_selectedEffect = m_selectedEffectList->get_Item(index);
     }
     updateFormationIcon();
-    updateRarity();
     if (Alive(m_portraitStatusIcon) && unitData)
         if (Ref<PotraitStatusIconHandler> status = m_portraitStatusIcon->GetComponent<PotraitStatusIconHandler>())
             status->init(Ref<VantaEngine::Component>(unitData));

@@ -155,6 +155,21 @@ protected:
 
 // Stages from the quest set-up: the last wave is the final boss, the index
 // starts at the set-up's current wave.
+// With no terrain object the warning ends in the empty text form of no object.
+using InvalidTerrainWarningTest = BattleActionsTest;
+
+TEST_F(InvalidTerrainWarningTest, NoTerrainObjectEndsTheWarningWithNothing)
+{
+    Ref<VE::GameObject> unit = Unit("Walker", Vector3(0, 0, 0));
+    Ref<game::PlayerMoveOnTerrainControl> control = unit->AddComponent<game::PlayerMoveOnTerrainControl>();
+    EXPECT_FALSE(control->generateMovementTask(nullptr, 8.0f, 0));
+    int exact = 0;
+    for (const auto& message : m_log->Messages())
+        exact += message.text.substr(0, message.text.find('\n')) ==
+                 "[WARNING]PlayerMoveOnTerrainControl->generateMovementTask: invalid terrain ";
+    EXPECT_EQ(exact, 1);
+}
+
 TEST_F(BattleActionsTest, StagesFollowTheQuestWaves)
 {
     struct Case

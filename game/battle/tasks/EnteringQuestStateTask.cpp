@@ -100,9 +100,6 @@ Coro EnteringQuestStateTask::onEnterFlow()
 {
     QuestWarn("[INFO]EnteringQuestStateTask->onEnterFlow: on enter task");
     QuestMusic(m_stageHandler->get_stageBGM());
-    // The HUD's wave counter reads the first wave from the battle's first frame.
-    if (Ref<BattleMenuHandler> hud = QuestHud())
-        hud->updateWaveInfo();
     m_terrainHandler->initTerrains(0);
     co_yield nullptr;
     QuestMusic(m_stageHandler->get_stageBGM());

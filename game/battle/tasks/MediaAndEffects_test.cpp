@@ -26,6 +26,7 @@
 #include "game/battle/tasks/JumpingTextTask.h"
 #include "game/battle/tasks/MediaTasks.h"
 #include "game/battle/tasks/TaskWrapper.h"
+#include "api/services/Time.h"
 #include "game/battle/tasks/TasksTestSupport.h"
 #include "runtime/scripting/RiziScript.h"
 #include "game/content/SqlText.h"
@@ -602,6 +603,29 @@ TEST_F(MediaAndEffectsTest, AWrapperCallsItsActionsWithTheirWaits)
     // one after the third, then the end.
     EXPECT_EQ(calls, (std::vector<int>{110, 202, 304}));
     EXPECT_EQ(frame, 6);
+}
+
+// A wrapper's wait in seconds counts the delta of the frame each of its frames starts in:
+// a quarter-second wait begun after a quarter-second frame is over after one frame, also
+// when the game is paused (time scale 0) as it waits.
+using WrapperSecondsWaitTest = MediaAndEffectsTest;
+
+TEST_F(WrapperSecondsWaitTest, TheFirstFramesDeltaCounts)
+{
+    Step();
+    Ref<game::TaskWrapper> waiting = objrt::New<game::TaskWrapper>(Task::Host(nullptr));
+    waiting->addCoroutine(0.25f, objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>>) {}),
+                          nullptr);
+    waiting->Start();
+    VantaEngine::Time::set_timeScale(0.0f);
+    int frames = 0;
+    while (frames < 10 && waiting->get_Running())
+    {
+        Step();
+        ++frames;
+    }
+    VantaEngine::Time::set_timeScale(1.0f);
+    EXPECT_EQ(frames, 1);
 }
 }
 }

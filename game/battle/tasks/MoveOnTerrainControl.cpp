@@ -32,7 +32,7 @@ Ref<TerrainInfo> MoveOnTerrainControl::TerrainOf(Ref<GameObject> terrainObj, con
     Ref<TerrainInfo> info = terrainObj ? terrainObj->GetComponent<TerrainInfo>() : nullptr;
     if (!info)
         Warn(std::string(prefix) + "invalid terrain " +
-             (terrainObj ? objrt::ToUtf8(terrainObj->ToString()) : std::string("null")));
+             (terrainObj ? objrt::ToUtf8(terrainObj->ToString()) : std::string()));
     return info;
 }
 

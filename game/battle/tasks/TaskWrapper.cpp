@@ -62,8 +62,12 @@ Coro TaskWrapper::initCoroutines()
         }
         else
         {
-            for (float time = entry->m_waitTime; time > 0.0f; time -= VantaEngine::Time::get_deltaTime())
+            // Each frame of the wait counts the delta of the frame it starts in, then waits.
+            for (float time = entry->m_waitTime; time > 0.0f;)
+            {
+                time -= VantaEngine::Time::get_deltaTime();
                 co_yield nullptr;
+            }
         }
     }
 }

@@ -581,5 +581,23 @@ TEST_F(AvatarRowTest, TheFormationIconNamesTheSlotsBuff)
         EXPECT_EQ(objrt::ToUtf8(icon->GetComponent<game::UISprite>()->get_spriteName()), sprite) << slot;
     }
 }
+// A button's set-up lays out no rarity stars: a star the prefab links stays as it is.
+using AvatarRarityTest = AvatarRowTest;
+
+TEST_F(AvatarRarityTest, InitLeavesTheRarityStarAlone)
+{
+    Ref<game::BattleMenuHandler> hud = Row({0});
+    Button button = hud->getPlayerAvatarPushButtonHandler(0);
+    Ref<GameObject> star = Make("Star", button->get_gameObject());
+    star->SetActive(false);
+    button->m_rarityStar = star;
+    Ref<game::BattleUnitData> data = button->m_unitData;
+    ASSERT_TRUE(data);
+    Ref<game::PlayerData> player = objrt::New<game::PlayerData>();
+    player->rarity = 3;
+    data->set_unitData(player);
+    button->init(data, button->m_scaleInfo, button->m_easeType);
+    EXPECT_FALSE(star->get_activeSelf());
+}
 }
 }

@@ -81,7 +81,8 @@ TEST_F(HudControllerTest, AQuestOfThreeWavesAnnouncesReadyGoNothingAndTheBoss)
     game::FlowDemo::StartQuest(manager);
     // Each announcement with the counter shown when it starts: ready and go
     // before the first wave, nothing before the second, the boss before the last; the
-    // counter already reads the wave it announces.
+    // counter is written once a wave's announcement has played, so it still reads the
+    // wave before.
     std::vector<std::string> played;
     std::vector<std::string> waves;
     Ref<game::UILabel> counter = hud->m_waveMarkerObj->GetComponentInChildren<game::UILabel>();
@@ -106,8 +107,7 @@ TEST_F(HudControllerTest, AQuestOfThreeWavesAnnouncesReadyGoNothingAndTheBoss)
     }
     ASSERT_LT(frames, 6000);
     EXPECT_EQ(Logged("Quest Cleared"), 1);
-    // The counter shows the wave's number as its announcement starts.
-    EXPECT_EQ(played, (std::vector<std::string>{"intro after 'Wave 1 / 3'", "boss after 'Wave 3 / 3'"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"intro after ''", "boss after 'Wave 2 / 3'"}));
     EXPECT_EQ(waves, (std::vector<std::string>{"Wave 1 / 3", "Wave 2 / 3", "Wave 3 / 3"}));
     EXPECT_EQ(Logged("can't find sound COMBAT_INTRO"), 1);
     EXPECT_EQ(Logged("can't find sound COMBAT_BOSS"), 1);
@@ -119,29 +119,43 @@ TEST_F(HudControllerTest, AQuestOfThreeWavesAnnouncesReadyGoNothingAndTheBoss)
     EXPECT_EQ(Logged("Exception"), 0);
 }
 
-// The wave counter reads the first wave's number from the battle's first frames (as the
-// squad marches in), not the bare word, and keeps it through the ready-go announcement.
-TEST_F(HudControllerTest, TheWaveCounterShowsTheFirstWaveFromTheFirstFrame)
+// The wave counter is written once a wave, after its announcement: the HUD's start and
+// its set-up leave the label as the scene holds it, through the squad's entry and the
+// ready-go announcement, and only then does it read the first wave.
+using WaveCounterTimingTest = HudControllerTest;
+
+TEST_F(WaveCounterTimingTest, TheCounterIsWrittenOnceTheWavesAnnouncementHasPlayed)
 {
     UseBundleTexts();
     Ref<GameObject> manager;
     Ref<game::BattleMenuHandler> hud = QuestHud(manager);
     Ref<game::UILabel> counter = hud->m_waveMarkerObj->GetComponentInChildren<game::UILabel>();
     counter->set_text(popups_test::S("WAVE"));
+    hud->initBattleUI(nullptr, false, true);
+    EXPECT_EQ(Text(counter), "WAVE");
     game::FlowDemo::StartQuest(manager);
     Step(2);
     Ref<game::BattleControl> control = manager->GetComponent<game::BattleControl>();
     int frames = 0;
+    int introAt = -1;
+    std::string atIntro;
     std::vector<std::string> shown;
     while (frames < 600 && control->GetCurrentWave() == 1)
     {
         const std::string text = Text(counter);
         if (shown.empty() || shown.back() != text)
             shown.push_back(text);
+        if (introAt < 0 && Logged("can't find sound COMBAT_INTRO") > 0)
+        {
+            introAt = frames;
+            atIntro = text;
+        }
         Step();
         ++frames;
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"Wave 1 / 3"}));
+    ASSERT_GE(introAt, 0);
+    EXPECT_EQ(atIntro, "WAVE");
+    EXPECT_EQ(shown, (std::vector<std::string>{"WAVE", "Wave 1 / 3"}));
 }
 
 TEST_F(HudControllerTest, TheChromeButtonsFollowTheStageAndTheWave)

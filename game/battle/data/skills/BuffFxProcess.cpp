@@ -109,7 +109,7 @@ void BuffFxProcess::ctor(int32_t type, int32_t value)
 void BuffFxProcess::parseData()
 {
     m_buffMap = objrt::New<BuffMap>();
-    m_turn = parseStatusTurn(kTurnColumn);
+    m_turn = parseTurnData(m_skillLevel, kTurnColumn);
     if (m_turn >= 0)
         m_buffMap = parseBuffData(kBuffPairs, m_skillLevel, m_turn, true, false);
 }
@@ -123,7 +123,7 @@ void StackFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t s
 void StackFxProcess::parseData()
 {
     m_buffMap = objrt::New<BuffMap>();
-    m_turn = parseStatusTurn(kTurnColumn);
+    m_turn = parseTurnData(m_skillLevel, kTurnColumn);
     if (m_turn >= 0)
         m_buffMap = parseBuffData(kBuffPairs, m_skillLevel, m_turn, true, true);
 }

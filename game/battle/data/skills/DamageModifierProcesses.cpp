@@ -79,7 +79,7 @@ void DmgReductionProcess::parseData()
     m_data->m_opponentElementType = MorvaUtility::parseElementType(Variable(1));
     m_data->m_allyElementType = MorvaUtility::parseElementType(Variable(2));
     AddFraction(Variable(3), "DmgReductionProcess", level, m_data->m_applyChance);
-    m_data->m_turn = parseStatusTurn(4);
+    m_data->m_turn = parseTurnData(m_skillLevel, 4);
     m_data->m_initTurn = m_data->m_turn;
 }
 
@@ -114,7 +114,7 @@ void ReflectFxProcess::parseData()
     AddFraction(Variable(0), "ReflectFxProcess", level, m_dmgPercent);
     AddFlat(Variable(1), "ReflectFxProcess", level, m_dmg);
     AddFraction(Variable(2), "ReflectFxProcess", level, m_chance);
-    m_turn = parseStatusTurn(3);
+    m_turn = parseTurnData(m_skillLevel, 3);
 }
 
 Ref<UlviBase::Task> ReflectFxProcess::genereateTask(Ref<GameObject> owner)
@@ -158,7 +158,7 @@ void IgnoreDefFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32
 
 void IgnoreDefFxProcess::parseData()
 {
-    m_turn = parseStatusTurn(1);
+    m_turn = parseTurnData(m_skillLevel, 1);
     AddFraction(Variable(0), "IgnoreDefFxProcess", static_cast<float>(m_skillLevel), m_chance);
 }
 

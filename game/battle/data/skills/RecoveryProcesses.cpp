@@ -327,7 +327,7 @@ void LeechHpFxProcess::parseData()
 {
     ProcessParams::Percent(Variable(0), "LeechHpFxProcess", m_skillLevel, m_hpPercent);
     ProcessParams::Percent(Variable(1), "LeechHpFxProcess", m_skillLevel, m_chance);
-    m_turn = parseStatusTurn(2);
+    m_turn = parseTurnData(m_skillLevel, 2);
 }
 
 Ref<UlviBase::Task> LeechHpFxProcess::genereateTask(Ref<GameObject> owner)
@@ -387,7 +387,7 @@ void HpMpOnHitFxProcess::parseData()
     ProcessParams::Flat(Variable(0), "HpMpOnHitFxProcess", m_skillLevel, m_hpAmoumt);
     ProcessParams::Flat(Variable(1), "HpMpOnHitFxProcess", m_skillLevel, m_mpAmount);
     ProcessParams::Percent(Variable(2), "HpMpOnHitFxProcess", m_skillLevel, m_chance);
-    m_turn = parseStatusTurn(3);
+    m_turn = parseTurnData(m_skillLevel, 3);
 }
 
 Ref<UlviBase::Task> HpMpOnHitFxProcess::genereateTask(Ref<GameObject> owner)
@@ -410,7 +410,7 @@ void HpMpOnAttackFxProcess::parseData()
     ProcessParams::Flat(Variable(0), "HpMpOnAttackFxProcess", m_skillLevel, m_hpAmoumt);
     ProcessParams::Flat(Variable(1), "HpMpOnAttackFxProcess", m_skillLevel, m_mpAmount);
     ProcessParams::Percent(Variable(2), "HpMpOnAttackFxProcess", m_skillLevel, m_chance);
-    m_turn = parseStatusTurn(3);
+    m_turn = parseTurnData(m_skillLevel, 3);
 }
 
 Ref<UlviBase::Task> HpMpOnAttackFxProcess::genereateTask(Ref<GameObject> owner)
@@ -438,7 +438,7 @@ void LeechMpFxProcess::parseData()
     ProcessParams::Flat(Variable(1), "LeechMpFxProcess", m_skillLevel, m_data->m_mpBurn);
     ProcessParams::Percent(Variable(2), "LeechMpFxProcess", m_skillLevel, m_data->m_mpGainPercent);
     ProcessParams::Percent(Variable(3), "LeechMpFxProcess", m_skillLevel, m_data->m_applyChance);
-    m_turn = parseStatusTurn(4);
+    m_turn = parseTurnData(m_skillLevel, 4);
     m_data->m_turn = m_turn;
     m_data->m_initTurn = m_turn;
 }

@@ -70,7 +70,7 @@ void ShieldFxProcess::parseData()
     }
     // Each target gets the count, so it is kept to a handful.
     count = count < 0 ? 0 : (count > 16 ? 16 : count);
-    const int32_t turn = parseStatusTurn(4);
+    const int32_t turn = parseTurnData(m_skillLevel, 4);
     float hp = 0.0f;
     float def = 0.0f;
     ProcessParams::Flat(Variable(0), nullptr, m_skillLevel, hp);

@@ -101,21 +101,6 @@ int32_t SkillProcess::parseTurnData(int32_t, int32_t col)
     return VantaEngine::Mathf::FloorToInt(base + increment * static_cast<float>(m_skillLevel));
 }
 
-int32_t SkillProcess::parseStatusTurn(int32_t col)
-{
-    const int32_t turn = parseTurnData(m_skillLevel, col);
-    if (turn >= 1)
-        return turn;
-    // A missing or malformed entry has had parseTurnData's error line.
-    float base = 0.0f;
-    float increment = 0.0f;
-    if (col < VariableCount() && ProcessParams::ReadPair(Variable(col), nullptr, base, increment))
-        D::Error(String::NewUtf8("[ERROR]SkillProcess->parseStatusTurn: a status lasts at least 1 turn, not " +
-                                 std::to_string(turn) + ", at col " + std::to_string(col + 1)),
-                 false);
-    return -1;
-}
-
 Ref<SkillProcess::BuffMap> SkillProcess::parseBuffData(int32_t buffCount, int32_t, int32_t turn, bool isPercent,
                                                        bool isStack)
 {

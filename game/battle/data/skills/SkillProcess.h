@@ -83,10 +83,6 @@ public:
     // The turn count "base;increment" at entry `col` for the process's level, or
     // -1 with an error line when it is missing or malformed.
     int32_t parseTurnData(int32_t skillLevel, int32_t col);
-    // The turn count of a status the process keeps on units: parseTurnData's, where a
-    // count below 1 (a status acting until the next count-down only) is refused with
-    // an error line as -1.
-    int32_t parseStatusTurn(int32_t col);
     // Up to `buffCount` stat pairs (key, "base;increment" in percent) from entry 0
     // on; a malformed pair is skipped with a warning, a short list stops at its
     // end.

@@ -1,7 +1,6 @@
-// Hostile process records and statuses that stack without end: a status whose turn
-// count is below one is refused when its process is read, an instant recovery keeps
-// its turn count of 0, and a unit's status lists stop growing at their bound with
-// one warning each, taking records again once a count-down has made room.
+// Process records of few or no turns, and statuses that stack without end: a unit's status
+// lists stop growing at their bound with one warning each, taking records again once a
+// count-down has made room.
 #include "game/base/CompositeTasks.h"
 #include "game/battle/data/skills/BattleStatusTestSupport.h"
 #include "game/battle/data/skills/BuffFxProcess.h"
@@ -46,63 +45,56 @@ protected:
     }
 };
 
-TEST_F(StatusBoundsTest, StatusesWithoutATurnToLastAreRefusedWhenTheirProcessIsRead)
+// A turn count of 0 is a status that acts until the owner's next count-down: its process
+// reads it and builds its records; a negative count builds none. Neither writes a line.
+using ZeroTurnStatusTest = StatusBoundsTest;
+
+TEST_F(ZeroTurnStatusTest, AStatusOfNoTurnsIsReadAndLastsUntilTheNextCountDown)
 {
-    const std::string refused = "[ERROR]SkillProcess->parseStatusTurn: a status lasts at least 1 turn, not ";
+    // The empty pairs of these records have their own lines; none is about the turns.
+    const auto turnLines = [&] { return Logged("parseTurnData") + Logged(" turn"); };
+    const int before = turnLines();
     struct
     {
         const char* turn;
-        const char* shown;
-    } turns[] = {{"0;0", "0"}, {"-4;0", "-4"}, {"1;-2", "-9"}};
+        int32_t turns;
+        bool records;
+    } turns[] = {{"0;0", 0, true}, {"1;-0.2", 0, true}, {"-4;0", -4, false}, {"1;-2", -9, false}};
     for (const auto& c : turns)
     {
-        const int before = Logged(refused + c.shown + ", at col 9");
-        // Buff and status processes read no records at all.
         Ref<BuffFxProcess> buff = objrt::New<BuffFxProcess>(
             ProcessRecord(PROC_TYPE::BUFF_FX, {"atk", "20;0", "", "", "", "", "", "", c.turn, ""}), Skill_Type::PASSIVE,
             5);
-        EXPECT_EQ(buff->m_turn, -1) << c.turn;
-        EXPECT_TRUE(!buff->get_buffMap() || buff->get_buffMap()->get_Count() == 0) << c.turn;
+        EXPECT_EQ(buff->m_turn, c.turns) << c.turn;
+        EXPECT_EQ(buff->get_buffMap() && buff->get_buffMap()->get_Count() == 1, c.records) << c.turn;
         Ref<StatusFxProcess> status = objrt::New<StatusFxProcess>(
-            ProcessRecord(PROC_TYPE::STATUS_FX, {"stun", "100;0", "", "", "", "", "", "", c.turn, ""}),
+            ProcessRecord(PROC_TYPE::STATUS_FX, {"stun", "100;0;0;0", "", "", "", "", "", "", c.turn, ""}),
             Skill_Type::TRIGGERED, 5);
-        EXPECT_EQ(status->m_turn, -1) << c.turn;
-        EXPECT_EQ(Logged(refused + c.shown + ", at col 9"), before + 2) << c.turn;
-
-        // A process that hands its turn count to the unit's records leaves the unit
-        // without the status.
-        Ref<BattleUnitData> unit = Target();
+        EXPECT_EQ(status->m_turn, c.turns) << c.turn;
+        EXPECT_EQ(status->m_debuffList && status->m_debuffList->get_Count() > 0, c.records) << c.turn;
         Ref<HpMpOnHitFxProcess> onHit = objrt::New<HpMpOnHitFxProcess>(
             ProcessRecord(PROC_TYPE::HP_MP_ON_HIT_FX, {"20;0", "20;0", "100;0", c.turn}), Skill_Type::PASSIVE, 5);
-        EXPECT_EQ(onHit->m_turn, -1) << c.turn;
-        RunAll(onHit->genereateTask(unit->get_gameObject()));
-        EXPECT_TRUE(unit->HPGainWhenHitted->get_noStatus()) << c.turn;
-        EXPECT_TRUE(unit->MPGainWhenHitted->get_noStatus()) << c.turn;
-        Ref<LeechHpFxProcess> leech = objrt::New<LeechHpFxProcess>(
-            ProcessRecord(PROC_TYPE::LEECH_HP_FX, {"20;0", "100;0", c.turn}), Skill_Type::PASSIVE, 5);
-        RunAll(leech->genereateTask(unit->get_gameObject()));
-        EXPECT_TRUE(unit->getStatusOverTimeGroup<LeechHPGroup>()->get_isEmpty()) << c.turn;
+        EXPECT_EQ(onHit->m_turn, c.turns) << c.turn;
     }
+    EXPECT_EQ(turnLines(), before);
 
-    // A malformed turn keeps its own error line alone.
-    const int malformed = Logged("[ERROR]SkillProcess->parseTurnData: invalid turn for skill at col 9");
-    const int statusLines = Logged(refused);
+    // A leech of 0 turns sits in the unit's group until the group counts down.
+    Ref<BattleUnitData> unit = Target();
+    Ref<LeechHpFxProcess> leech = objrt::New<LeechHpFxProcess>(
+        ProcessRecord(PROC_TYPE::LEECH_HP_FX, {"20;0", "100;0", "0;0"}), Skill_Type::PASSIVE, 5);
+    RunAll(leech->genereateTask(unit->get_gameObject()));
+    Ref<LeechHPGroup> group = unit->getStatusOverTimeGroup<LeechHPGroup>();
+    EXPECT_FALSE(group->get_isEmpty());
+    group->updateTurn();
+    EXPECT_TRUE(group->get_isEmpty());
+
+    // A malformed turn has its own error line, and a recovery's 0 turns is an instant heal.
     objrt::New<BuffFxProcess>(ProcessRecord(PROC_TYPE::BUFF_FX, {"atk", "20;0", "", "", "", "", "", "", "x", ""}),
                               Skill_Type::PASSIVE, 5);
-    EXPECT_EQ(Logged("[ERROR]SkillProcess->parseTurnData: invalid turn for skill at col 9"), malformed + 1);
-    EXPECT_EQ(Logged(refused), statusLines);
-
-    // One turn is a status; a recovery's 0 turns is an instant heal, not a status.
-    Ref<BuffFxProcess> oneTurn = objrt::New<BuffFxProcess>(
-        ProcessRecord(PROC_TYPE::BUFF_FX, {"atk", "20;0", "", "", "", "", "", "", "1;0", ""}), Skill_Type::PASSIVE, 5);
-    EXPECT_EQ(oneTurn->m_turn, 1);
-    ASSERT_TRUE(oneTurn->get_buffMap());
-    EXPECT_EQ(oneTurn->get_buffMap()->get_Count(), 1);
-    const int refusals = Logged(refused);
+    EXPECT_EQ(Logged("[ERROR]SkillProcess->parseTurnData: invalid turn for skill at col 9 col value is x"), 1);
     Ref<RecoverFxProcess> heal = objrt::New<RecoverFxProcess>(
         ProcessRecord(PROC_TYPE::RECOVER_FX, {"100;0", "100;0", "", "", "", "", "0;0"}), Skill_Type::TRIGGERED, 0);
     EXPECT_EQ(heal->m_turn, 0);
-    EXPECT_EQ(Logged(refused), refusals);
 }
 
 TEST_F(StatusBoundsTest, StackingStatusesStopAtTheBoundWithOneWarningEach)

@@ -131,7 +131,7 @@ void StatusFxProcess::ctor(Ref<Equipment> equipment)
 
 void StatusFxProcess::parseData()
 {
-    m_turn = parseStatusTurn(kTurnColumn);
+    m_turn = parseTurnData(m_skillLevel, kTurnColumn);
     if (m_turn >= 0)
         m_debuffList = parseDeBuff(kBuffPairs, m_skillLevel, m_turn, 0);
 }
@@ -242,7 +242,7 @@ void StatusResistanceFxProcess::ctor(Ref<Equipment> equipment)
 void StatusResistanceFxProcess::parseData()
 {
     m_resistDataMap = objrt::New<BuffMap>();
-    m_turn = parseStatusTurn(kTurnColumn);
+    m_turn = parseTurnData(m_skillLevel, kTurnColumn);
     if (m_turn >= 0)
         m_resistDataMap = parseBuffData(kBuffPairs, m_skillLevel, m_turn, false, false);
 }
@@ -307,7 +307,7 @@ void TauntFxProcess::ctor(Ref<ProcessData> data, Skill_Type skillType, int32_t s
 void TauntFxProcess::parseData()
 {
     m_buffMap = objrt::New<BuffMap>();
-    m_turn = parseStatusTurn(kTurnColumn);
+    m_turn = parseTurnData(m_skillLevel, kTurnColumn);
     if (m_turn >= 0)
         m_buffMap = parseBuffData(kBuffPairs, m_skillLevel, m_turn, true, false);
 }
