@@ -448,11 +448,11 @@ class RunScript(unittest.TestCase):
                          'the first run\'s prologue fight (tutorial checkpoint 1): playing the rest of the first run"')
         self.assertEqual(resumed[1], "0 view 568x320")
         # Every line of the fight on, in the file's order: the first story box, the combo
-        # and rush, the wake-up, the choice, the home shot and the quit; none of the terms.
+        # and rush, the wake-up, the home shot and the quit; none of the terms.
         fight = next(i for i, line in enumerate(lines) if 'PROLOGUE_TUTORIAL_TEXT_01"' in line)
         body = [line for line in resumed[2:] if line and not line.startswith("#")]
         self.assertEqual(body, [line for line in lines[fight:] if line and not line.startswith("#")])
-        for wanted in ("shots/boss.png", "shots/rush.png", "shots/wake.png", "shots/choice.png", "shots/home.png"):
+        for wanted in ("shots/boss.png", "shots/rush.png", "shots/wake.png", "shots/home.png"):
             self.assertTrue(any(wanted in line for line in body), wanted)
         self.assertFalse(any("Start_TermsConditionsPopup" in line for line in body))
         self.assertEqual(body[-1], "+30 quit")
