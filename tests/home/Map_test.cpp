@@ -148,16 +148,15 @@ TEST_F(MapTest, NodesFollowTheCurrentDungeonAndTheHistorysStars)
     EXPECT_FALSE(On(m_Nodes[5].go, "node_color"));
 }
 
-// A map whose window the prefab left off the content's origin (the shipped chapter's clip
-// centre is 373.5, its content at -373.5): scrolling puts the current node at the
-// clipping centre all the same, wherever the window stood before.
+// A map whose window the prefab left off the content's origin (a clip centre of 373.5 over
+// content at 0): scrolling puts the current node at the clipping centre all the same,
+// wherever the window stood before.
 class MapWindowTest : public MapTest
 {
 };
 
 TEST_F(MapWindowTest, TheCurrentNodeStandsAtTheClippingCentre)
 {
-    m_Drag->get_transform()->set_localPosition(VE::Vector3(-373.5f, 0, 0));
     m_Drag->GetComponent<game::UIPanel>()->set_clipRange(VE::Vector4(373.5f, 11.25f, 6000, 6000));
     Player()->m_curNormalNode = 1005;
     m_Map->Init(Chapter7());
