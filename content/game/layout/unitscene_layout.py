@@ -249,17 +249,18 @@ def grid(parent, name, script_name, column):
 HUB_SID = {'UIUnitDragListHandler': 50014, 'UIUnitDragListItem': 50015, 'UnitRarityControlNew': 50022,
            'MXDragPanelContents': 50024}
 BROWSER_SCALE = 0.8  # the grid's cards stand 125 x 150 apart in its own units: 100 x 120 points
+BROWSER_COLUMNS = 4  # columns from x 100 to 400, clear of the sell button (500, 290)
 
 
 def browser_grid(browser):
-    """The browser's unit grid (UIUnitDragListHandler): five cards a row from the first
+    """The browser's unit grid (UIUnitDragListHandler): four cards a row from the first
     card's middle at (100, 150), 100 points apart and rows 120, clipped to the view below
-    the preview (x 50-550, y 95-320) and dragged up and down. A tap on a card highlights
+    the preview (x 50-450, y 95-320) and dragged up and down. A tap on a card highlights
     and previews it; holding it opens the single-unit viewer."""
     k = 1 / BROWSER_SCALE
     g = browser.add(Node('UnitGrid', vp(*FIRST_CELL), (BROWSER_SCALE, BROWSER_SCALE, 1)))
     g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields(
-        (round((300 - FIRST_CELL[0]) * k, 2), round((FIRST_CELL[1] - 207.5) * k, 2), round(500 * k, 2),
+        (round((250 - FIRST_CELL[0]) * k, 2), round((FIRST_CELL[1] - 207.5) * k, 2), round(400 * k, 2),
          round(225 * k, 2)), 1)))
     g.drag = g.comp(Comp('Behaviour', (RES, S_MXDRAG), DRAG_FIELDS))
     c = g.add(Node('UnitCard', (0, 0, 0), active=False))
@@ -414,11 +415,13 @@ def write_level():
     preview_element = preview.add(sprite('Element', 'element_nature', vp(250, 62), (16, 16), 12))
     browse_grid = browser_grid(browser)
     sort_button = button(browser, 'BtnSort', 'btn_sort', vp(420, 62), (56, 22), browser, 'OnSortClicked')
-    sort_caption = sort_button.add(label('Caption', '', (0, -16, -1), 9, 22, (0.8, 0.85, 1, 1)))
+    # The grid's sort caption ("Sorted by Level") under the button, wider than it.
+    sort_caption = browser.add(label('SortCaption', '', vp(420, 80), 9, 22, (0.8, 0.85, 1, 1)))
     browse_count = browser.add(label('Count', '', vp(500, 62), 11, 12, (0.8, 0.85, 1, 1)))
     browse_grid.comp(behaviour(HUB_SID['UIUnitDragListHandler'], [
         ('go', 'm_listItemTemplate', browse_grid.template), ('comp', 'm_panel', browse_grid.drag),
-        ('int', 'm_numItemPerRow', 5), ('int', 'm_visibleRow', 3), ('comp', 'm_labelSort', first(sort_caption)),
+        ('int', 'm_numItemPerRow', BROWSER_COLUMNS), ('int', 'm_visibleRow', 3),
+        ('comp', 'm_labelSort', first(sort_caption)),
         ('comp', 'm_labelUnitCount', first(browse_count)), ('go', 'm_UnObtainedUnitsLabel', None),
         ('int', 'm_ItemSizeAfterSplit', 40)]))
     browser.comp(behaviour(SID['UnitAllControlLayer'], [
@@ -485,7 +488,7 @@ def write_level():
            '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera,',
            '# and one drawing layer 10 after it (the viewer and its model, over the widgets);',
            '# under a root 320 units high: the header (284, 24) and back (30, 30); the browser',
-           '# (UnitAllControlLayer) with the unit preview, the sort button and a five-column',
+           '# (UnitAllControlLayer) with the unit preview, the sort button and a four-column',
            '# UIUnitDragListHandler grid whose first card stands over (100, 150), columns 100 apart',
            '# and rows 120, a tap on a card previewing it and a hold opening the single-unit',
            '# viewer, and the sell button (500, 290);',
