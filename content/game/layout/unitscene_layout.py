@@ -248,34 +248,31 @@ def grid(parent, name, script_name, column):
 # The unit hub's scripts the browser's grid uses (in the hub's atlas file).
 HUB_SID = {'UIUnitDragListHandler': 50014, 'UIUnitDragListItem': 50015, 'UnitRarityControlNew': 50022,
            'MXDragPanelContents': 50024}
-BROWSER_SCALE = 0.8  # the grid's cards stand 125 x 150 apart in its own units: 100 x 120 points
-BROWSER_COLUMNS = 4  # columns from x 100 to 400, clear of the sell button (500, 290)
+BROWSER_COLUMNS = 3  # the grid's cards stand 125 x 150 apart: columns 100 to 350, clear of the sell button (500, 290)
 
 
 def browser_grid(browser):
-    """The browser's unit grid (UIUnitDragListHandler): four cards a row from the first
-    card's middle at (100, 150), 100 points apart and rows 120, clipped to the view below
-    the preview (x 50-450, y 95-320) and dragged up and down. A tap on a card highlights
+    """The browser's unit grid (UIUnitDragListHandler): three cards a row from the first
+    card's middle at (100, 160), 125 points apart and rows 150, clipped to the view below
+    the preview (x 40-410, y 92-320) and dragged up and down. A tap on a card highlights
     and previews it; holding it opens the single-unit viewer."""
-    k = 1 / BROWSER_SCALE
-    g = browser.add(Node('UnitGrid', vp(*FIRST_CELL), (BROWSER_SCALE, BROWSER_SCALE, 1)))
-    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields(
-        (round((250 - FIRST_CELL[0]) * k, 2), round((FIRST_CELL[1] - 207.5) * k, 2), round(400 * k, 2),
-         round(225 * k, 2)), 1)))
+    first_x, first_y = FIRST_CELL[0], FIRST_CELL[1] + 10
+    g = browser.add(Node('UnitGrid', vp(first_x, first_y)))
+    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((225 - first_x, first_y - 206, 370, 228), 1)))
     g.drag = g.comp(Comp('Behaviour', (RES, S_MXDRAG), DRAG_FIELDS))
     c = g.add(Node('UnitCard', (0, 0, 0), active=False))
-    c.comp(Comp('BoxCollider', fields=(115, 140)))
+    c.comp(Comp('BoxCollider', fields=(104, 124)))
     c.comp(Comp('Behaviour', (RES, S_BUTTONACTION),
                 lambda: '  pptr m_target 0 %d\n  string m_functionName "OnUnitClicked"\n  int32 m_trigger 0\n'
                         '  bool m_includeChildren 0\n  align' % browser.id))
-    frame = c.add(sprite('Frame', 'unit_cell', (0, 0, 0), (115, 140), 4))
-    icon = c.add(texture('Icon', (0, 14, -1), (84, 84), 5))
-    level = c.add(label('Level', '', (0, -46, -1), 14, 8, (1, 0.95, 0.6, 1)))
-    stars = c.add(Node('Stars', (-40, -62, -1)))
+    frame = c.add(sprite('Frame', 'unit_cell', (0, 0, 0), (104, 124), 4))
+    icon = c.add(texture('Icon', (0, 14, -1), (76, 76), 5))
+    level = c.add(label('Level', '', (0, -36, -1), 12, 8, (1, 0.95, 0.6, 1)))
+    stars = c.add(Node('Stars', (-40, -52, -1)))
     star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 8, active=False))
     rarity = behaviour(HUB_SID['UnitRarityControlNew'], [('go', 'm_starTemplate', star), ('float', 'm_starSpacing', 16)])
     stars.comp(rarity)
-    c.add(sprite('ImgHighlight', 'btn_ok', (0, 0, 1), (125, 150), 3, (1, 1, 1, 0.5), active=False))
+    c.add(sprite('ImgHighlight', 'btn_ok', (0, 0, 1), (114, 134), 3, (1, 1, 1, 0.5), active=False))
     c.comp(behaviour(HUB_SID['UIUnitDragListItem'], [
         ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
         ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
@@ -488,9 +485,9 @@ def write_level():
            '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera,',
            '# and one drawing layer 10 after it (the viewer and its model, over the widgets);',
            '# under a root 320 units high: the header (284, 24) and back (30, 30); the browser',
-           '# (UnitAllControlLayer) with the unit preview, the sort button and a four-column',
-           '# UIUnitDragListHandler grid whose first card stands over (100, 150), columns 100 apart',
-           '# and rows 120, a tap on a card previewing it and a hold opening the single-unit',
+           '# (UnitAllControlLayer) with the unit preview, the sort button and a three-column',
+           '# UIUnitDragListHandler grid whose first card stands over (100, 160), columns 125 apart',
+           '# and rows 150, a tap on a card previewing it and a hold opening the single-unit',
            '# viewer, and the sell button (500, 290);',
            '# the viewer (UnitSoloDisplay) with its model over (284, 160), element background,',
            '# name, level, rank, power and six stars; the sale with its grid of units outside',
