@@ -21,11 +21,13 @@
 #include "game/screens/shop/UINormalShopConfirm.h"
 #include "game/screens/shop/UINormalShopLayer.h"
 #include "game/tests/MasterDataTestSupport.h"
+#include <algorithm>
 #include "game/ui/Extensions.h"
 #include "game/widgets/UIEventListener.h"
 #include "game/widgets/UIPanel.h"
 #include "tests/coinshops/CoinShopsTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -236,32 +238,37 @@ TEST_F(CoinShopsTest, TheMerchantsRefreshIsComparedWithTheGemsWhateverItsCurrenc
     EXPECT_TRUE(StepUntil([&] { return Player()->premium_currency == 480; })) << "the server's 500 less 20, by sync";
 }
 
-TEST_F(CoinShopsTest, TheMerchantHandlesEachAnswerOnce)
+// After a purchase the merchant reloads its listing and opens again over it; after a
+// refresh its callback keeps the new listing and the coroutine confirms it and opens the
+// layer again; a refused refresh is told by both: the coroutine's fail popup and the
+// callback's status handling.
+class MerchantAnswersTest : public CoinShopsTest
+{
+};
+
+TEST_F(MerchantAnswersTest, EachAnswerEndsInTheSameListingAndARefusedRefreshIsToldByBoth)
 {
     Ref<UINormalShopLayer> shop = OpenMerchant();
     auto infoPopups = [] { return VE::Object::FindObjectsOfType<game::GeneralInfoPopupHandler>()->Length(); };
-    // A purchase: the reloaded listing refills the grid without hiding it again, and one
-    // popup tells of the purchase.
     auto listing = [&] { return Player()->GetShopPeddlerData()->get_ShopPeddlerMeta(); };
+    // A purchase: one popup tells of it, the listing is reloaded and the grid shown again.
     Ref<game::MShopPeddlerMainData> first = listing();
     Cells(shop->m_shopScrollList)[0]->OnNormalShopItemClicked();
     Confirm<game::UINormalShopConfirm>();
-    bool hidden = false;
-    // Until the reloaded listing is shown and the purchase's popup is up.
     ASSERT_TRUE(StepUntil([&] {
-        hidden = hidden || shop->m_panelShopList->get_alpha() < 1.0f;
-        return listing().Get() != first.Get() && shop->m_shopPeddlerData.Get() == listing().Get() && infoPopups() > 0;
+        return listing().Get() != first.Get() && shop->m_shopPeddlerData.Get() == listing().Get() && infoPopups() > 0 &&
+               shop->m_panelShopList->get_alpha() == 1.0f && !Popups()->get_IsBlocking();
     }));
-    for (int i = 0; i < 30; ++i, Frames(1))
-        hidden = hidden || shop->m_panelShopList->get_alpha() < 1.0f;
-    EXPECT_FALSE(hidden) << "the grid hidden while the listing was shown a second time";
+    Frames(30);
+    EXPECT_EQ(shop->m_panelShopList->get_alpha(), 1.0f);
+    EXPECT_EQ(shop->m_shopPeddlerData.Get(), listing().Get());
     EXPECT_EQ(infoPopups(), 1);
     EXPECT_EQ(TopInfo().size() > 1 ? TopInfo()[1] : "", "Thank you! The goods are yours.");
     EXPECT_EQ(Text(shop->m_labelGemRemain), "500{G}");
     Popups()->CloseTopestPopup(true);
     Frames(2);
 
-    // A refresh: the callback keeps the new listing, the coroutine confirms it, one popup.
+    // A refresh: the new listing kept and shown, one popup.
     Ref<game::MShopPeddlerMainData> before = listing();
     shop->OnNormalShopReplenishConfirmOK(One(nullptr));
     ASSERT_TRUE(StepUntil([&] {
@@ -269,16 +276,24 @@ TEST_F(CoinShopsTest, TheMerchantHandlesEachAnswerOnce)
     }));
     Frames(30);
     EXPECT_EQ(Requests("base/shop_peddler/refresh/"), 1);
+    EXPECT_EQ(shop->m_shopPeddlerData.Get(), listing().Get());
+    EXPECT_EQ(shop->m_panelShopList->get_alpha(), 1.0f);
     EXPECT_EQ(infoPopups(), 1);
     Popups()->CloseTopestPopup(true);
     Frames(2);
 
-    // A refresh that reaches no server: one refusal, not the coroutine's and the callback's.
+    // A refresh that reaches no server: the coroutine's refusal and the callback's.
     m_Server->Stop();
     shop->OnNormalShopReplenishConfirmOK(One(nullptr));
-    ASSERT_TRUE(StepUntil([&] { return infoPopups() > 0 && !Popups()->get_IsBlocking(); }));
+    ASSERT_TRUE(StepUntil([&] { return infoPopups() > 1 && !Popups()->get_IsBlocking(); }));
     Frames(30);
-    EXPECT_EQ(infoPopups(), 1);
+    EXPECT_EQ(infoPopups(), 2);
+    std::vector<std::string> messages;
+    auto infos = VE::Object::FindObjectsOfType<game::GeneralInfoPopupHandler>();
+    for (int32_t i = 0; i < infos->Length(); ++i)
+        if (Ref<game::GeneralInfoPopupHandler> info = (*infos)[i].As<game::GeneralInfoPopupHandler>(); Alive(info))
+            messages.push_back(objrt::ToUtf8(info->m_labelMessage->get_text()));
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "The goods could not be refreshed."), messages.end());
 }
 
 TEST_F(CoinShopsTest, TheArenaShopSendsTheSlotGrantsTheGoodsAndRefusesWithoutCoins)

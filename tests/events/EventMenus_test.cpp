@@ -519,6 +519,23 @@ TEST_F(EventLayerTest, StartSendsTheRequestAndTheAnswerBecomesTheBattle)
     EXPECT_EQ(battle->get_eventLocationData(), nullptr);
 }
 
+// The start's answer is written to the engine log as a plain log line.
+class EventStartLogTest : public EventLayerTest
+{
+};
+
+TEST_F(EventStartLogTest, TheStartAnswerIsAnEngineLogLine)
+{
+    Ref<game::MEventData> e = SeedGold();
+    Ref<game::VortexEventLayerHandler> h = Open(e);
+    ASSERT_TRUE(Alive(h));
+    Energy(100);
+    vanta::test::LogCapture log;
+    h->OnBattleEventClicked(Row(h, 2)->get_transform()->Find(S("Battle"))->get_gameObject());
+    ASSERT_TRUE(StepUntil([&] { return Player()->battleData && !Popups()->get_IsBlocking(); }, 20000));
+    EXPECT_EQ(log.ConsoleLevelOf("Server response for start event is "), kConsoleLog);
+}
+
 TEST_F(EventLayerTest, WavesWithNothingToFetchGoStraightToTheConfirmation)
 {
     Ref<game::VortexEventLayerHandler> h = Open(SeedGold());

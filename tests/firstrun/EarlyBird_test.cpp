@@ -16,23 +16,31 @@ namespace
 using namespace popups_test;
 using game::EarlyBirdLayerHandler;
 
-// The popup's countdown reads as the home screen's tile does for the same end time: whole
-// hours, so a week's offer shows 167:59:51 in both places, and minutes and seconds alone
-// in its last hour.
-TEST(EarlyBirdCountdownTest, ShowsTheWholeHoursAsTheHomeTileDoes)
+// The popup's countdown gives hours, minutes and seconds to the end, the hours whole (a
+// week's offer shows 167:59:51, not the hours of the day), also in its last hour, where the
+// home screen's tile gives minutes and seconds alone.
+TEST(EarlyBirdCountdownTest, ShowsTheWholeHoursAndKeepsThemInTheLastHour)
 {
-    const std::pair<int64_t, const char*> cases[] = {
-        {2 * 3600 + 5 * 60 + 9, "[FFFF00]02:05:09"},
-        {26 * 3600, "[FFFF00]26:00:00"},
-        {7 * 24 * 3600 - 9, "[FFFF00]167:59:51"},
-        {23 * 3600 + 59 * 60 + 59, "[FFFF00]23:59:59"},
-        {3600, "[FFFF00]01:00:00"},
-        {59, "[FFFF00]00:59"},
-    };
-    for (const auto& [left, shown] : cases)
+    struct Case
     {
-        EXPECT_EQ(objrt::ToUtf8(EarlyBirdLayerHandler::CountdownText(left)), shown) << left;
-        EXPECT_EQ(objrt::ToUtf8(game::MainScreenSceneHandler::EarlyBirdText(static_cast<double>(left))), shown) << left;
+        int64_t left;
+        const char* popup;
+        const char* tile;
+    };
+    const Case cases[] = {
+        {2 * 3600 + 5 * 60 + 9, "[FFFF00]02:05:09", "[FFFF00]02:05:09"},
+        {26 * 3600, "[FFFF00]26:00:00", "[FFFF00]26:00:00"},
+        {7 * 24 * 3600 - 9, "[FFFF00]167:59:51", "[FFFF00]167:59:51"},
+        {23 * 3600 + 59 * 60 + 59, "[FFFF00]23:59:59", "[FFFF00]23:59:59"},
+        {3600, "[FFFF00]01:00:00", "[FFFF00]01:00:00"},
+        {3599, "[FFFF00]00:59:59", "[FFFF00]59:59"},
+        {59, "[FFFF00]00:00:59", "[FFFF00]00:59"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(objrt::ToUtf8(EarlyBirdLayerHandler::CountdownText(c.left)), c.popup) << c.left;
+        EXPECT_EQ(objrt::ToUtf8(game::MainScreenSceneHandler::EarlyBirdText(static_cast<double>(c.left))), c.tile)
+            << c.left;
     }
 }
 
@@ -144,6 +152,20 @@ TEST_F(EarlyBirdTest, PricesCountdownAndExpiry)
     EXPECT_EQ(Logged(log, "Component is not setup!"), 1);
     Step(5);
     EXPECT_EQ(broken->m_endDuration, -1);
+}
+
+// In its last minute the open offer still counts down in hours, minutes and seconds.
+class EarlyBirdLastHourTest : public EarlyBirdTest
+{
+};
+
+TEST_F(EarlyBirdLastHourTest, TheLastMinuteKeepsItsHours)
+{
+    Ref<EarlyBirdLayerHandler> layer = Layer();
+    layer->BundleLoadCompleted(S(Bundle("4.99", game::GameUtility::GetCurrentServerTime() + 59)));
+    Step();
+    const std::string countdown = Text(layer->m_timeLbl);
+    EXPECT_TRUE(countdown == "[FFFF00]00:00:59" || countdown == "[FFFF00]00:00:58") << countdown;
 }
 
 TEST_F(EarlyBirdTest, PurchaseSuccessClosesThroughItsPopupFailureAndCancelKeepTheOffer)

@@ -78,19 +78,28 @@ TEST_F(HomeTest, DoorsAreGreyBelowTheirLevelAndAnswerWithTheLockPopup)
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), before) << "at the unlock level the arena opens";
 }
 
-// The buttons' captions are localized; a badge's count under the same button keeps its
-// own text.
-TEST_F(HomeTest, ButtonCaptionsAreLocalizedAndBadgesKeepTheirCounts)
+// Every label under a button shows the button's caption; the counters that run after it
+// write their badges' counts, and a badge hidden at the time keeps its text.
+class HomeCaptionsTest : public HomeTest
+{
+};
+
+TEST_F(HomeCaptionsTest, EveryLabelUnderAButtonGetsItsCaption)
 {
     Ref<game::MainScreenSceneHandler> home = MakeHome();
     home->m_dailyloginBtn = Make("Calendar", home->m_uiRoot);
     Ref<game::UILabel> caption = Label("Label", home->m_dailyloginBtn);
-    Ref<game::UILabel> count = Label("Count", Make("DailyLoginCount", home->m_dailyloginBtn));
-    count->set_text(S("!"));
+    Ref<game::UILabel> second = Label("Count", Make("DailyLoginCount", home->m_dailyloginBtn));
+    second->set_text(S("!"));
+    Ref<VE::GameObject> hiddenBadge = Make("Badge", home->m_dailyloginBtn);
+    Ref<game::UILabel> hidden = Label("Count", hiddenBadge);
+    hidden->set_text(S("!"));
+    hiddenBadge->SetActive(false);
     home->initLocalizedText();
-    EXPECT_EQ(objrt::ToUtf8(caption->get_text()),
-              objrt::ToUtf8(game::SqlText::LoadSqlText(S("CALENDAR_TEXT"), nullptr)));
-    EXPECT_EQ(objrt::ToUtf8(count->get_text()), "!");
+    const std::string calendar = objrt::ToUtf8(game::SqlText::LoadSqlText(S("CALENDAR_TEXT"), nullptr));
+    EXPECT_EQ(objrt::ToUtf8(caption->get_text()), calendar);
+    EXPECT_EQ(objrt::ToUtf8(second->get_text()), calendar);
+    EXPECT_EQ(objrt::ToUtf8(hidden->get_text()), "!");
 }
 
 TEST_F(HomeTest, SpecialAnimationsComeFiveToTenSecondsApartWithASquadOnly)

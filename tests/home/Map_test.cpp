@@ -148,6 +148,27 @@ TEST_F(MapTest, NodesFollowTheCurrentDungeonAndTheHistorysStars)
     EXPECT_FALSE(On(m_Nodes[5].go, "node_color"));
 }
 
+// A map whose window the prefab left off the content's origin (a clip centre of 373.5 over
+// content at 0): scrolling puts the current node at the clipping centre all the same,
+// wherever the window stood before.
+class MapWindowTest : public MapTest
+{
+};
+
+TEST_F(MapWindowTest, TheCurrentNodeStandsAtTheClippingCentre)
+{
+    m_Drag->GetComponent<game::UIPanel>()->set_clipRange(VE::Vector4(373.5f, 11.25f, 6000, 6000));
+    Player()->m_curNormalNode = 1005;
+    m_Map->Init(Chapter7());
+    const float content = m_Drag->get_transform()->get_localPosition().x;
+    const VE::Vector4 clip = m_Drag->GetComponent<game::UIPanel>()->get_clipRange();
+    EXPECT_FLOAT_EQ(content, -200.0f);
+    EXPECT_FLOAT_EQ(clip.x, 200.0f) << "the clip's centre is the node's x";
+    EXPECT_FLOAT_EQ(content + m_Nodes[2].go->get_transform()->get_localPosition().x, content + clip.x);
+    EXPECT_EQ(clip.y, 11.25f);
+    EXPECT_EQ(clip.z, 6000.0f);
+}
+
 TEST_F(MapTest, AnEmptyListChangesNothingAndATapRaisesTheDungeonOnce)
 {
     m_Map->Init(objrt::New<game::UIMapHandler::DungeonList>());

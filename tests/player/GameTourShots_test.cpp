@@ -273,7 +273,10 @@ const ScreenExpect kTourScreens[] = {
     {"unit_skills", "UnitSkills", "", 0, false, false},
     {"unit_stats", "UnitStats", "", 0, false, false},
     {"unit_stats_scrolled", "UnitStats", "", 0, false, false},
-    {"unit_scene", "UnitScene", "View All Unit", 3, true, false},
+    // The browser's card grid lists the kinds not held as well, some without their art (as
+    // the unit hub's grid does).
+    {"unit_scene", "UnitScene", "View All Unit", 3, false, false},
+    {"unit_scene_scrolled", "UnitScene", "View All Unit", 3, false, false},
     {"summon", "GachaUILayer", "Choose a summon", 2, false, false},
     {"summon_portal", "GachaPortal", "", 0, false, false, nullptr, true},
     {"summon_reveal", "GachaUnitPopup", "", 0, true, false},

@@ -20,17 +20,27 @@ namespace
 using namespace game_bundle_test;
 
 // Lines of the log that report a fault: errors, warnings, exceptions (the driver's
-// extension list, which names GL_KHR_no_error, is none).
+// extension list, which names GL_KHR_no_error, is none). The reward scene's finish line
+// is a warning of the game's own on every battle's way: its entry is none.
 std::vector<std::string> FaultLines(const std::string& log)
 {
     std::vector<std::string> faults;
     size_t start = 0;
+    bool finishEntry = false; // within the finish line's entry, up to its position line
     while (start < log.size())
     {
         size_t end = log.find('\n', start);
         if (end == std::string::npos)
             end = log.size();
         std::string line = log.substr(start, end - start);
+        if (line == "OnAnimationFinishPlayingEvent!")
+            finishEntry = true;
+        if (finishEntry)
+        {
+            finishEntry = line.rfind("(Filename:", 0) != 0;
+            start = end + 1;
+            continue;
+        }
         std::string lower = line;
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

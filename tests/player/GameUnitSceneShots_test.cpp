@@ -1,8 +1,8 @@
 // The game bundle in the player against a development server of its own, tried as a
 // new user would: a first run to the user's data, the units fixture merged into its
 // saved state, then the home's navigation unit button (190, 292) opens the UnitScene
-// level's browser, the first cell the single-unit viewer, a tap on the model plays it,
-// back returns to the browser, the sell button opens the sale, its first cell is picked
+// level's browser, the third card (3908) held opens the single-unit viewer, a tap on the
+// model plays it, back returns to the browser, the sell button opens the sale, its first cell is picked
 // and sold (the warning's OK, were it shown, stands where the second tap lands); the
 // state is saved with one unit fewer and the sale's gold.
 #include "tests/player/GameBundleShotsSupport.h"
@@ -71,7 +71,7 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
     const std::string before = StateJson();
     ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
                       "+60 tap 190 292\nlog:\"UnitScene is loaded successfully!\"+120 screenshot browser.png\n"
-                      "+1 tap 100 150\n+120 screenshot viewer.png\n+1 tap 284 160\n+30 screenshot tapped.png\n"
+                      "+1 touch down 1 350 150\n+90 touch up 1 350 150\n+120 screenshot viewer.png\n+1 tap 284 160\n+30 screenshot tapped.png\n"
                       "+1 tap 30 30\n+30 tap 500 290\n+30 tap 100 150\n+60 screenshot picked.png\n"
                       "+1 tap 500 290\n+30 tap 284 220\n+60 screenshot sold.png\n+1 lifecycle background\n"
                       "+30 quit\n"),

@@ -264,6 +264,21 @@ TEST_F(RewardSceneTest, WithoutAPopupTheFinishEventComesTwoSecondsAfterTheStart)
     EXPECT_EQ(raised, 1) << "once";
 }
 
+// The finish line goes out as a warning.
+class RewardFinishLineTest : public RewardSceneTest
+{
+};
+
+TEST_F(RewardFinishLineTest, TheFinishLineIsAWarning)
+{
+    StoreResult(10002);
+    vanta::test::LogCapture log;
+    Ref<BattleRewardSceneNewHandler> scene = Open();
+    ASSERT_TRUE(Alive(scene));
+    ASSERT_GT(FramesUntilFinished(log, 300), 0);
+    EXPECT_EQ(log.ConsoleLevelOf("OnAnimationFinishPlayingEvent!"), kConsoleWarning);
+}
+
 TEST_F(RewardSceneTest, TheFinishEventWaitsForTheResultPopupsToClose)
 {
     struct Case

@@ -233,6 +233,39 @@ TEST_F(UnitPopupsTest, ThePromotionShowsTheRanksAndRaisesTheUnitWhenPaid)
     objrt::RemoveHandler(game::UnitPromotionDetailsHandler::S().OnTutorialInsufficientGoldPromote, onShort);
 }
 
+// A negative evolution price (bad master data) goes to the deduction, which refuses it
+// and offers the gold conversion: the unit is not evolved for free, the gold stays and
+// the shortage is raised.
+class NegativePriceTest : public UnitPopupsTest
+{
+};
+
+TEST_F(NegativePriceTest, ANegativeEvolutionPriceIsRefusedByTheDeduction)
+{
+    MaxEvolve(6);
+    Ref<Unit> unit = Own(3901, true, ExpOfLevel(10));
+    unit->rarity = 2;
+    SetGold(1000);
+    Prefab("ConvertGoldUi");
+    Ref<game::UnitEvolvePopupHandler> evolve;
+    Popup(evolve);
+    evolve->m_promoUnitLabel = Label("Price", evolve->get_gameObject());
+    evolve->Init(unit);
+    evolve->m_priceForEvolve = -5;
+    int paid = 0, short_ = 0;
+    auto onPaid = objrt::NewDelegate<::UlviAction>([&](Args) { ++paid; });
+    auto onShort = objrt::NewDelegate<::UlviAction>([&](Args) { ++short_; });
+    objrt::AddHandler(game::UnitEvolvePopupHandler::S().OnEvolvePopupClickedEvent, onPaid);
+    objrt::AddHandler(game::UnitEvolvePopupHandler::S().OnInsufficientGoldEvent, onShort);
+    evolve->OnYesButtonClicked();
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(short_, 1);
+    EXPECT_EQ(Player()->GetGold(), 1000u);
+    EXPECT_TRUE(Popups()->IsExist(S("ConvertGoldUi"))) << "the refused deduction offers the conversion";
+    objrt::RemoveHandler(game::UnitEvolvePopupHandler::S().OnEvolvePopupClickedEvent, onPaid);
+    objrt::RemoveHandler(game::UnitEvolvePopupHandler::S().OnInsufficientGoldEvent, onShort);
+}
+
 TEST_F(UnitPopupsTest, TheHowToGetPopupCountsShardsAndNamesTheSource)
 {
     Ref<game::UnitHowToGetPopupHandler> popup;

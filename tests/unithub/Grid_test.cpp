@@ -2,6 +2,7 @@
 // units of the filter in sort order with fillers to the row's end, units short of
 // shards behind the separator), the eight sort modes, the filter, the press-and-hold,
 // the cards' fill and the recycling of a long grid.
+#include "game/screens/units/UnitMasterScrollList.h"
 #include "game/screens/units/UnitPanelControl.h"
 #include "tests/unithub/UnitHubTestSupport.h"
 
@@ -305,14 +306,14 @@ TEST_F(GridTest, TheBrowsersSortButtonSortsRebuildsAndSelectsTheFirstCardAgain)
 
 namespace
 {
-// A marked cell's press reports the cell and its unit, which the browser takes for a tap:
-// the viewer opens (the browser's grid is made of these cells). The preview's stars are
-// the unit's rarity tier.
+// A marked cell of the master scroll grid reports its unit alone, which does not reach the
+// viewer; a card held in the browser's grid opens it. The preview's stars are the unit's
+// rarity tier.
 class BrowserCellTest : public GridTest
 {
 };
 
-TEST_F(BrowserCellTest, AMarkedCellsPressOpensTheViewerAndThePreviewShowsTheRarityTier)
+TEST_F(BrowserCellTest, AMarkedCellsPressStaysAndAHeldCardOpensTheViewer)
 {
     Ref<Unit> unit = Own(3906, true, ExpOfLevel(5));
     unit->rarity = 2;
@@ -331,7 +332,10 @@ TEST_F(BrowserCellTest, AMarkedCellsPressOpensTheViewerAndThePreviewShowsTheRari
     ASSERT_EQ(browser->m_currentUnit, unit);
     EXPECT_EQ(browser->m_rarity->starlist->get_Count(), 4) << "tier 4 of the stats record, not the unit's 2 stars";
 
-    Ref<game::UnitDragContent> cell = CardAt(grid, 0)->get_gameObject()->AddComponent<game::UnitDragContent>();
+    // The older grid's marked cell: its unit alone.
+    Ref<VE::GameObject> cellObject = Make("Cell", layer);
+    cellObject->AddComponent<game::UnitScrollListItem>()->m_Unit = unit;
+    Ref<game::UnitDragContent> cell = cellObject->AddComponent<game::UnitDragContent>();
     cell->index = 1;
     objrt::RootedVector<Ref<System::Object>> reported;
     auto handler = objrt::NewDelegate<::UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>> args) {
@@ -341,11 +345,20 @@ TEST_F(BrowserCellTest, AMarkedCellsPressOpensTheViewerAndThePreviewShowsTheRari
     objrt::AddHandler(game::UnitDragContent::S().OnUnitlUnSelected, handler);
     cell->OnPress(true);
     objrt::RemoveHandler(game::UnitDragContent::S().OnUnitlUnSelected, handler);
-    ASSERT_EQ(reported.size(), 2u);
-    EXPECT_EQ(reported[0], cell->get_gameObject());
-    EXPECT_EQ(reported[1], unit);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], unit);
+    EXPECT_FALSE(browser->m_unitsololayer->get_activeSelf()) << "a single-argument event does not reach the viewer";
+    EXPECT_TRUE(layer->get_activeSelf());
+
+    // A card of the browser's grid held past the hold time.
+    Ref<game::UIUnitDragListItem> card = CardAt(grid, 0);
+    Step(3); // the clock starts at 0, which reads as "not pressed"
+    card->OnPress(true);
+    for (int i = 0; i < 120 && !browser->m_unitsololayer->get_activeSelf(); ++i)
+        Step();
     EXPECT_TRUE(browser->m_unitsololayer->get_activeSelf());
     EXPECT_FALSE(layer->get_activeSelf());
+    EXPECT_EQ(game::UnitSoloDisplay::S().m_unitData, unit);
 }
 }
 

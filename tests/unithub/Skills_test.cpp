@@ -88,15 +88,27 @@ TEST_F(SkillsTest, FiveRowsShowTheirNamesKindsLevelsPricesAndIconsByPosition)
     }
 }
 
-TEST_F(SkillsTest, EveryRowSaysWhatItsSkillDoes)
+// A passive row says what its skill does; the leader and special rows leave their
+// description label as it stands.
+class SkillDescriptionTest : public SkillsTest
+{
+};
+
+TEST_F(SkillDescriptionTest, OnlyPassiveRowsSayWhatTheirSkillDoes)
 {
     Ref<UIUnitSquad> hub = Open();
     objrt::RootedVector<Ref<UIUnitSkillItem>> rows = Rows(hub);
     ASSERT_EQ(rows.size(), 5u);
-    const char* texts[] = {"Raises the squad's attack.", "Strikes every enemy.", "Lowers the damage taken.",
-                           "Heals a little each turn.", "Raises the attack of allies nearby."};
+    const char* texts[] = {"", "", "Lowers the damage taken.", "Heals a little each turn.",
+                           "Raises the attack of allies nearby."};
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(Text(rows[i]->m_LabelSkillDescription), texts[i]) << i;
+    for (Row row : {Trigger, Special})
+    {
+        rows[row]->m_LabelSkillDescription->set_text(S("kept"));
+        rows[row]->PopulateData();
+        EXPECT_EQ(Text(rows[row]->m_LabelSkillDescription), "kept") << row;
+    }
 }
 
 TEST_F(SkillsTest, ThePlusButtonFollowsThePlayersLevelTheRankAndTheUnitsLevel)

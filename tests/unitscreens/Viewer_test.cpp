@@ -91,7 +91,9 @@ TEST_F(ViewerTest, TheViewerShowsRankLevelStarsAndTheLevelUpButtonBelowTheHighes
 // fusion bonus, written again (not appended twice) whenever the stats are refreshed.
 using ViewerStatValuesTest = ViewerTest;
 
-TEST_F(ViewerStatValuesTest, EachStatCaptionShowsItsValueBesideIt)
+// The viewer works out each final stat (base plus the fusion bonus) and shows none of them:
+// the four stat captions keep the captions they were given.
+TEST_F(ViewerStatValuesTest, TheFinalStatsAreWorkedOutAndTheCaptionsStayCaptions)
 {
     Ref<UnitSoloDisplay> v = Viewer();
     Ref<VE::GameObject> root = v->get_gameObject();
@@ -113,21 +115,23 @@ TEST_F(ViewerStatValuesTest, EachStatCaptionShowsItsValueBesideIt)
                     {v->m_attackLabel, "ATK_TEXT", unit->GetTotalAttack()},
                     {v->m_defLabel, "DEF_TEXT", unit->GetTotalDefense()},
                     {v->m_recLabel, "REC_TEXT", unit->GetTotalRecovery()}};
-        for (const auto& row : rows)
+        for (int32_t i = 0; i < 4; ++i)
         {
+            const auto& row = rows[i];
             const int32_t value =
                 row.total + static_cast<int32_t>(static_cast<float>(bonus) / 100.0f * static_cast<float>(row.total));
             EXPECT_GT(row.total, 0) << row.key;
-            EXPECT_EQ(objrt::ToUtf8(row.label->get_text()), caption(row.key) + " " + std::to_string(value))
-                << row.key << " with a bonus of " << bonus;
+            EXPECT_EQ((*v->m_bonusStats)[i], value) << row.key << " with a bonus of " << bonus;
+            EXPECT_EQ(objrt::ToUtf8(row.label->get_text()), caption(row.key)) << row.key;
         }
     };
+    for (const auto& [label, key] : {std::pair{v->m_hpLabel, "HP_TEXT"}, {v->m_attackLabel, "ATK_TEXT"},
+                                     {v->m_defLabel, "DEF_TEXT"}, {v->m_recLabel, "REC_TEXT"}})
+        label->set_text(System::String::NewUtf8(caption(key)));
     unit->fusion_bonus = 0;
     v->InitUnitPreview(unit, false, true);
     check(0);
     unit->fusion_bonus = 12;
-    v->UpdateUserStat();
-    check(12);
     v->UpdateUserStat();
     check(12);
 }

@@ -98,17 +98,25 @@ TEST_F(DetailBundleTest, TheEnhancementsLevelUpButtonAnswersAfterTheMaterialsAnd
     Click(Find(layer, "BtnMaterials"));
     Step(30);
 
-    // The grid offers the two spare units and nothing else: neither the record of shards
-    // nor the units the player has never had.
+    // The grid shows every unit outside the squads, the record of shards too; its card
+    // cannot be picked.
     Ref<game::UIUnitDragListHandler> grid = screen->m_unitDragListHandler;
     ASSERT_TRUE(Alive(grid));
     std::set<const Unit*> offered;
     for (int32_t i = 0; i < grid->m_displayList->get_Count(); ++i)
         if (Ref<Unit> u = grid->m_displayList->get_Item(i))
             offered.insert(u.Get());
-    EXPECT_EQ(offered, (std::set<const Unit*>{first.Get(), second.Get()}));
-    EXPECT_EQ(offered.count(shards.Get()), 0u);
-    EXPECT_FALSE(grid->m_UnObtainedUnitsLabel->get_activeSelf()) << "no block of units short of shards";
+    EXPECT_EQ(offered.count(first.Get()), 1u);
+    EXPECT_EQ(offered.count(second.Get()), 1u);
+    EXPECT_EQ(offered.count(shards.Get()), 1u);
+    EXPECT_EQ(offered.count(unit.Get()), 0u) << "not the unit enhanced";
+    for (int32_t i = 0; i < grid->m_createdItems->get_Count(); ++i)
+    {
+        Ref<VE::GameObject> card = grid->m_createdItems->get_Item(i);
+        if (card->get_activeSelf() && card->GetComponent<game::UIUnitDragListItem>()->GetUnitData() == shards)
+            Click(card);
+    }
+    EXPECT_EQ(game::UnitSelectedList::S().selectedList->get_Count(), 0) << "a unit not owned is not spent";
 
     for (const Ref<Unit>& material : {first, second})
         for (int32_t i = 0; i < grid->m_createdItems->get_Count(); ++i)

@@ -265,21 +265,11 @@ TEST_F(EnhancementTest, BackReturnsToTheMainLayerFromAnInnerOneAndLeavesFromTheM
     }
     screen->OnBackButtonClicked();
     EXPECT_EQ(m_Left, 1);
-
-    // The material panel opened and confirmed: it slides out and stays active, and back
-    // from the main layer still leaves.
-    screen->OnMaterialButtonClick();
-    Step(30);
-    screen->OnUnitConfirmClicked();
-    Step(30);
-    ASSERT_TRUE(screen->m_layerSelectUnit->get_activeSelf());
-    screen->OnBackButtonClicked();
-    EXPECT_EQ(m_Left, 2);
-    // Opened again, back closes the panel and stays.
+    // Opened, back closes the panel and stays.
     screen->OnMaterialButtonClick();
     Step(30);
     screen->OnBackButtonClicked();
-    EXPECT_EQ(m_Left, 2);
+    EXPECT_EQ(m_Left, 1);
     EXPECT_FALSE(screen->m_layerSelectUnit->get_activeSelf());
 
     // A unit at its maximum level opens no material panel.
@@ -287,6 +277,55 @@ TEST_F(EnhancementTest, BackReturnsToTheMainLayerFromAnInnerOneAndLeavesFromTheM
     unit->exp = 100000000;
     screen->OnMaterialButtonClick();
     EXPECT_FALSE(screen->m_menuSlideUnitList->get_gameObject()->get_activeSelf());
+}
+
+// The material panel opened and confirmed slides out and stays active: while it is
+// active, back returns to the main layer first and leaves only on the next press.
+class EnhanceBackTest : public EnhancementTest
+{
+};
+
+TEST_F(EnhanceBackTest, AfterConfirmingTheMaterialsBackFirstReturnsToTheMainLayer)
+{
+    Ref<Unit> unit = Own(3901, true, ExpOfLevel(10));
+    Ref<UIUnitEnhance> screen = Screen(unit);
+    screen->OnMaterialButtonClick();
+    Step(30);
+    screen->OnUnitConfirmClicked();
+    Step(30);
+    ASSERT_TRUE(screen->m_layerSelectUnit->get_activeSelf());
+    screen->OnBackButtonClicked();
+    EXPECT_EQ(m_Left, 0);
+    EXPECT_FALSE(screen->m_layerSelectUnit->get_activeSelf());
+    EXPECT_TRUE(screen->m_layerMain->get_activeSelf());
+    screen->OnBackButtonClicked();
+    EXPECT_EQ(m_Left, 1);
+}
+
+// The material grid lists every unit outside the squads but the one enhanced, units not
+// owned too (a unit of shards only); tapping the card of a unit not owned picks nothing.
+class LevelSelectGridTest : public EnhancementTest
+{
+};
+
+TEST_F(LevelSelectGridTest, EveryUnitOutsideTheSquadsShowsAndOnlyOwnedOnesArePicked)
+{
+    Ref<Unit> unit = Own(3901, true, ExpOfLevel(10));
+    Ref<Unit> owned = Material(1);
+    Ref<Unit> shards = Own(3902, false, 0, 3);
+    Ref<Unit> squad = Material(1);
+    ASSERT_TRUE(Player()->formations && Player()->formations->get_Count() > 0);
+    Player()->formations->get_Item(0)->set_Item(0, static_cast<int32_t>(squad->get_ID()));
+    Ref<UIUnitEnhance> screen = Screen(unit);
+    EXPECT_TRUE(CardOf(owned));
+    EXPECT_TRUE(CardOf(shards)) << "a unit not owned has its card";
+    EXPECT_FALSE(CardOf(squad)) << "a unit in a squad has none";
+    EXPECT_FALSE(CardOf(unit)) << "nor the unit enhanced";
+    Pick(screen, shards);
+    EXPECT_EQ(Picked(), 0);
+    EXPECT_EQ(Number(shards), "");
+    Pick(screen, owned);
+    EXPECT_EQ(Picked(), 1);
 }
 
 class EnhanceSuccessTest : public EnhancementTest

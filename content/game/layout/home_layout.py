@@ -217,14 +217,16 @@ BIG = {0, 2, 4, 7}
 def write_map():
     k = Kit(0)
     base = 24400
-    # Where the map's root sits under the home root: its local origin is node "1"
-    # (the content scrolls so that the current node lands there).
-    root = Node('Chapter1', pt(MAP_ORIGIN[0], MAP_ORIGIN[1], 10))
+    # Where the map's root sits under the home root: its local origin is the ground's
+    # centre, where the clipping window stands (the map scrolls the current node to the
+    # window's centre: the content moves to minus the node's x and the clip's centre to
+    # the node's x), with node "1" at the view point MAP_ORIGIN while nothing scrolls.
+    root = Node('Chapter1', pt(MAP_ORIGIN[0] + MAP_GROUND[0], MAP_ORIGIN[1], 10))
     root.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     handler_holder = root  # the handler sits on the root beside its panel
     # The ground lies behind the drag panel's nodes (another draw call).
-    root.add(k.sprite('Ground', 'map_bg', (MAP_GROUND[0] * U, 5 * U, 8), (MAP_GROUND[1] * U, 90 * U), 0, (1, 1, 1, 1)))
-    drag = root.add(Node('DragPanel'))
+    root.add(k.sprite('Ground', 'map_bg', (0, 5 * U, 8), (MAP_GROUND[1] * U, 90 * U), 0, (1, 1, 1, 1)))
+    drag = root.add(Node('DragPanel', (-MAP_GROUND[0] * U, 0, 0)))
     # The nodes show only over the ground: the drag panel clips to it (alpha clip).
     drag.comp(Comp('Behaviour', (0, S_PANEL), panel_fields((MAP_GROUND[0] * U, 5 * U, MAP_GROUND[1] * U, 90 * U), 2)))
     drag.comp(Comp('Behaviour', (0, S_DRAG),

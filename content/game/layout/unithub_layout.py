@@ -875,6 +875,9 @@ def viewer(node, at, equip=(), portrait=None):
     level_value = node.add(label('Level', '', vp(x - 20, y + 34), 12, 12, pivot=3))
     rank = node.add(label('Rank', '', vp(x + 60, y + 34), 12, 12, (1, 0.85, 0.5, 1), pivot=3))
     power = node.add(label('Power', '', vp(x, y + 52), 12, 12, pivot=4))
+    # The four stat rows stay empty: the viewer shows none of the unit's stat values (the
+    # stats page lists them), and captions alone would read as rows without values, so the
+    # viewer is given no stat captions to fill.
     stats = []
     for i in range(4):
         sx, sy = x - 70 + 80 * (i % 2), y + 70 + 16 * (i // 2)
@@ -891,9 +894,9 @@ def viewer(node, at, equip=(), portrait=None):
         ('comp', 'm_labelUnitName', first(name)), ('comp', 'm_imgElement', None),
         ('comp', 'm_imgBackgroundElement', None), ('comp', 'm_imgUnitAvatar', None), ('go', 'm_unitObj', None),
         ('go', 'm_btnLevelUp', None), ('go', 'm_backButton', None), ('go', 'm_blackOverlay', None),
-        ('comp', 'm_levelLabel', first(level)), ('comp', 'm_hpLabel', first(stats[0])),
-        ('comp', 'm_attackLabel', first(stats[1])), ('comp', 'm_defLabel', first(stats[2])),
-        ('comp', 'm_recLabel', first(stats[3])), ('comp', 'm_rankLabel', None), ('comp', 'm_promoteLabel', None),
+        ('comp', 'm_levelLabel', first(level)), ('comp', 'm_hpLabel', None),
+        ('comp', 'm_attackLabel', None), ('comp', 'm_defLabel', None),
+        ('comp', 'm_recLabel', None), ('comp', 'm_rankLabel', None), ('comp', 'm_promoteLabel', None),
         ('float', 'm_minAnimationTime', 0), ('float', 'm_maxAnimationTime', 0), ('comp', 'm_shardValueLabel', None),
         ('comp', 'm_xpValueLabel', None), ('comp', 'm_progressBarShard', None), ('comp', 'm_progressBarXp', None),
         ('go', 'm_objLoading', None), ('go', 'm_shardAnimation', None), ('comp', 'm_unitPortraitNameLabel', None),

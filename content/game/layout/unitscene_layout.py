@@ -245,6 +245,52 @@ def grid(parent, name, script_name, column):
     return g
 
 
+# The unit hub's scripts the browser's grid uses (in the hub's atlas file).
+HUB_SID = {'UIUnitDragListHandler': 50014, 'UIUnitDragListItem': 50015, 'UnitRarityControlNew': 50022,
+           'MXDragPanelContents': 50024}
+BROWSER_COLUMNS = 3  # the grid's cards stand 125 x 150 apart: columns 100 to 350, clear of the sell button (500, 290)
+
+
+def browser_grid(browser):
+    """The browser's unit grid (UIUnitDragListHandler): three cards a row from the first
+    card's middle at (100, 160), 125 points apart and rows 150, clipped to the view below
+    the preview (x 40-410, y 92-320) and dragged up and down. A tap on a card highlights
+    and previews it; holding it opens the single-unit viewer."""
+    first_x, first_y = FIRST_CELL[0], FIRST_CELL[1] + 10
+    g = browser.add(Node('UnitGrid', vp(first_x, first_y)))
+    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((225 - first_x, first_y - 206, 370, 228), 1)))
+    g.drag = g.comp(Comp('Behaviour', (RES, S_MXDRAG), DRAG_FIELDS))
+    c = g.add(Node('UnitCard', (0, 0, 0), active=False))
+    c.comp(Comp('BoxCollider', fields=(104, 124)))
+    c.comp(Comp('Behaviour', (RES, S_BUTTONACTION),
+                lambda: '  pptr m_target 0 %d\n  string m_functionName "OnUnitClicked"\n  int32 m_trigger 0\n'
+                        '  bool m_includeChildren 0\n  align' % browser.id))
+    frame = c.add(sprite('Frame', 'unit_cell', (0, 0, 0), (104, 124), 4))
+    icon = c.add(texture('Icon', (0, 14, -1), (76, 76), 5))
+    level = c.add(label('Level', '', (0, -36, -1), 12, 8, (1, 0.95, 0.6, 1)))
+    stars = c.add(Node('Stars', (-40, -52, -1)))
+    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 8, active=False))
+    rarity = behaviour(HUB_SID['UnitRarityControlNew'], [('go', 'm_starTemplate', star), ('float', 'm_starSpacing', 16)])
+    stars.comp(rarity)
+    c.add(sprite('ImgHighlight', 'btn_ok', (0, 0, 1), (114, 134), 3, (1, 1, 1, 0.5), active=False))
+    c.comp(behaviour(HUB_SID['UIUnitDragListItem'], [
+        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
+        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
+        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
+        ('bool', 'm_unitHoldEnable', True), ('comp', 'm_imgIcon', first(icon)), ('comp', 'm_labelLevel', first(level)),
+        ('comp', 'm_levelThumbnail', None), ('comp', 'm_unitRarityControl', rarity),
+        ('go', 'm_objUnitCost', None), ('comp', 'm_labelShardCount', None),
+        ('comp', 'm_shardCountSlider', None), ('comp', 'm_notificationIcon', None),
+        ('comp', 'm_promotionLevelLabel', None), ('comp', 'm_promotionLevelBG', None),
+        ('go', 'm_TTSanimation', None), ('comp', 'm_animationLabel', None),
+        ('comp', 'm_animationTexture', None), ('comp', 'm_imgFrame', first(frame)),
+        ('comp', 'm_labelUnitCost', None), ('comp', 'm_labelSelectedNumber', None)]))
+    # A drag that starts on a card drags the grid.
+    c.comp(behaviour(HUB_SID['MXDragPanelContents'], [('comp', 'draggablePanel', g.drag), ('comp', 'panel', None)]))
+    g.template = c
+    return g
+
+
 def evolution_panel(panel, solo):
     """The evolution panel, opened from the viewer's evolve button (460, 240): the
     promotion materials of the viewer's unit in two columns from (90, 100), each with
@@ -317,8 +363,6 @@ def write_level():
     panel.add(sprite('Backdrop', 'panel_dark', vp(284, 160, 20), (568, 320), 0))
     header = panel.add(label('Header', 'View All Unit', vp(284, 24), 16, 30, (1, 0.9, 0.4, 1)))
     templates = panel.add(Node('Templates', active=False))
-    browse_cell = cell_template(templates, 'BrowserCell', 'UnitDragContent')
-    browse_col = column_template(templates, 'BrowserColumn', browse_cell)
     sell_cell = cell_template(templates, 'SellCell', 'UnitSellDragContent')
     sell_col = column_template(templates, 'SellColumn', sell_cell)
 
@@ -366,17 +410,23 @@ def write_level():
     preview_id = preview.add(label('UnitID', '', vp(62, 62), 11, 12, (0.8, 0.85, 1, 1)))
     preview_name = preview.add(label('UnitName', '', vp(160, 62), 12, 12))
     preview_element = preview.add(sprite('Element', 'element_nature', vp(250, 62), (16, 16), 12))
-    browse_grid = grid(browser, 'UnitGrid', 'UnitMasterScrollList', browse_col)
-    sort_button = button(browser, 'BtnSort', 'btn_sort', vp(420, 62), (56, 22), browser, 'OnClicked')
-    sort_caption = sort_button.add(label('Caption', 'New', (0, -16, -1), 9, 22, (0.8, 0.85, 1, 1)))
+    browse_grid = browser_grid(browser)
+    sort_button = button(browser, 'BtnSort', 'btn_sort', vp(420, 62), (56, 22), browser, 'OnSortClicked')
+    # The grid's sort caption ("Sorted by Level") under the button, wider than it.
+    sort_caption = browser.add(label('SortCaption', '', vp(420, 80), 9, 22, (0.8, 0.85, 1, 1)))
+    browse_count = browser.add(label('Count', '', vp(500, 62), 11, 12, (0.8, 0.85, 1, 1)))
+    browse_grid.comp(behaviour(HUB_SID['UIUnitDragListHandler'], [
+        ('go', 'm_listItemTemplate', browse_grid.template), ('comp', 'm_panel', browse_grid.drag),
+        ('int', 'm_numItemPerRow', BROWSER_COLUMNS), ('int', 'm_visibleRow', 3),
+        ('comp', 'm_labelSort', first(sort_caption)),
+        ('comp', 'm_labelUnitCount', first(browse_count)), ('go', 'm_UnObtainedUnitsLabel', None),
+        ('int', 'm_ItemSizeAfterSplit', 40)]))
     browser.comp(behaviour(SID['UnitAllControlLayer'], [
-        ('comp', 'm_ums', first(browse_grid)), ('comp', 'm_usd', solo_display), ('go', 'm_unitsololayer', solo),
+        ('comp', 'm_ums', None), ('comp', 'm_usd', solo_display), ('go', 'm_unitsololayer', solo),
         ('comp', 'm_rarity', None), ('comp', 'm_labelTitle', first(header)), ('go', 'm_unitpreview', preview),
         ('comp', 'm_labelUnitID', first(preview_id)), ('comp', 'm_labelUnitName', first(preview_name)),
         ('comp', 'm_imgElement', first(preview_element)), ('comp', 'm_imgUnitBackground', None),
         ('comp', 'm_imgUnitAvatar', None), ('go', 'm_scrollListUnit', browse_grid)]))
-    browser.comp(behaviour(SID['UnitScreenSort'], [('comp', 'ums', first(browse_grid)),
-                                                   ('comp', 'label', first(sort_caption))]))
 
     # The sale: the sell grid, its listener, the sell row and the confirm button.
     sell = panel.add(Node('LayerSell', active=False))
@@ -435,9 +485,10 @@ def write_level():
            '# clearing to dark slate that draws the scene\'s layers (0-9) with its event camera,',
            '# and one drawing layer 10 after it (the viewer and its model, over the widgets);',
            '# under a root 320 units high: the header (284, 24) and back (30, 30); the browser',
-           '# (UnitAllControlLayer) with the unit preview, the sort button and a five-column',
-           '# UnitMasterScrollList whose first cell stands over (100, 150), columns 100 apart and',
-           '# rows 110, each cell opening the single-unit viewer, and the sell button (500, 290);',
+           '# (UnitAllControlLayer) with the unit preview, the sort button and a three-column',
+           '# UIUnitDragListHandler grid whose first card stands over (100, 160), columns 125 apart',
+           '# and rows 150, a tap on a card previewing it and a hold opening the single-unit',
+           '# viewer, and the sell button (500, 290);',
            '# the viewer (UnitSoloDisplay) with its model over (284, 160), element background,',
            '# name, level, rank, power and six stars; the sale with its grid of units outside',
            '# squads, the sell row and price, the confirm button (500, 290); the rare-unit warning',

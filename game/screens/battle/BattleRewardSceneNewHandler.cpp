@@ -535,8 +535,7 @@ objrt::Coro BattleRewardSceneNewHandler::DoTapAnywhereAnimation()
 objrt::Coro BattleRewardSceneNewHandler::CheckAnimationFinish()
 {
     co_yield objrt::New<VE::WaitForSeconds>(2.0f);
-    // A progress line of the reward road, not a fault: logged as information.
-    VE::Debug::Log(Txt("OnAnimationFinishPlayingEvent!"));
+    VE::Debug::LogWarning(Txt("OnAnimationFinishPlayingEvent!"));
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnAnimationFinishPlayingEvent,
                                                      objrt::Array<Ref<System::Object>>::New(0));
 }

@@ -28,6 +28,7 @@
 #include "game/widgets/UILabel.h"
 #include "objrt/box.h"
 #include "objrt/delegate.h"
+#include "objrt/fmt.h"
 
 #include <cstdio>
 #include <string>
@@ -244,10 +245,13 @@ void EarlyBirdLayerHandler::LocalizeComponents()
 
 Ref<String> EarlyBirdLayerHandler::CountdownText(int64_t left)
 {
-    // The offer's one end time reads the same here as on the home screen's tile: whole
-    // hours (a week left is 167:59:59, not the hours of the day), then minutes and seconds.
-    // An end is a 32-bit time: no span past it is shown (the hours stay a 32-bit number).
-    return MainScreenSceneHandler::EarlyBirdText(static_cast<double>(std::clamp<int64_t>(left, 0, INT32_MAX)));
+    // Hours, minutes and seconds always, also in the last hour (59 s left is 00:00:59; the
+    // home tile drops its hours there). The hours are the whole hours left rather than the
+    // hours of the day: dropping the days would show an offer 26 hours from its end as two
+    // hours from it. An end is a 32-bit time: no span past it is shown.
+    const int64_t span = std::clamp<int64_t>(left, 0, INT32_MAX);
+    return objrt::fmt::Format("[FFFF00]{0:00}:{1:00}:{2:00}", objrt::Box(static_cast<int32_t>(span / 3600)),
+                              objrt::Box(static_cast<int32_t>(span / 60 % 60)), objrt::Box(static_cast<int32_t>(span % 60)));
 }
 
 void EarlyBirdLayerHandler::StartTimerCountdown()

@@ -352,12 +352,16 @@ void MainScreenSceneHandler::initLocalizedText()
         {m_vortexButton, "CRYPT_TEXT"},   {m_dailyloginBtn, "CALENDAR_TEXT"},
         {m_shopButton, "SHOP_TEXT"},
     };
-    // Each button's caption (its first label): a badge's count under the same button
-    // keeps its own text.
+    // Every label under each button gets the button's caption; the inbox and claim counters,
+    // which run after this, then write their badge counts or hide the badges.
     for (const auto& [button, key] : buttons)
         if (Alive(button))
-            if (Ref<UILabel> caption = button->GetComponentInChildren<UILabel>(); Alive(caption))
-                VantaExtensions::MorvaExtensions::SetLocalizedSqlText(caption, Text(key), false, nullptr);
+        {
+            auto labels = button->GetComponentsInChildren<UILabel>(false);
+            for (int32_t i = 0; labels && i < labels->Length(); ++i)
+                if (Ref<UILabel> caption = (*labels)[i]; Alive(caption))
+                    VantaExtensions::MorvaExtensions::SetLocalizedSqlText(caption, Text(key), false, nullptr);
+        }
     // The achievements' button is the one that carries the claim count.
     if (Alive(m_claimCountObj))
         if (Ref<VE::Transform> button = m_claimCountObj->get_transform()->get_parent())

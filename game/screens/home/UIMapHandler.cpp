@@ -182,9 +182,10 @@ void UIMapHandler::ScrollToNode(Ref<VE::GameObject> node)
     Ref<UIDraggablePanel> drag = m_dragPanel->GetComponent<UIDraggablePanel>();
     if (!panel || !drag)
         return;
-    // The clip moves against the content, so the window over the map stays put.
+    // Only the clip's centre x changes: the window centres on the node, which now stands
+    // at the panel's origin.
     VE::Vector4 clip = panel->get_clipRange();
-    panel->set_clipRange(VE::Vector4{clip.x + (at.x + x), clip.y, clip.z, clip.w});
+    panel->set_clipRange(VE::Vector4{x, clip.y, clip.z, clip.w});
     drag->RestrictWithinBounds(true);
 }
 

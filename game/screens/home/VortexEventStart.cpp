@@ -80,7 +80,7 @@ Ref<MEventStartData> ReadStartAnswer(Args param)
     if (response && response->IsSuccess())
     {
         Ref<String> decoded = response->GetDecodedResponse();
-        VE::Debug::LogDetail(String::NewUtf8("Server response for start event is " +
+        VE::Debug::Log(String::NewUtf8("Server response for start event is " +
                                        (decoded ? objrt::ToUtf8(decoded) : std::string())));
         // An answer that does not decode into the record is no battle: it goes the
         // way of a failed connection.

@@ -74,7 +74,8 @@ void UnitEvolvePopupHandler::OnYesButtonClicked()
     auto none = objrt::Array<Ref<System::Object>>::New(0);
     if (player && (m_priceForEvolve < 0 || gold >= static_cast<uint32_t>(m_priceForEvolve)))
     {
-        if (m_priceForEvolve >= 0 && player->DeductGold(static_cast<uint32_t>(m_priceForEvolve)))
+        // A negative price (bad master data) goes to the deduction as well, which refuses it.
+        if (player->DeductGold(static_cast<uint32_t>(m_priceForEvolve)))
         {
             AnalyticsManager::trackResourceSpending(AnalyticsManager::SPEND_EVENT::EVOLVE_UNIT,
                                                     AnalyticsManager::RESOURCE_TYPE::GOLD, m_priceForEvolve);

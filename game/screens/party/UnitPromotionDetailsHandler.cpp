@@ -102,8 +102,9 @@ void UnitPromotionDetailsHandler::OnYesButtonCliked()
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     const int32_t price = Price();
     auto none = objrt::Array<Ref<System::Object>>::New(0);
-    // A negative price is nothing to take.
-    const bool paid = player && (price < 0 || player->DeductGold(static_cast<uint32_t>(price)));
+    // The price goes to the deduction unchecked; a negative one (bad master data) reads as
+    // more gold than anyone holds and is refused.
+    const bool paid = player && player->DeductGold(static_cast<uint32_t>(price));
     if (!paid || !m_unit)
     {
         VantaExtensions::DelegateExtensions::InvokeEvent(S().OnTutorialInsufficientGoldPromote, none);

@@ -324,11 +324,11 @@ objrt::Coro UINormalShopLayer::DoPurchase(Ref<MPVPShopItem> item)
 objrt::Coro UINormalShopLayer::RefreshShopData()
 {
     Ref<UINormalShopLayer> self(this);
-    // The listing's answer rebuilds the grid in its callback; once it is in, only the gem
-    // balance the purchase's sync data brought is left to show.
+    // The listing's callback rebuilds the grid; the layer then opens again over the listing
+    // it kept (with the gem balance the purchase's sync data brought).
     co_yield VantaExtensions::CoroutineExtensions::StartTask(this, GetShop())->get_UntilDone();
     if (Alive(self))
-        ShowGems();
+        VantaExtensions::CoroutineExtensions::StartTask(this, InitShop());
 }
 
 void UINormalShopLayer::OnNormalShopReplenishConfirmOK(Params)
@@ -355,13 +355,19 @@ objrt::Coro UINormalShopLayer::DoReplenish()
         co_yield task->get_UntilDone();
     shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = task ? task->get_Response() : nullptr;
-    // The callback keeps the new listing and rebuilds the grid, or reports the refusal; the
-    // coroutine only confirms a success.
-    if (!task || !Alive(self) || !response || !response->IsSuccess())
+    if (!task || !Alive(self))
         co_return;
+    // The callback keeps the new listing and opens the layer again, or handles the refusal's
+    // status; the coroutine says how the refresh went as well.
+    if (!response || !response->IsSuccess())
+    {
+        Keys("MERCHANT_REPLENISH_POPUP_TITLE", "MERCHANT_REPLENISH_FAIL_MESSAGE");
+        co_return;
+    }
     Ref<String> answer = response->GetDecodedResponse();
     D::Log(shopui::Text("Merchant DoReplenish is " + shopui::Utf8(answer)), false);
     Keys("SHOP_REPLENISH_POPUP_TITLE", "SHOP_REPLENISH_POPUP_MESSAGE");
+    VantaExtensions::CoroutineExtensions::StartTask(this, InitShop());
     if (S().OnPurchaseSuccess)
         VantaExtensions::DelegateExtensions::InvokeEvent(S().OnPurchaseSuccess, objrt::Array<Ref<System::Object>>::New(0));
     AnalyticsManager::trackResourceSpending(AnalyticsManager::SPEND_EVENT::SHOP_REFRESH,

@@ -680,15 +680,16 @@ void UILevelSelectUnit::PopulateUnitList()
     if (player->units)
         for (auto entry : *player->units)
         {
-            // Only units the player may spend: the sale grid's rule.
+            // Every unit outside the squads but the one on display; the grid shows them as
+            // it shows any list (cards of units not owned too), and the enhancement's pick
+            // refuses a card whose unit cannot be spent.
             Ref<Unit> u = entry.value;
-            if (!UnitMasterScrollList::IsSpareUnit(player, u))
+            if (!u || player->IsInSquad(static_cast<int32_t>(u->get_ID())) != -1)
                 continue;
             if (shown && u->get_ID() == shown->get_ID())
                 continue;
             list->Add(u);
         }
-    m_unitDragListHandler->m_spareUnitsOnly = true;
     m_unitDragListHandler->InitList(list);
     S().s_isInit = true;
 }

@@ -195,7 +195,7 @@ void UIUnitDragListHandler::InitList(Ref<Units> units)
     // The kinds not held are shown by stand-in units: those of the last refill are
     // taken again while unchanged.
     m_unObtainedUnits =
-        player && !m_spareUnitsOnly ? player->GetUnobtainUnitList(m_unObtainedUnits) : objrt::New<Units>();
+        player ? player->GetUnobtainUnitList(m_unObtainedUnits) : objrt::New<Units>();
     // Refilled in place by the sort, as a re-sort does.
     if (!m_displayList)
         m_displayList = objrt::New<Units>();
@@ -289,8 +289,6 @@ void UIUnitDragListHandler::GetVisibleType()
         for (int32_t i = 0; i < m_unitList->get_Count(); ++i)
         {
             Ref<Unit> u = m_unitList->get_Item(i);
-            if (m_spareUnitsOnly && !UnitMasterScrollList::IsSpareUnit(player, u))
-                continue;
             const bool full = player ? player->IsFullUnitAcquired(u) : (u && u->is_aquired);
             if (full)
             {
@@ -843,7 +841,6 @@ OBJRT_REGISTER(game::UIUnitDragListHandler, "", "UIUnitDragListHandler")
     c.Field("m_currentElem", &T::m_currentElem, Family | NotSerialized);
     c.Field("m_splitRow", &T::m_splitRow, Family | NotSerialized);
     c.Field("m_ItemSizeAfterSplit", &T::m_ItemSizeAfterSplit, Public);
-    c.Field("m_spareUnitsOnly", &T::m_spareUnitsOnly, Private | NotSerialized);
     c.Field("m_cardUnits", &T::m_cardUnits, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("InitializeList", &T::InitializeList, Public | Virtual);

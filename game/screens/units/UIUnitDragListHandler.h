@@ -55,10 +55,6 @@ public:
     objrt::Ref<System::Collections::ArrayList> m_currentElem;
     int32_t m_splitRow;
     int32_t m_ItemSizeAfterSplit;
-    // Set by an owner that offers the units to spend (the enhancement's materials): the
-    // grid then lists only the player's spare units, as the sale grid does, and neither
-    // the units not owned nor the records of shards only.
-    objrt::Bool m_spareUnitsOnly;
     // What the cards were last handed (see RefreshList).
     objrt::Ref<Units> m_cardUnits;
 

@@ -13,6 +13,7 @@
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/units/UILevelUpPageHandler.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
+#include "game/screens/units/UnitMasterScrollList.h"
 #include "game/screens/units/UnitSelectedList.h"
 #include "game/screens/units/UnitSoloDisplay.h"
 #include "game/screens/units/UnitSoloUpLvlDisplay.h"
@@ -201,6 +202,10 @@ void UIUnitEnhance::OnUnitClicked(Ref<VE::GameObject> card)
     Ref<UIUnitDragListItem> item = card->GetComponent<UIUnitDragListItem>();
     if (!Alive(item) || !item->GetUnitData())
         return;
+    // The grid shows units not owned too (shards, stand-ins of kinds not held): only a unit
+    // the player owns outside the squads can be spent.
+    if (!item->IsSelected() && !UnitMasterScrollList::IsSpareUnit(GameUtility::GetGamePlayer(), item->GetUnitData()))
+        return;
     Ref<UILabel> number = item->GetSelectedNumberLabel();
     if (!Alive(number))
         return;
@@ -297,12 +302,10 @@ void UIUnitEnhance::OnConfirmFuseButtonClicked()
 
 void UIUnitEnhance::OnBackButtonClicked()
 {
-    // Confirming the materials slides their panel out and leaves it active: it counts as
-    // open only while it is not slid out, so back from the main layer leaves the screen.
-    const bool materialsOpen =
-        Alive(m_layerSelectUnit) && m_layerSelectUnit->get_activeSelf() &&
-        !(Alive(m_menuSlideUnitList) && m_menuSlideUnitList->m_slideState == GUIMenuSlide::SlideType::SLIDE_OUT);
-    if (materialsOpen || (Alive(m_layerLevelConfirm) && m_layerLevelConfirm->get_activeSelf()))
+    // The material layer counts while it is active, also slid out after its materials were
+    // confirmed: back then returns to the main layer, and the next press leaves.
+    if ((Alive(m_layerSelectUnit) && m_layerSelectUnit->get_activeSelf()) ||
+        (Alive(m_layerLevelConfirm) && m_layerLevelConfirm->get_activeSelf()))
     {
         SetMainMenuActive();
         return;

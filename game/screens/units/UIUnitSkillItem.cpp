@@ -275,9 +275,9 @@ void UIUnitSkillItem::PopulateData()
     {
         Ref<MPlayerUnitData> meta = unit->getMetaUnitData();
         const int32_t leader = meta ? meta->get_TriggerSkill() : r->m_skillId;
+        // The leader and special rows leave their description label as it stands: only a
+        // passive row says what its skill does.
         RowSetText(m_LabelSkillTitle, name(leader));
-        // Every kind of row says what its skill does, the leader's and the special's too.
-        description(leader);
         RowSetText(m_LabelSkillType, "Leader Skill:");
         RowSetText(m_LabelSkillGold, std::to_string(r->m_skillCost));
         SetPlusState(shown < unitLevel && ready ? PlusState::Enabled : PlusState::Capped, true, false);
@@ -286,7 +286,6 @@ void UIUnitSkillItem::PopulateData()
         return;
     }
     RowSetText(m_LabelSkillTitle, name(r->m_skillId));
-    description(r->m_skillId);
     RowSetText(m_LabelSkillGold, std::to_string(r->m_skillCost));
     RowSetText(m_LabelSkillType, "Special Skill:");
     if (unit->rank >= SKILL_UNLOCK_SPECIAL && ready)

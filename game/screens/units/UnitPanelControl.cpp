@@ -47,16 +47,13 @@ void SetText(const Ref<UILabel>& label, const std::string& text)
     if (Alive(label))
         label->set_text(Str(text));
 }
-// The unit a grid item shows: the browser's cell or the hub's card.
+// The unit of a cell of the master scroll grid.
 Ref<Unit> ItemUnit(const Ref<VE::GameObject>& item)
 {
     if (!Alive(item))
         return nullptr;
-    if (Ref<UnitScrollListItem> cell = item->GetComponent<UnitScrollListItem>(); Alive(cell))
-        return cell->m_Unit;
-    if (Ref<UIUnitDragListItem> card = item->GetComponent<UIUnitDragListItem>(); Alive(card))
-        return card->m_unitData;
-    return nullptr;
+    Ref<UnitScrollListItem> cell = item->GetComponent<UnitScrollListItem>();
+    return Alive(cell) ? cell->m_Unit : nullptr;
 }
 // The rarity tier of the unit's stats record, or its own rarity without one.
 int32_t BrowserRarityTier(const Ref<Unit>& unit)
@@ -96,12 +93,10 @@ void UnitDragContent::OnPress(bool pressed)
         return;
     if (index > 0)
     {
-        // The cell's object comes first so that the layer can highlight and open it: the
-        // browser's grid is made of these cells (UnitScene), and a press that carried the
-        // unit alone would never reach the viewer.
-        Args args = objrt::Array<Ref<System::Object>>::New(2);
-        (*args)[0] = get_gameObject();
-        (*args)[1] = CellUnit();
+        // The unit alone: the browser, which opens the viewer for an item and its unit,
+        // lets this event by.
+        Args args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = CellUnit();
         VantaExtensions::DelegateExtensions::InvokeEvent(S().OnUnitlUnSelected, args);
     }
     else if (index == 0)
@@ -154,7 +149,6 @@ void UnitAllControlLayer::Wire(bool add)
     {
         m_onUnSelected = objrt::NewDelegate<UlviAction>(self, &Self::OnUnitUnSelected);
         m_onDrag = objrt::NewDelegate<UlviAction>(self, &Self::Drag);
-        m_onCellSelected = objrt::NewDelegate<UlviAction>(self, &Self::OnCellSelected);
     }
     auto wire = [add](Ref<UlviAction>& event, const Ref<UlviAction>& handler) {
         objrt::SetHandler(add, event, handler);
@@ -162,7 +156,6 @@ void UnitAllControlLayer::Wire(bool add)
     wire(UnitDragContent::S().OnUnitlUnSelected, m_onUnSelected);
     wire(UIUnitDragListItem::S().OnUnitSelected, m_onUnSelected);
     wire(UnitDragContent::S().OnUnitDragged, m_onDrag);
-    wire(UnitDragContent::S().OnUnitSelected, m_onCellSelected);
     if (Alive(m_dragPanel))
     {
         auto started = objrt::NewDelegate<MXDraggablePanel::OnDragStarted>(self, &Self::OnDragStarted);
@@ -206,11 +199,7 @@ void UnitAllControlLayer::SelectDefaultUnit()
     Ref<VE::Transform> first = m_scrollListUnit->get_transform()->Find(Str("0"));
     if (!Alive(first))
         return;
-    // A column of the master scroll grid holds its cells; its first cell is the item.
-    Ref<VE::GameObject> item = first->get_gameObject();
-    if (!ItemUnit(item) && first->get_childCount() > 0)
-        item = first->GetChild(0)->get_gameObject();
-    OnUnitClicked(item);
+    OnUnitClicked(first->get_gameObject());
 }
 
 void UnitAllControlLayer::OnUnitClicked(Ref<VE::GameObject> item)
@@ -227,7 +216,8 @@ void UnitAllControlLayer::OnUnitClicked(Ref<VE::GameObject> item)
     highlight(m_prevSelUnit, false);
     m_curSelUnit = item;
     highlight(m_curSelUnit, true);
-    if (Ref<Unit> unit = ItemUnit(item))
+    Ref<UIUnitDragListItem> card = Alive(item) ? item->GetComponent<UIUnitDragListItem>() : nullptr;
+    if (Ref<Unit> unit = Alive(card) ? card->m_unitData : nullptr)
     {
         InitUnitPreview(unit);
         m_currentUnit = unit;
@@ -268,17 +258,6 @@ void UnitAllControlLayer::OnUnitUnSelected(Args args)
     OnUnitDetailButtonClicked();
 }
 
-void UnitAllControlLayer::OnCellSelected(Args args)
-{
-    if (!args || args->Length() < 3)
-        return;
-    Ref<UnitDragContent> cell = (*args)[1].As<UnitDragContent>();
-    if (!Alive(cell))
-        return;
-    m_prev = cell;
-    OnUnitClicked(cell->get_gameObject());
-}
-
 void UnitAllControlLayer::OnUnitDetailButtonClicked()
 {
     if (Alive(m_unitsololayer))
@@ -288,7 +267,8 @@ void UnitAllControlLayer::OnUnitDetailButtonClicked()
     if (Alive(m_usd))
     {
         m_usd->DisplayData();
-        // The viewer is filled with the chosen unit, its model and its stars.
+        // The viewer's refresh draws nothing by itself: it is filled with the chosen unit,
+        // its model and its stars here, or it would open empty.
         m_usd->InitUnitPreview(m_currentUnit, true, true);
     }
     SetText(m_labelTitle, "Unit Details");
@@ -503,7 +483,6 @@ OBJRT_REGISTER(game::UnitAllControlLayer, "", "UnitAllControlLayer")
     c.Field("m_lastPressedTime", &T::m_lastPressedTime, Private | NotSerialized);
     c.Field("m_onUnSelected", &T::m_onUnSelected, Private | NotSerialized);
     c.Field("m_onDrag", &T::m_onDrag, Private | NotSerialized);
-    c.Field("m_onCellSelected", &T::m_onCellSelected, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
@@ -513,7 +492,6 @@ OBJRT_REGISTER(game::UnitAllControlLayer, "", "UnitAllControlLayer")
     c.Method("SetUsed", &T::SetUsed, Public);
     c.Method("OnSortClicked", &T::OnSortClicked, Public);
     c.Method("OnUnitUnSelected", &T::OnUnitUnSelected, Public);
-    c.Method("OnCellSelected", &T::OnCellSelected, Public);
     c.Method("OnUnitDetailButtonClicked", &T::OnUnitDetailButtonClicked, Public);
     c.Method("Drag", &T::Drag, Public);
     c.Method("OnDragStarted", &T::OnDragStarted, Public);

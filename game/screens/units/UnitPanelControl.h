@@ -84,7 +84,7 @@ public:
     int32_t m_index;
     objrt::Ref<Unit> m_currentUnit;
     float m_lastPressedTime;
-    objrt::Ref<UlviAction> m_onUnSelected, m_onDrag, m_onCellSelected;
+    objrt::Ref<UlviAction> m_onUnSelected, m_onDrag;
 
     void ctor() { VantaEngine::RiziBehaviour::ctor(); }
     void Awake();
@@ -96,8 +96,6 @@ public:
     void OnUnitClicked(objrt::Ref<VantaEngine::GameObject> item);
     void SetUsed(bool b);
     void OnUnitUnSelected(Args args);
-    // A cell's first selection ([bool, cell, unit]): the cell is previewed.
-    void OnCellSelected(Args args);
     void OnUnitDetailButtonClicked();
     void Drag(Args args);
     void OnDragStarted() { m_bDragging = true; }

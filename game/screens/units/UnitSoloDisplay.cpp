@@ -275,23 +275,8 @@ void UnitSoloDisplay::UpdateUserStat()
     (*m_baseStats)[3] = unit->GetTotalRecovery();
     for (int32_t i = 0; i < 4; ++i)
         (*m_bonusPercent)[i] = unit->get_FusionBonus();
+    // The final stats are kept for the pages that show them; the captions stay captions.
     CalculateFinalStat();
-    // Each stat's caption shows its final value after it ("HP 712"), so that the tab's
-    // stat rows are not captions alone.
-    const struct
-    {
-        Ref<UILabel> label;
-        const char* key;
-    } rows[] = {{m_hpLabel, "HP_TEXT"}, {m_attackLabel, "ATK_TEXT"}, {m_defLabel, "DEF_TEXT"}, {m_recLabel, "REC_TEXT"}};
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        if (!Alive(rows[i].label))
-            continue;
-        Localize(rows[i].label, rows[i].key);
-        rows[i].label->set_text(String::NewUtf8(objrt::ToUtf8(rows[i].label->get_text()) + " " +
-                                                std::to_string((*m_bonusStats)[i])));
-        VantaExtensions::GeneralExtensions::ConstraintSize(rows[i].label, 0, 0);
-    }
 }
 
 void UnitSoloDisplay::CalculateFinalStat()
