@@ -510,13 +510,13 @@ TEST_F(GfxDeviceClientRecordedFogTest, RecordedShadersReadyTheVariantOfTheFogSen
     GpuProgram* programs[kShaderTypeCount] = {nullptr, &vertex};
     std::vector<std::unique_ptr<GpuProgramParamList>> lists;
     std::vector<std::unique_ptr<GpuProgramVariants>> stages;
+    // not a bound: the sleeps below only give the render thread time to replay each fog.
     for (int round = 0; round < kRounds; ++round)
     {
         GfxFogParams fog;
         fog.mode = 1 + round % 3;
         client.EnableFog(fog);
-        // The render thread replays the fog while this thread goes on (not a bound: it
-        // only gives the replay time to run before the next set-up).
+        // The render thread replays the fog while this thread goes on.
         client.GetMainStream().SubmitWrites();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         lists.push_back(std::make_unique<GpuProgramParamList>());
