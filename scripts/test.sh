@@ -83,10 +83,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # test per processor running (twice as many in CI) those threads only add their hand-offs
 # (a player test took a fifth more processor time with them). Rendering is the same.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
-# ignore_noninstrumented_modules=1: an interceptor (memcpy, memcmp, read...) called from a
-# library not built with the sanitizer records no access, while its locks, condition
-# variables and socket hand-offs still order the threads (scripts/tsan.supp says why).
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:ignore_noninstrumented_modules=1:suppressions=$PWD/scripts/tsan.supp}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$PWD/scripts/tsan.supp}
 
 echo "test.sh: configuring $dir"
 cmake -S . -B "$dir" "${config[@]}" >/dev/null

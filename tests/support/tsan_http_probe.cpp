@@ -4,10 +4,13 @@
 //   handoff  this thread writes a value, then asks for it: the request thread's handler
 //            reads it after the socket hand-off (no race);
 //   burst    the first requests of a fresh server arrive at once on many connections (the
-//            library's own first uses of its statics on its request threads; no race);
+//            library's own first uses of its statics on its request threads, built on
+//            this thread beforehand: tools/devserver/HttpLibraryStatics.h; no race);
 //   race     a handler reads a value this thread writes while the request is in flight,
 //            with nothing ordering the two (a race of our own code, to be reported).
 // Exits 0 when the program ran; the sanitizer ends it with its own exit code on a report.
+#include "tools/devserver/HttpLibraryStatics.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -36,6 +39,7 @@ struct Server
             res.set_content(req.body, "application/json");
         });
         port = http.bind_to_any_port("127.0.0.1");
+        devserver::PrimeHttpLibraryStatics();
         if (port > 0)
             thread = std::thread([this] { http.listen_after_bind(); });
     }

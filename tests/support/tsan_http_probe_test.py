@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The thread sanitizer's options of the test runs (scripts/test.sh --tsan: TSAN_OPTIONS and
-scripts/tsan.supp) keep the HTTP library's own race out and the project's races in.
+"""Under the thread sanitizer's options of the test runs (scripts/test.sh --tsan: TSAN_OPTIONS
+and scripts/tsan.supp), the HTTP library gives no report of its own and the project's races
+with it are reported.
 
 Runs tests/support/tsan_http_probe (built with the sanitizer) in each of its modes under
 the options in the environment, or, where none are set, those scripts/test.sh sets:
-a hand-off from this thread to a request thread and a burst of first requests give no
-report; a handler racing this thread's writes is reported.
+a hand-off from this thread to a request thread and a burst of first requests (the
+library's statics built beforehand) give no report; a handler racing this thread's writes
+is reported.
 
 usage: tsan_http_probe_test.py PROBE SOURCE_ROOT
 """
