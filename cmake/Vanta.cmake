@@ -139,10 +139,13 @@ endfunction()
 # program built before, a listing that failed, a TSan build, whose programs start only
 # under ctest's fixed address layout). A program registered several times (plain and
 # under the GC-stress prefix) is listed once for all of them. A program not built yet has
-# one entry, <target>_NOT_BUILT, which fails when run (it reads the missing program): its
-# command names the program's path (so that a build of some labels finds the program to
-# build, scripts/test_targets.py) and it is the test list, so that the program's labels
-# reach it.
+# one entry per registration, <prefix><target>_NOT_BUILT, which fails when run (it reads
+# the missing program): its command names the program's path (so that a build of some
+# labels finds the program to build, scripts/test_targets.py), it is the test list, and it
+# carries every label a test of the registration may get: those of PROPERTIES and every
+# label the folder's label scripts give to the tests of its list or to a suite the
+# program's sources declare (_vanta_placeholder_labels), so that a label run on a fresh
+# build folder builds each program that holds a test of the label.
 set(_VANTA_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/VantaSuites.cmake")
 function(vanta_discover_suites target)
   cmake_parse_arguments(A ""
@@ -171,6 +174,18 @@ function(vanta_discover_suites target)
     set_property(TARGET ${target} PROPERTY VANTA_GC_STRESS_PROGRAM ON)
   endif()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites${counter}")
+  # The placeholder of a program not built yet: one per registration.
+  set(placeholder "${A_TEST_PREFIX}${target}_NOT_BUILT")
+  get_property(taken GLOBAL PROPERTY VANTA_PLACEHOLDERS)
+  if(placeholder IN_LIST taken)
+    set(placeholder "${A_TEST_PREFIX}${target}_NOT_BUILT${counter}")
+  endif()
+  _vanta_property_labels("${A_PROPERTIES}" labels)
+  string(MAKE_C_IDENTIFIER "${placeholder}" placeholder_key)
+  set_property(GLOBAL APPEND PROPERTY VANTA_PLACEHOLDERS "${placeholder}")
+  set_property(GLOBAL PROPERTY VANTA_PLACEHOLDER_${placeholder_key}
+    "${CMAKE_CURRENT_SOURCE_DIR}|${CMAKE_CURRENT_BINARY_DIR}|${target}|${A_TEST_LIST}|${A_TEST_PREFIX}")
+  set_property(GLOBAL PROPERTY VANTA_PLACEHOLDER_LABELS_${placeholder_key} ${labels})
   # Registrations with the same filter read one listing.
   string(MD5 filter_key "${A_TEST_FILTER}")
   string(SUBSTRING "${filter_key}" 0 8 filter_key)
@@ -202,8 +217,9 @@ function(vanta_discover_suites target)
     "  endif()\n"
     "  include(\"\${ctest_file}\")\n"
     "else()\n"
-    "  add_test(${target}_NOT_BUILT [==[${CMAKE_COMMAND}]==] -E cat \"\${exe}\")\n"
-    "  set(${A_TEST_LIST} ${target}_NOT_BUILT)\n"
+    "  add_test(${placeholder} [==[${CMAKE_COMMAND}]==] -E cat \"\${exe}\")\n"
+    "  set(_vanta_not_built_${placeholder_key} ON)\n"
+    "  set(${A_TEST_LIST} ${placeholder})\n"
     "endif()\n")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
@@ -214,6 +230,188 @@ function(vanta_discover_suites target)
       VERBATIM)
   endif()
 endfunction()
+
+# The labels of a PROPERTIES list (LABELS <labels...> up to the next property's name).
+function(_vanta_property_labels properties out)
+  set(labels)
+  set(inside FALSE)
+  foreach(item IN LISTS properties)
+    if(item STREQUAL "LABELS")
+      set(inside TRUE)
+    elseif(inside AND item MATCHES "^[A-Z][A-Z_]+$")
+      set(inside FALSE)
+    elseif(inside)
+      list(APPEND labels "${item}")
+    endif()
+  endforeach()
+  set(${out} ${labels} PARENT_SCOPE)
+endfunction()
+
+# The labels a label script of a folder gives (file(WRITE) scripts read by ctest after the
+# registrations: vanta_label_suites, EXTRA_LABELS and those written by hand). Sets
+# <prefix>_LISTS (the test lists whose tests it labels in a foreach), <prefix>_LIST_<list>
+# (their labels) and <prefix>_NAMED (pairs "<suite>|<labels, comma-separated>" of the
+# suites it names directly).
+function(_vanta_script_labels file prefix)
+  file(READ "${file}" text)
+  string(ASCII 31 sep)
+  string(REPLACE ";" "${sep}" text "${text}")
+  string(REPLACE "endforeach()" ";" chunks "${text}")
+  set(lists)
+  set(named)
+  foreach(chunk IN LISTS chunks)
+    set(before "${chunk}")
+    set(inside "")
+    string(FIND "${chunk}" "foreach(test IN LISTS " at)
+    if(NOT at EQUAL -1)
+      string(SUBSTRING "${chunk}" 0 ${at} before)
+      string(SUBSTRING "${chunk}" ${at} -1 inside)
+      string(REGEX MATCH "^foreach\\(test IN LISTS ([^) ]+)\\)" head "${inside}")
+      set(list "${CMAKE_MATCH_1}")
+      string(REGEX MATCHALL "LABELS \"[^\"]*\"" found "${inside}")
+      foreach(value IN LISTS found)
+        string(REGEX REPLACE "^LABELS \"(.*)\"$" "\\1" value "${value}")
+        string(REPLACE "${sep}" ";" value "${value}")
+        list(APPEND ${prefix}_LIST_${list} ${value})
+      endforeach()
+      list(APPEND lists "${list}")
+      set(${prefix}_LIST_${list} ${${prefix}_LIST_${list}} PARENT_SCOPE)
+    endif()
+    # set_tests_properties(<suite> [<suite>...] PROPERTIES ... LABELS "<labels>") outside a foreach.
+    string(REGEX MATCHALL "set_tests_properties\\([^)]*LABELS \"[^\"]*\"" calls "${before}")
+    foreach(call IN LISTS calls)
+      string(REGEX MATCH "^set_tests_properties\\(([^)]*) PROPERTIES" head "${call}")
+      string(REGEX REPLACE "[ \t\n\"]+" ";" suites "${CMAKE_MATCH_1}")
+      string(REGEX MATCH "LABELS \"([^\"]*)\"" value "${call}")
+      string(REPLACE "${sep}" "," value "${CMAKE_MATCH_1}")
+      foreach(suite IN LISTS suites)
+        if(NOT suite STREQUAL "")
+          list(APPEND named "${suite}|${value}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES lists)
+  set(${prefix}_LISTS ${lists} PARENT_SCOPE)
+  set(${prefix}_NAMED ${named} PARENT_SCOPE)
+endfunction()
+
+# Whether the sources of <target> declare the GoogleTest suite <suite> (TEST, TEST_F,
+# TEST_P, TYPED_TEST..., or an instantiation "<prefix>/<suite>").
+function(_vanta_declares_suite target suite out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(names "${suite}")
+  if(suite MATCHES "^([A-Za-z0-9_]+)/([A-Za-z0-9_]+)$")
+    set(names "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+  elseif(NOT suite MATCHES "^[A-Za-z0-9_]+$")
+    set(${out} FALSE PARENT_SCOPE)
+    return()
+  endif()
+  set(found FALSE)
+  foreach(f IN LISTS sources)
+    if(f MATCHES "^\\$<" OR NOT f MATCHES "\\.(cpp|cc|h)$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${dir} NORMALIZE)
+    if(NOT EXISTS "${f}")
+      continue()
+    endif()
+    file(STRINGS "${f}" hits REGEX "(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|INSTANTIATE_TEST_SUITE_P|INSTANTIATE_TYPED_TEST_SUITE_P)[ \t]*\\([ \t]*(${names})[ \t]*,")
+    if(hits)
+      set(found TRUE)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Run once the whole tree is read (deferred to the end of the top folder): gives each
+# placeholder of a program not built yet the labels its registration's tests may get, in a
+# script ctest reads after every other of the folder's (each label script replaces the
+# labels of the tests it names, the placeholder among them).
+function(_vanta_placeholder_labels)
+  get_property(placeholders GLOBAL PROPERTY VANTA_PLACEHOLDERS)
+  set(folders)
+  foreach(placeholder IN LISTS placeholders)
+    string(MAKE_C_IDENTIFIER "${placeholder}" key)
+    get_property(where GLOBAL PROPERTY VANTA_PLACEHOLDER_${key})
+    string(REPLACE "|" ";" where "${where}")
+    list(GET where 0 source_dir)
+    list(GET where 1 binary_dir)
+    list(GET where 2 target)
+    list(GET where 3 list)
+    list(LENGTH where fields)
+    set(prefix "")
+    if(fields GREATER 4)
+      list(GET where 4 prefix)
+    endif()
+    get_property(labels GLOBAL PROPERTY VANTA_PLACEHOLDER_LABELS_${key})
+    string(MD5 folder "${source_dir}")
+    if(NOT folder IN_LIST folders)
+      list(APPEND folders ${folder})
+      set(folder_${folder}_source "${source_dir}")
+      set(folder_${folder}_binary "${binary_dir}")
+      set(folder_${folder}_text "")
+      set(folder_${folder}_scripts)
+      # The folder's label scripts as they stand now (the include files written at
+      # generation are the registrations' own).
+      get_property(scripts DIRECTORY "${source_dir}" PROPERTY TEST_INCLUDE_FILES)
+      set(n 0)
+      foreach(script IN LISTS scripts)
+        if(EXISTS "${script}" AND NOT script MATCHES "_suites[0-9]+_include[.]cmake$")
+          math(EXPR n "${n} + 1")
+          _vanta_script_labels("${script}" s_${folder}_${n})
+          list(APPEND folder_${folder}_scripts s_${folder}_${n})
+        endif()
+      endforeach()
+    endif()
+    foreach(script IN LISTS folder_${folder}_scripts)
+      if(list IN_LIST ${script}_LISTS)
+        list(APPEND labels ${${script}_LIST_${list}})
+      endif()
+      foreach(pair IN LISTS ${script}_NAMED)
+        string(FIND "${pair}" "|" bar)
+        string(SUBSTRING "${pair}" 0 ${bar} suite)
+        math(EXPR from "${bar} + 1")
+        string(SUBSTRING "${pair}" ${from} -1 value)
+        # A suite named with this registration's prefix (none: a name without one).
+        set(declared FALSE)
+        string(LENGTH "${prefix}" length)
+        if(length GREATER 0)
+          string(FIND "${suite}" "${prefix}" at)
+          if(at EQUAL 0)
+            string(SUBSTRING "${suite}" ${length} -1 suite)
+            _vanta_declares_suite(${target} "${suite}" declared)
+          endif()
+        elseif(NOT suite MATCHES "[.]")
+          _vanta_declares_suite(${target} "${suite}" declared)
+        endif()
+        if(declared)
+          string(REPLACE "," ";" value "${value}")
+          list(APPEND labels ${value})
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES labels)
+    if(labels)
+      string(APPEND folder_${folder}_text
+        "if(_vanta_not_built_${key})\n"
+        "  set_tests_properties([==[${placeholder}]==] PROPERTIES LABELS [==[${labels}]==])\n"
+        "endif()\n")
+    endif()
+  endforeach()
+  foreach(folder IN LISTS folders)
+    set(script "${folder_${folder}_binary}/vanta_placeholder_labels.cmake")
+    file(CONFIGURE OUTPUT "${script}" CONTENT "${folder_${folder}_text}" @ONLY)
+    set_property(DIRECTORY "${folder_${folder}_source}" APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endforeach()
+endfunction()
+get_property(_vanta_placeholder_labels_deferred GLOBAL PROPERTY VANTA_PLACEHOLDER_LABELS_DEFERRED)
+if(NOT _vanta_placeholder_labels_deferred)
+  set_property(GLOBAL PROPERTY VANTA_PLACEHOLDER_LABELS_DEFERRED ON)
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _vanta_placeholder_labels)
+endif()
 
 # The order ctest starts tests in where it has no timings of its own yet (a fresh
 # build folder, as in CI): it starts the tests of highest COST first. The player's

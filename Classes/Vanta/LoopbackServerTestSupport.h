@@ -2,6 +2,7 @@
 // A local HTTP server on 127.0.0.1 (a free port) for tests and benchmarks of the
 // download backend, and a pump that runs the main queue until a condition holds.
 #include "plat/queue.h"
+#include "tools/devserver/HttpLibraryStatics.h"
 
 #include <httplib.h>
 
@@ -25,6 +26,7 @@ public:
     void Start()
     {
         m_Port = m_Server.bind_to_any_port("127.0.0.1");
+        devserver::PrimeHttpLibraryStatics();
         m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
         for (int i = 0; i < 2000 && !m_Server.is_running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

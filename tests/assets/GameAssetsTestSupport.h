@@ -24,6 +24,7 @@
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NetworkFrames.h"
 #include "tools/serialized/SerializedFileWriter.h"
 #include "tools/webstream/WebStreamWriter.h"
 
@@ -123,8 +124,18 @@ protected:
         CreateDownloadChunkPool();
         InstallPlatformWWW();
         m_Server.Routes().Get(R"(/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+            int delayMs = 0;
+            {
+                std::lock_guard<std::mutex> guard(m_Mutex);
+                m_Requested.push_back(request.matches[1]);
+                auto slow = m_SlowMs.find(request.matches[1]);
+                if (slow != m_SlowMs.end())
+                    delayMs = slow->second;
+            }
+            // A slow answer, as a crowded machine gives it.
+            if (delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             std::lock_guard<std::mutex> guard(m_Mutex);
-            m_Requested.push_back(request.matches[1]);
             auto it = m_Files.find(request.matches[1]);
             if (it == m_Files.end())
             {
@@ -161,14 +172,23 @@ protected:
         std::lock_guard<std::mutex> guard(m_Mutex);
         m_Files[path] = bytes;
     }
+    // Answers the path only after the given real time (its server thread waits).
+    void AnswerSlowly(const std::string& path, int milliseconds)
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        m_SlowMs[path] = milliseconds;
+    }
     std::vector<std::string> Requested()
     {
         std::lock_guard<std::mutex> guard(m_Mutex);
         return m_Requested;
     }
-    // A frame of the player after what the network delivered.
+    // A frame of the player after what the network delivered. The game's time stands
+    // while a transfer in flight has delivered nothing since the last frame (the game's
+    // downloads give up after seconds of game time without progress), a minute at most.
     void Step()
     {
+        m_Gate.BeforeFrame();
         plat::MainQueue::Get().Drain();
         m_Player->Frame();
         ++m_Frame;
@@ -200,7 +220,9 @@ protected:
     vanta::test::LoopbackServer m_Server;
     std::mutex m_Mutex;
     std::map<std::string, std::string> m_Files;
+    std::map<std::string, int> m_SlowMs;
     std::vector<std::string> m_Requested;
+    vanta::test::NetworkFrameGate m_Gate;
     int m_Frame = 0;
 };
 }

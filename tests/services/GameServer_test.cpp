@@ -268,11 +268,12 @@ TEST_F(GameServerTest, ThePeddlerAsksForItsShopOnceWhileItStays)
     EXPECT_TRUE(peddler->IsPeddlerActive());
     EXPECT_DOUBLE_EQ(peddler->GetTimeRemaining(), 3600.0);
     peddler->AquireShopPeddler(3);
+    // A second request would start within these frames. A frame runs only once a transfer
+    // in flight has delivered something (the fixture's gate), and the last one is waited
+    // for (a minute's guard): by then the server has recorded any request sent.
     for (int i = 0; i < 60; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Step();
-    }
+    ASSERT_TRUE(StepUntil([] { return plat::net::TransfersInFlight() == 0; }, 60000, 1));
     std::vector<std::string> records = Records();
     ASSERT_EQ(records.size(), 1u);
     rapidjson::Document record = ParseJson(records[0]);

@@ -169,6 +169,146 @@ class PlantedForms(unittest.TestCase):
             }
             """, 4, "a wait helper's bound of 20 s")
 
+    def test_more_forms_each_found(self):
+        cases = [
+            ("std::time", """
+                TEST(Planted, Time)
+                {
+                    const std::time_t start = std::time(nullptr);
+                    Work();
+                    EXPECT_LE(std::time(nullptr) - start, 2);
+                }
+                """, 5, "an upper bound on a measured time"),
+            ("a while loop of frames", """
+                TEST_F(Planted, While)
+                {
+                    int frames = 0;
+                    while (!Answered() && frames < 500)
+                    {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        Step();
+                        ++frames;
+                    }
+                    EXPECT_TRUE(Answered());
+                }
+                """, 10, "an assertion after 500 frames of a 0.01 s sleep (5 s)"),
+            ("usleep frames", """
+                TEST_F(Planted, Usleep)
+                {
+                    for (int i = 0; i < 2000 && !Answered(); ++i)
+                    {
+                        usleep(1000);
+                        Step();
+                    }
+                    ASSERT_TRUE(Answered());
+                }
+                """, 8, "an assertion after 2000 frames of a 0.001 s sleep (2 s)"),
+            ("a wait status kept and asserted", """
+                TEST(Planted, Status)
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    const auto status = changed.wait_for(lock, std::chrono::seconds(2));
+                    EXPECT_EQ(status, std::cv_status::no_timeout);
+                }
+                """, 5, "a wait asserted with 2 s (through status)"),
+            ("a gmock Lt matcher", """
+                TEST(Planted, Matcher)
+                {
+                    const auto start = std::chrono::steady_clock::now();
+                    Work();
+                    EXPECT_THAT(std::chrono::steady_clock::now() - start, testing::Lt(std::chrono::seconds(1)));
+                }
+                """, 5, "an upper bound on a measured time (a matcher)"),
+            ("a deadline moved with +=", """
+                void Wait()
+                {
+                    auto deadline = std::chrono::steady_clock::now();
+                    deadline += std::chrono::seconds(2);
+                    while (std::chrono::steady_clock::now() < deadline && !Answered())
+                        Step();
+                }
+                """, 4, "a deadline of 2 s"),
+            ("a duration from a named constant", """
+                constexpr int kWaitMs = 500;
+                void Wait()
+                {
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+                }
+                """, 4, "a deadline of 0.5 s"),
+            ("a named frame count", """
+                constexpr int kFrames = 200;
+                TEST_F(Planted, NamedFrames)
+                {
+                    for (int i = 0; i < kFrames && !Answered(); ++i)
+                    {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        Step();
+                    }
+                    EXPECT_TRUE(Answered());
+                }
+                """, 9, "an assertion after 200 frames of a 0.005 s sleep (1 s)"),
+            ("a comparison kept in a flag", """
+                TEST(Planted, Flag)
+                {
+                    const auto start = std::chrono::steady_clock::now();
+                    Work();
+                    const bool quick = std::chrono::steady_clock::now() - start < std::chrono::seconds(1);
+                    EXPECT_TRUE(quick);
+                }
+                """, 6, "a bound on a measured time (through quick)"),
+            ("a loop whose assertion comes later", """
+                TEST_F(Planted, Later)
+                {
+                    for (int i = 0; i < 60; ++i)
+                    {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        Step();
+                    }
+                    for (int i = 0; i < 5; ++i)
+                        Step();
+                    std::vector<std::string> records = Records();
+                    ASSERT_EQ(records.size(), 1u);
+                }
+                """, 11, "an assertion after 60 frames of a 0.001 s sleep (0.06 s)"),
+            ("the engine's clock in real time", """
+                TEST(Planted, EngineClock)
+                {
+                    plat::Clock::SetMode(plat::Clock::Mode::Real);
+                    Work();
+                    double spent = plat::Clock::GetMonotonicSeconds();
+                    EXPECT_LT(spent, 0.5);
+                }
+                """, 6, "an upper bound on a measured time"),
+        ]
+        for name, source, line, words in cases:
+            with self.subTest(name):
+                self.assertFoundOn(source, line, words)
+
+    def test_sound_forms_of_those_are_not_reported(self):
+        self.assertNothingFound("""
+            constexpr int kFrames = 60000;
+            TEST(Planted, SoundToo)
+            {
+                plat::Clock::SetMode(plat::Clock::Mode::Real);
+                const double first = plat::Clock::GetMonotonicSeconds();
+                const double later = plat::Clock::GetMonotonicSeconds();
+                EXPECT_GE(later, first);
+                auto deadline = std::chrono::steady_clock::now();
+                deadline += std::chrono::minutes(2);
+                for (int i = 0; i < kFrames && !Answered(); ++i)
+                {
+                    usleep(1000);
+                    Step();
+                }
+                EXPECT_TRUE(Answered());
+                std::unique_lock<std::mutex> lock(mutex);
+                const bool changedInTime = changed.wait_for(lock, std::chrono::minutes(2), [] { return Answered(); });
+                EXPECT_TRUE(changedInTime);
+                const std::time_t start = std::time(nullptr);
+                EXPECT_GE(std::time(nullptr) - start, 0);
+            }
+            """)
+
     def test_sound_forms_are_not_reported(self):
         self.assertNothingFound("""
             using Clock = std::chrono::steady_clock;

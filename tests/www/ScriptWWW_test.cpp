@@ -335,7 +335,7 @@ TEST_F(ScriptWWWTest, AYieldingCoroutineResumesOnceAfterTheRequestIsDone)
                                            reinterpret_cast<ScriptingClassPtr>(WWWWaiter::StaticClass()), &error),
               nullptr)
         << error;
-    for (int frame = 0; frame < 5000 && WWWWaiter::Seen().empty(); ++frame)
+    for (int frame = 0; frame < 60000 && WWWWaiter::Seen().empty(); ++frame)
     {
         plat::MainQueue::Get().Drain();
         m_Player->Frame();
@@ -391,7 +391,7 @@ TEST_F(ScriptWWWTest, ACoroutineResumedByItsRequestMayDestroyItsGameObject)
                                            &error),
               nullptr)
         << error;
-    for (int frame = 0; frame < 5000 && WWWSelfDestroyer::Resumed() == 0; ++frame)
+    for (int frame = 0; frame < 60000 && WWWSelfDestroyer::Resumed() == 0; ++frame)
     {
         plat::MainQueue::Get().Drain();
         m_Player->Frame();

@@ -9,6 +9,7 @@
 #include "tools/devserver/Arena.h"
 #include "tools/devserver/Conversions.h"
 #include "tools/devserver/Gacha.h"
+#include "tools/devserver/HttpLibraryStatics.h"
 #include "tools/devserver/Achievements.h"
 #include "tools/devserver/DailyLogin.h"
 #include "tools/devserver/Events.h"
@@ -2474,6 +2475,7 @@ bool Server::Start(std::string* error)
     if (socket < 0 || getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &length) != 0 || accepting == 0 ||
         ::listen(socket, kBacklog) != 0)
         return fail("cannot listen on 127.0.0.1:" + std::to_string(s.port));
+    PrimeHttpLibraryStatics();
     s.thread = std::thread([&s] {
         s.http.listen_after_bind();
         s.listenEnded = true;

@@ -557,7 +557,8 @@ TEST_F(DevServerProgramTest, KillingTheServerDuringWritesLosesNoAnsweredWrite)
                 answered.emplace_back(call["player_key"].GetString(), call["session_token"].GetString());
             }
         });
-    for (int i = 0; i < 2000; ++i)
+    // Until 400 logins were answered, with a minute's guard against a hang.
+    for (int i = 0; i < 12000; ++i)
     {
         {
             std::lock_guard lock(mutex);

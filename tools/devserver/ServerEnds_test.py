@@ -3,7 +3,8 @@
 
   - the ctest fixture "devserver" as ctest registered it: two ctest runs in one build
     folder (two parents running the fixture's start and stop commands) each keep a
-    server of their own, and each run's clean-up stops its own;
+    server of their own, and each run's clean-up stops its own; a run clears the
+    folders that runs killed outright left (their process no longer running);
   - a server that ends because the process it ends with ended takes its ready file
     and URL map with it;
   - --stop of a stale ready file (its server gone, its number now another process's)
@@ -119,6 +120,37 @@ class Fixture(unittest.TestCase):
                                                              "ctest-%d" % run.pid)))
                 run.stdin.close()
                 run.stdout.close()
+
+
+    def test_a_run_clears_the_folders_of_runs_no_longer_running(self):
+        start, stop = self.commands()
+        root = os.path.join(BUILD, "test-tmp", "devserver-fixture")
+        os.makedirs(root, exist_ok=True)
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        living = subprocess.Popen(["sleep", "600"])
+        kept = os.path.join(root, "ctest-%d" % living.pid)
+        stale = os.path.join(root, "ctest-%d" % ended.pid)
+        try:
+            if os.path.exists("/proc/%d" % ended.pid):
+                self.skipTest("the number %d was given again" % ended.pid)
+            # A run killed outright: its folder, its state and a ready file of its ended server.
+            for folder in (stale, kept):
+                os.makedirs(os.path.join(folder, "state"))
+                with open(os.path.join(folder, "state", "accounts.db"), "w") as f:
+                    f.write("x" * 4096)
+            with open(os.path.join(stale, "ready"), "w") as f:
+                f.write("4242\n%d\n1\n" % ended.pid)
+            script = "%s > /dev/null 2>&1 && %s" % (" ".join(map(shlex.quote, start)), " ".join(map(shlex.quote, stop)))
+            done = subprocess.run(["bash", "-c", script], capture_output=True, text=True, timeout=GUARD,
+                                  env=environment())
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertFalse(os.path.exists(stale), "the folder of a run no longer running is cleared")
+            self.assertTrue(os.path.isdir(kept), "the folder of a run still running is kept")
+        finally:
+            living.kill()
+            living.wait()
+            subprocess.run(["rm", "-rf", kept, stale])
 
 
 class Ends(unittest.TestCase):

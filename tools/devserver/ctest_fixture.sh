@@ -5,7 +5,8 @@
 # (and their states and request records) apart, and each run's clean-up stops its own.
 #   ctest_fixture.sh start ROOT DEVSERVER [server options...]
 #       starts the run's server detached (state ROOT/ctest-N/state, ready file
-#       ROOT/ctest-N/ready), ending with the ctest run however that ends
+#       ROOT/ctest-N/ready), ending with the ctest run however that ends; the folders
+#       of earlier runs that are no longer running (killed before their clean-up) go
 #   ctest_fixture.sh stop ROOT DEVSERVER
 #       stops the run's server and removes its folder
 #   ctest_fixture.sh run ROOT COMMAND [ARGS...]
@@ -20,6 +21,14 @@ case $what in
   start)
     devserver=$1
     shift
+    # Folders of earlier runs killed outright, whose process is no longer running: a
+    # server of theirs ended with its run (--stop leaves any other process alone).
+    for old in "$root"/ctest-*; do
+      number=${old##*/ctest-}
+      [[ -d $old && $number =~ ^[0-9]+$ && $number != "$ctest" && ! -e /proc/$number ]] || continue
+      if [[ -f $old/ready ]]; then "$devserver" --stop "$old/ready" >/dev/null 2>&1 || true; fi
+      rm -rf "$old"
+    done
     # A folder left by an earlier run given the same process id: its server, if it
     # still runs, is stopped (--stop leaves any other process alone), then it goes.
     if [[ -f $run/ready ]]; then "$devserver" --stop "$run/ready" || true; fi

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,14 +26,18 @@ TEST(Clock, VirtualTimeMovesOnlyByWholeRefreshes)
 TEST(Clock, RealTimeCountsFromTheFirstReadingAndIgnoresRefreshes)
 {
     plat::Clock::SetMode(plat::Clock::Mode::Real);
-    double first = plat::Clock::GetMonotonicSeconds();
-    EXPECT_GE(first, 0.0);
-    EXPECT_LT(first, 0.5);
+    const auto before = std::chrono::steady_clock::now();
+    // The first reading is the origin.
+    const double first = plat::Clock::GetMonotonicSeconds();
+    EXPECT_EQ(first, 0.0);
+    // 600 refreshes would be ten seconds of virtual time: the real clock counts none of
+    // them, only the time that passed, which the steady clock measures around it.
     plat::Clock::AdvanceRefreshes(600);
     usleep(2000);
-    double later = plat::Clock::GetMonotonicSeconds();
+    const double later = plat::Clock::GetMonotonicSeconds();
+    const double around = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     EXPECT_GT(later, first);
-    EXPECT_LT(later, 5.0);
+    EXPECT_LE(later, around + 1e-6);
     plat::Clock::SetMode(plat::Clock::Mode::Virtual);
 }
 

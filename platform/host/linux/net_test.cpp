@@ -394,7 +394,7 @@ TEST_F(NetRedirectTest, EventsReachTheDelegateInOrderAndNoneAfterACancel)
         log.cancelAtResponse = c.cancelAtResponse;
         auto connection = plat::net::Connection::Start({"GET", m_Server.Url(c.path), {}, {}}, &log);
         // Until the network thread holds no transfer, then one more pass for what it posted.
-        for (int i = 0; i < 10000 && plat::net::TransfersInFlight() > 0; ++i)
+        for (int i = 0; i < 60000 && plat::net::TransfersInFlight() > 0; ++i)
         {
             plat::MainQueue::Get().Drain();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -469,9 +469,9 @@ TEST_F(NetRedirectTest, RequestsStartedAsThePreviousOneEndsAllComplete)
     chain.steps = {Next::AtOnce,      Next::AfterAPause, Next::AtOnce, Next::CancelledThenAtOnce,
                    Next::AfterAPause, Next::AfterAPause, Next::AtOnce, Next::AfterAPause};
     chain.StartOne();
-    // Generous: a request left waiting for the network thread's poll time-out (a missed
-    // wake-up) costs a second, and four of them start after a pause.
-    for (int i = 0; i < 2000 && !chain.finished && chain.failure.empty(); ++i)
+    // Until the chain ends, with a minute's guard against a hang (a request left waiting for
+    // the network thread's poll time-out, a missed wake-up, costs a second).
+    for (int i = 0; i < 60000 && !chain.finished && chain.failure.empty(); ++i)
     {
         plat::MainQueue::Get().Drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -825,13 +825,14 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount
     const int fogIndex = GpuProgramVariants::FogIndex(m_FogParams.mode);
     // Called directly, a threadable device gets the variant of its own fog mode; only the
     // OpenGL ES family (and the unknown renderer 0) makes fog variants, the others take 0.
-    int directFogIndex = 0;
-    if (m_RealDevice)
-    {
+    // The real device's fog is read only on that path: the main thread owns the device
+    // there, while a recording client's render thread may be writing it (EnableFog).
+    const auto directFogIndex = [this]() {
         const int renderer = static_cast<int>(m_RealDevice->GetRenderer());
         if (renderer == 0 || renderer == kRendererGLES20 || renderer == 10 || renderer == kRendererGLES30)
-            directFogIndex = GpuProgramVariants::FogIndex(m_RealDevice->GetFogParams().mode);
-    }
+            return GpuProgramVariants::FogIndex(m_RealDevice->GetFogParams().mode);
+        return 0;
+    };
     uint32_t sizes[kShaderTypeCount] = {};
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
@@ -846,7 +847,7 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* programs[kShaderTypeCount
                 if (Streaming() || (m_Threaded && m_OwnershipDepth == 0))
                     m_Writer.CreateProgramForFogMode(&m_Contexts[0].stream, stage, fogIndex);
                 else if (m_RealDevice->IsThreadable())
-                    static_cast<GfxThreadableDevice*>(m_RealDevice)->CreateProgramForFogMode(*stage, directFogIndex);
+                    static_cast<GfxThreadableDevice*>(m_RealDevice)->CreateProgramForFogMode(*stage, directFogIndex());
             }
             list->Sort();
         }

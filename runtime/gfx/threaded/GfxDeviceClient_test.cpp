@@ -20,9 +20,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using gfx_stream_test::ArgumentLogDevice;
 
@@ -490,6 +493,51 @@ TEST_F(GfxDeviceClientFogVariantTest, DirectShadersReadyTheVariantOfTheRealDevic
             << c.renderer;
         Destroy();
     }
+}
+
+// Recording, the client readies the variant of the fog it sent and leaves the real
+// device's fog to the render thread, which writes it while it replays: the main thread
+// reading it there would race that write (the thread sanitizer reports it).
+class GfxDeviceClientRecordedFogTest : public GfxDeviceClientTest
+{
+};
+
+TEST_F(GfxDeviceClientRecordedFogTest, RecordedShadersReadyTheVariantOfTheFogSent)
+{
+    GfxDeviceClient& client = Create(kGfxCreateThreaded);
+    constexpr int kRounds = 64;
+    StageProgram vertex(1);
+    GpuProgram* programs[kShaderTypeCount] = {nullptr, &vertex};
+    std::vector<std::unique_ptr<GpuProgramParamList>> lists;
+    std::vector<std::unique_ptr<GpuProgramVariants>> stages;
+    // not a bound: the sleeps below only give the render thread time to replay each fog.
+    for (int round = 0; round < kRounds; ++round)
+    {
+        GfxFogParams fog;
+        fog.mode = 1 + round % 3;
+        client.EnableFog(fog);
+        // The render thread replays the fog while this thread goes on.
+        client.GetMainStream().SubmitWrites();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lists.push_back(std::make_unique<GpuProgramParamList>());
+        lists.back()->AddVectorParam("_Tint", 0, 0, 4, -1, nullptr);
+        stages.push_back(std::make_unique<GpuProgramVariants>());
+        GpuProgramVariants& stage = *stages.back();
+        stage.program = &vertex;
+        for (GpuProgramParamList*& list : stage.params)
+            list = lists.back().get();
+        const GpuProgramParamList* params[kShaderTypeCount] = {nullptr, lists.back().get()};
+        GpuProgramVariants* variants[kShaderTypeCount] = {nullptr, &stage};
+        client.SetShadersMainThread(programs, params, nullptr, variants);
+    }
+    Drain();
+    const std::vector<std::string> calls = Real().Calls();
+    for (int round = 0; round < kRounds; ++round)
+        EXPECT_EQ(Count(calls, "CreateProgramForFogMode " + gfx_stream_test::Arg(stages[round].get()) + " " +
+                                   std::to_string(1 + round % 3)),
+                  1)
+            << "round " << round;
+    Destroy();
 }
 
 // The view-projection the shader values are prepared from on this thread follows the
