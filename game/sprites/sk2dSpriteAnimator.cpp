@@ -352,7 +352,7 @@ void sk2dSpriteAnimator::Play(Ref<Clip> clip, float clipStartTime, float overrid
     {
         VE::Debug::LogError(OBJRT_STR("Calling clip.Play() with a null clip"));
         OnAnimationCompleted();
-        state &= ~Playing;
+        state = static_cast<State>(state & ~Playing);
         return;
     }
     const float fps = overrideFps > 0.0f ? overrideFps : clip->fps;
@@ -361,7 +361,7 @@ void sk2dSpriteAnimator::Play(Ref<Clip> clip, float clipStartTime, float overrid
         clipFps = fps;
         return;
     }
-    state |= Playing;
+    state = static_cast<State>(state | Playing);
     currentClip = clip;
     clipFps = fps;
     const int32_t n = clip->frames->Length();
@@ -369,7 +369,7 @@ void sk2dSpriteAnimator::Play(Ref<Clip> clip, float clipStartTime, float overrid
     {
     case Clip::WrapMode::Single:
         WarpClipToLocalTime(clip, 0.0f);
-        state &= ~Playing;
+        state = static_cast<State>(state & ~Playing);
         return;
     case Clip::WrapMode::RandomFrame:
     case Clip::WrapMode::RandomLoop:
@@ -379,7 +379,7 @@ void sk2dSpriteAnimator::Play(Ref<Clip> clip, float clipStartTime, float overrid
         if (clip->wrapMode == Clip::WrapMode::RandomFrame)
         {
             previousFrame = -1;
-            state &= ~Playing;
+            state = static_cast<State>(state & ~Playing);
         }
         return;
     }
@@ -392,7 +392,7 @@ void sk2dSpriteAnimator::Play(Ref<Clip> clip, float clipStartTime, float overrid
     if (clip->wrapMode == Clip::WrapMode::Once && s >= static_cast<float>(n))
     {
         WarpClipToLocalTime(clip, static_cast<float>(n - 1));
-        state &= ~Playing;
+        state = static_cast<State>(state & ~Playing);
         return;
     }
     WarpClipToLocalTime(clip, s);
@@ -442,7 +442,7 @@ void sk2dSpriteAnimator::StopAndResetFrame()
     if (FrameCount() > 0)
         if (Ref<sk2dSpriteAnimationFrame> first = (*currentClip->frames)[0])
             SetSprite(first->spriteCollection, first->spriteId);
-    state &= ~Playing;
+    state = static_cast<State>(state & ~Playing);
 }
 
 bool sk2dSpriteAnimator::IsPlaying(Ref<Clip> clip)
@@ -529,7 +529,7 @@ void sk2dSpriteAnimator::UpdateAnimation(float deltaTime)
         else
         {
             SetFrameInternal(n - 1);
-            state &= ~Playing;
+            state = static_cast<State>(state & ~Playing);
             ProcessEvents(p, n - 1, 1);
             OnAnimationCompleted();
         }
@@ -564,8 +564,12 @@ Ref<sk2dSpriteAnimator> sk2dSpriteAnimator::AddComponent(Ref<VE::GameObject> go,
 {
     Ref<sk2dSpriteAnimator> animator = go->AddComponent<sk2dSpriteAnimator>();
     animator->library = anim;
-    Ref<Clip> clip = Bound(anim) ? anim->GetClipById(clipId) : nullptr;
-    if (clip)
+    // The clip at that index shows its first frame, a clip without a name too; an index
+    // outside the list or a clip without frames shows nothing.
+    Ref<Clip> clip = Bound(anim) && anim->clips && clipId >= 0 && clipId < anim->clips->Length()
+                         ? (*anim->clips)[clipId]
+                         : nullptr;
+    if (clip && clip->frames && clip->frames->Length() > 0)
         if (Ref<sk2dSpriteAnimationFrame> first = (*clip->frames)[0])
             animator->SetSprite(first->spriteCollection, first->spriteId);
     return animator;
@@ -585,6 +589,12 @@ void sk2dSpriteAnimator::Start()
 } // namespace game
 
 using namespace objrt::attrs;
+
+OBJRT_REGISTER(game::sk2dSpriteAnimator::State, "", "State")
+{
+    c.Nested<game::sk2dSpriteAnimator>();
+    c.Enum({{"Init", 0}, {"Playing", 1}, {"Paused", 2}});
+}
 
 OBJRT_REGISTER(game::sk2dSpriteAnimationClip::WrapMode, "", "WrapMode")
 {
@@ -661,6 +671,7 @@ OBJRT_REGISTER(game::sk2dSpriteAnimator, "", "sk2dSpriteAnimator")
     c.Field("AnimationCompleted", &T::AnimationCompleted, Public | NotSerialized);
     c.Field("AnimationEventTriggered", &T::AnimationEventTriggered, Public | NotSerialized);
     c.Field("state", &T::state, Private | NotSerialized);
+    c.StaticField("globalState", &T::Statics::globalState, Private);
     c.Field("_sprite", &T::_sprite, Family | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("Library", &T::get_Library, &T::set_Library);

@@ -93,7 +93,7 @@ public:
     };
     struct Statics
     {
-        int32_t globalState;
+        State globalState;
     };
     static Statics& S() { return objrt::StaticsOf<sk2dSpriteAnimator>(); }
     using Clip = sk2dSpriteAnimationClip;
@@ -107,7 +107,7 @@ public:
     int32_t previousFrame;
     objrt::Ref<sk2dAnimationCompleted> AnimationCompleted;
     objrt::Ref<sk2dAnimationEventTriggered> AnimationEventTriggered;
-    int32_t state;
+    State state;
     objrt::Ref<sk2dBaseSprite> _sprite;
 
     void ctor();
@@ -143,10 +143,10 @@ public:
     void Play();
     void PlayFrom(float clipStartTime);
     void PlayFromFrame(int32_t frame);
-    void Stop() { state &= ~Playing; }
+    void Stop() { state = static_cast<State>(state & ~Playing); }
     void StopAndResetFrame();
-    void Pause() { state |= Paused; }
-    void Resume() { state &= ~Paused; }
+    void Pause() { state = static_cast<State>(state | Paused); }
+    void Resume() { state = static_cast<State>(state & ~Paused); }
     bool IsPlaying(objrt::Ref<Clip> clip);
     bool IsPlaying(objrt::Ref<System::String> name);
     objrt::Ref<Clip> GetClipByName(objrt::Ref<System::String> name);

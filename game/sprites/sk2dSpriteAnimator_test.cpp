@@ -81,6 +81,29 @@ protected:
     int m_Completions = 0;
 };
 
+// An animator added for a clip of the library shows that clip's first frame, a clip without a
+// name too; its play states are a registered enum.
+using AnimatorAddedForAClipTest = SpriteAnimatorTest;
+
+TEST_F(AnimatorAddedForAClipTest, TheClipsFirstFrameShowsEvenWithoutAName)
+{
+    Ref<sk2dSpriteAnimationClip> unnamed = NewClip(3, Wrap::Loop, 10.0f, "");
+    (*unnamed->frames)[0]->spriteId = 4;
+    m_Library->clips = objrt::Array<Ref<sk2dSpriteAnimationClip>>::New(1);
+    (*m_Library->clips)[0] = unnamed;
+    Ref<VE::GameObject> other = Make("Other");
+    sk2dSprite::AddComponent(other, m_Sheet, 0);
+    Ref<sk2dSpriteAnimator> added = sk2dSpriteAnimator::AddComponent(other, m_Library, 0);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(other->GetComponent<sk2dSprite>()->get_spriteId(), 4);
+    EXPECT_TRUE(added->get_Library() == m_Library);
+
+    std::vector<std::pair<std::string, int64_t>> values;
+    for (const objrt::EnumValue& v : objrt::ClassOf<sk2dSpriteAnimator::State>()->enumValues)
+        values.emplace_back(v.name, v.value);
+    EXPECT_EQ(values, (std::vector<std::pair<std::string, int64_t>>{{"Init", 0}, {"Playing", 1}, {"Paused", 2}}));
+}
+
 TEST_F(SpriteAnimatorTest, ALoopReportsEveryEventFramePassedAndNoneTwice)
 {
     Ref<sk2dSpriteAnimationClip> clip = NewClip(10, Wrap::Loop);

@@ -441,18 +441,15 @@ void sk2dStaticSpriteBatcher::BuildRenderMesh()
             open = true;
         }
         const int32_t v = nv[static_cast<size_t>(i)], x = ni[static_cast<size_t>(i)];
-        // Scratch arrays of the record's counts, kept while the next record has the same.
-        if (LengthOf(pos) != v)
-        {
-            pos = objrt::Array<Vector3>::New(v);
-            uv = objrt::Array<Vector2>::New(v);
-            col = objrt::Array<VE::Color32>::New(v);
-            nrm = objrt::Array<Vector3>::New(needNormals ? v : 0);
-            tan = objrt::Array<Vector4>::New(needTangents ? v : 0);
-            uv2 = objrt::Array<Vector2>::New(v);
-        }
-        if (LengthOf(idx) != x)
-            idx = objrt::Array<int32_t>::New(x);
+        // Fresh arrays for every record: a generator that writes no normals, tangents or
+        // second coordinates leaves them zero, never the previous record's.
+        pos = objrt::Array<Vector3>::New(v);
+        uv = objrt::Array<Vector2>::New(v);
+        col = objrt::Array<VE::Color32>::New(v);
+        nrm = objrt::Array<Vector3>::New(needNormals ? v : 0);
+        tan = objrt::Array<Vector4>::New(needTangents ? v : 0);
+        uv2 = objrt::Array<Vector2>::New(v);
+        idx = objrt::Array<int32_t>::New(x);
         Vector3 boundsCenter(0, 0, 0), boundsExtents(0, 0, 0);
         Ref<sk2dSpriteDefinition> d = (*defs)[i];
         const Vector3 one(1, 1, 1);

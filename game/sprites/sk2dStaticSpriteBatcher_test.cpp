@@ -143,6 +143,30 @@ TEST_F(BatcherTest, AChildListedBeforeItsParentIsPlacedThroughIt)
     EXPECT_EQ(child->parentId, 1);
 }
 
+// Every record's geometry is written into arrays of its own: a clipped sprite, which writes
+// no normals, after a sprite with normals of the same vertex count gets zero normals.
+using BatcherFreshRecordArraysTest = BatcherTest;
+
+TEST_F(BatcherFreshRecordArraysTest, ARecordWithoutNormalsNeverTakesThePreviousRecordsNormals)
+{
+    Ref<sk2dSpriteDefinition> a = (*m_Sheet->spriteDefinitions)[0];
+    a->normals = objrt::Array<Vector3>::New(4);
+    for (int32_t k = 0; k < 4; ++k)
+        (*a->normals)[k] = Vector3(0, 0, -1);
+    Ref<sk2dBatchedSprite> clipped = Record(m_Sheet, 0, Vector3(3, 0, 0));
+    clipped->type = BatchedType::ClippedSprite;
+    clipped->set_ClippedSpriteRegionBottomLeft(VE::Vector2(0, 0));
+    clipped->set_ClippedSpriteRegionTopRight(VE::Vector2(1, 1));
+    Ref<sk2dStaticSpriteBatcher> b = Batcher({Record(m_Sheet, 0), clipped});
+    b->get_gameObject()->SetActive(true);
+    Ref<objrt::Array<Vector3>> normals = b->mesh->get_normals();
+    ASSERT_EQ(normals->Length(), 8);
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_TRUE((*normals)[k] == Vector3(0, 0, -1)) << k;
+    for (int32_t k = 4; k < 8; ++k)
+        EXPECT_TRUE((*normals)[k] == Vector3(0, 0, 0)) << k;
+}
+
 TEST_F(BatcherTest, FlatteningScalingAndFlags)
 {
     Ref<sk2dStaticSpriteBatcher> b = Batcher({Record(m_Sheet, 0, Vector3(0, 0, 5)), Record(m_Sheet, 1)});

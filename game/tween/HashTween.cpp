@@ -361,6 +361,11 @@ private:
 };
 }
 
+void HashTween::Init(Ref<VE::GameObject> target)
+{
+    MoveBy(target, VE::Vector3(0, 0, 0), 0);
+}
+
 void HashTween::Launch(Ref<VE::GameObject> target, Ref<Hashtable> args)
 {
     if (!args->ContainsKey(K(kId)))
@@ -1150,6 +1155,7 @@ OBJRT_REGISTER(game::HashTween, "", "HashTween")
     c.StaticField("cameraFade", &T::Statics::cameraFade, Public);
     c.StaticField("keys", &T::Statics::keys, Private);
     c.Ctor(&T::ctor);
+    c.Method<void(objrt::Ref<VantaEngine::GameObject>)>("Init", &T::Init, Public);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);

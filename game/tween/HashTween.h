@@ -194,6 +194,8 @@ public:
     }
     static objrt::Ref<System::Collections::Hashtable> CleanArgs(objrt::Ref<System::Collections::Hashtable> args);
     static void Launch(objrt::Ref<VantaEngine::GameObject> target, objrt::Ref<System::Collections::Hashtable> args);
+    // Readies a tween on the target ahead of its first use: a move by nothing in no time.
+    static void Init(objrt::Ref<VantaEngine::GameObject> target);
     static objrt::Ref<System::String> GenerateID();
 
     // Static operations: table forms and short forms.

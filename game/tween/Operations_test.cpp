@@ -76,6 +76,21 @@ TEST_F(OperationsTest, FamiliesAndMethods)
     EXPECT_TRUE(TextAt(Entry(0), "type", u"stab"));
 }
 
+// Init readies a tween on its target: a move by nothing, in no time, registered like any.
+using TweenInitTest = OperationsTest;
+
+TEST_F(TweenInitTest, InitLaunchesAMoveByNothing)
+{
+    Ref<VantaEngine::GameObject> target = Make("ready");
+    HashTween::Init(target);
+    ASSERT_EQ(Registry()->get_Count(), 1);
+    Ref<Hashtable> t = Entry(0);
+    EXPECT_TRUE(TextAt(t, "type", u"move"));
+    EXPECT_TRUE(TextAt(t, "method", u"by"));
+    EXPECT_TRUE(objrt::Unbox<Vector3>(At(t, "amount")) == Vector3(0, 0, 0));
+    EXPECT_EQ(objrt::Unbox<float>(At(t, "time")), 0.0f);
+}
+
 TEST_F(OperationsTest, ColorToReachesEveryChild)
 {
     Ref<VE::GameObject> parent = Make("parent");

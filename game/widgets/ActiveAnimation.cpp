@@ -186,4 +186,10 @@ OBJRT_REGISTER(game::ActiveAnimation, "", "ActiveAnimation")
     c.Method("Reset", &T::Reset, Public);
     c.Property("isPlaying", &T::get_isPlaying, nullptr, Public);
     c.Method("Update", &T::Update, Private);
+    using Dir = game::ActiveAnimation::Direction;
+    c.Method<Ref<T>(Ref<VantaEngine::Animation>, Ref<System::String>, Dir, game::ActiveAnimation::EnableCondition,
+                    game::ActiveAnimation::DisableCondition)>("Play", &T::Play, Public);
+    c.Method<Ref<T>(Ref<VantaEngine::Animation>, Ref<System::String>, Dir)>("Play", &T::Play, Public);
+    c.Method<Ref<T>(Ref<VantaEngine::Animation>, Dir)>("Play", &T::Play, Public);
+    c.Method<void(Ref<System::String>, Dir)>("Play", &T::Play, Private);
 }

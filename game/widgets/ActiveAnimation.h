@@ -53,8 +53,8 @@ public:
     void Reset();
     bool get_isPlaying();
     void Update();
-
-private:
+    // Plays the clip in the direction on this component's animation (registered private:
+    // the static forms are the callers).
     void Play(objrt::Ref<System::String> clipName, Direction playDirection);
 };
 }

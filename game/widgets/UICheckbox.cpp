@@ -294,6 +294,7 @@ OBJRT_REGISTER(game::UICheckbox, "", "UICheckbox")
     c.Field("mStarted", &T::mStarted, Private | NotSerialized);
     c.Field("mTrans", &T::mTrans, Private | NotSerialized);
     c.Ctor(&T::ctor);
+    c.Property("isChecked", &T::get_isChecked, &T::set_isChecked, Public);
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);
     c.Method("OnClick", &T::OnClick, Private);
@@ -331,6 +332,7 @@ OBJRT_REGISTER(game::UISavedOption, "", "UISavedOption")
     c.Field("mStateHandler", &T::mStateHandler, Private | NotSerialized);
     c.Field("mSelectionHandler", &T::mSelectionHandler, Private | NotSerialized);
     c.Ctor(&T::ctor);
+    c.Property("key", &T::get_key, nullptr, Private);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("OnEnable", &T::OnEnable, Private);

@@ -313,6 +313,11 @@ OBJRT_REGISTER(game::UIDraggablePanel, "", "UIDraggablePanel")
     c.Field("mDragStartOffset", &T::mDragStartOffset, Private | NotSerialized);
     c.Field("mDragStarted", &T::mDragStarted, Private | NotSerialized);
     c.Ctor(&T::ctor);
+    c.Property("panel", &T::get_panel, nullptr, Public);
+    c.Property("bounds", &T::get_bounds, nullptr, Public);
+    c.Property("shouldMoveHorizontally", &T::get_shouldMoveHorizontally, nullptr, Public);
+    c.Property("shouldMoveVertically", &T::get_shouldMoveVertically, nullptr, Public);
+    c.Property("currentMomentum", &T::get_currentMomentum, &T::set_currentMomentum, Public);
     c.Method("Press", &T::Press, Public);
     c.Method("Drag", &T::Drag, Public);
     c.Method("Scroll", &T::Scroll, Public);

@@ -576,21 +576,35 @@ TEST_F(UnitHandlerTest, KnockedOutUnitsStayInTheListsButNotInTheActiveOnes)
     EXPECT_FALSE(handler->getUnitFromFormationIndex(UNIT_SIDE::PLAYER, 7));
 }
 
-TEST_F(UnitHandlerTest, AReviveOverSlotThreeKeepsItsPlaceAndARemovalKeepsTheOrder)
+TEST_F(UnitHandlerTest, AReviveOverSlotThreeKeepsItsPlace)
 {
     SixAndSix({10, 10, 10, 10, 10, 10}, {10, 10, 10, 10, 10, 10});
     Ref<game::BattleUnitHandler> handler = Handler();
     AddUnit("R3", UNIT_SIDE::OPPONENT, 3, 10);
+    std::vector<std::string> out;
+    for (Ref<GameObject> unit : *handler->get_opponentUnitsList())
+        out.push_back(Name(unit));
+    EXPECT_EQ(out, (std::vector<std::string>{"E0", "E1", "E2", "R3", "E4", "E5"}));
+}
+
+// A removal takes the unit's key out of its side's map and nothing more: the next unit added
+// takes the freed place in the map's order.
+using UnitMapRemovalTest = UnitHandlerTest;
+
+TEST_F(UnitMapRemovalTest, TheNextUnitAddedTakesTheRemovedUnitsPlace)
+{
+    SixAndSix({10, 10, 10, 10, 10, 10}, {10, 10, 10, 10, 10, 10});
+    Ref<game::BattleUnitHandler> handler = Handler();
     auto names = [&] {
         std::vector<std::string> out;
         for (Ref<GameObject> unit : *handler->get_opponentUnitsList())
             out.push_back(Name(unit));
         return out;
     };
-    EXPECT_EQ(names(), (std::vector<std::string>{"E0", "E1", "E2", "R3", "E4", "E5"}));
     handler->removeUnit(handler->getUnitFromFormationIndex(UNIT_SIDE::OPPONENT, 1));
+    EXPECT_EQ(names(), (std::vector<std::string>{"E0", "E2", "E3", "E4", "E5"}));
     AddUnit("N1", UNIT_SIDE::OPPONENT, 1, 10);
-    EXPECT_EQ(names(), (std::vector<std::string>{"E0", "E2", "R3", "E4", "E5", "N1"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"E0", "N1", "E2", "E3", "E4", "E5"}));
 }
 
 TEST_F(UnitHandlerTest, ASideIsDestroyedOnlyAfterItsPoolsRunDryThenItsMapEmpties)

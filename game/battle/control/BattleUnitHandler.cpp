@@ -56,19 +56,6 @@ int32_t TotalHP(const Ref<BattleUnitHandler::UnitMap>& map)
     }
     return total;
 }
-
-// Removes a key and packs the remaining entries again, so that units entered
-// later enumerate after every earlier one (the table would reuse the freed entry).
-void RemoveKeepingOrder(const Ref<BattleUnitHandler::UnitMap>& map, int32_t key)
-{
-    if (!map->Remove(key))
-        return;
-    Ref<System::Collections::Generic::List<int32_t>> keys = map->get_Keys();
-    Ref<BattleUnitHandler::Units> values = map->get_Values();
-    map->Clear();
-    for (int32_t i = 0; i < keys->get_Count(); ++i)
-        map->Add(keys->get_Item(i), values->get_Item(i));
-}
 }
 
 void BattleUnitHandler::Start()
@@ -250,7 +237,7 @@ Coro BattleUnitHandler::waitForUnitFinishFlow(Ref<UlviBase::LinkListTask> task)
 void BattleUnitHandler::removeUnit(Ref<GameObject> unit)
 {
     Ref<BattleUnitData> data = unit->GetComponent<BattleUnitData>();
-    RemoveKeepingOrder(getUnitMap(data->get_unitSide()), data->get_formationIndex());
+    getUnitMap(data->get_unitSide())->Remove(data->get_formationIndex());
     VantaExtensions::CoroutineExtensions::StartTask(Ref<VantaEngine::RiziBehaviour>(this),
                                                     Task::Enumerator(destroyUnitFlow(unit)));
 }
