@@ -12,7 +12,9 @@
 #endif
 
 #ifdef VANTA_COUNT_WITH_SANITIZER_HOOKS
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' allocation hooks (GCC's runtimes have them without shipping the header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                          void (*free_hook)(const volatile void*));
 #endif
 
 namespace

@@ -709,6 +709,7 @@ TEST_F(ImageMemoryBoundTest, AnImageOfTheLargestSizeCostsItsPixelsAndWhatTheDevi
         allocated = count.Bytes();
     }
     constexpr uint64_t kPixels = 10000ull * 10000 * 4, kUploaded = 4096ull * 4096 * 4;
+    EXPECT_GE(allocated, kPixels) << "the texture's own pixels are counted";
     EXPECT_LT(allocated, kPixels + kUploaded + (32u << 20));
     EXPECT_EQ(t->GetDataWidth(), 10000);
     EXPECT_EQ(t->GetDataHeight(), 10000);
