@@ -179,5 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // State objects made by the read subscribe to the master-data reload event.
     UlviBase::MetaManager::S().OnMetaReFetched = nullptr;
     UlviBase::GameLoader::set_Instance(nullptr);
+    // The refresher the input's state objects joined holds a weak handle of each and gives
+    // them back in its finaliser; without the finalisers that the game runs every frame,
+    // the handle table filled after some 690,000 inputs.
+    vanta::fuzz::CollectAfterInput();
     return 0;
 }

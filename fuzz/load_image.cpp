@@ -10,7 +10,8 @@
 // before allocating for them.
 //
 // With VANTA_LOAD_IMAGE_SEEDS set to a folder, the first call writes a few seed images
-// there (a fuzzing run starts from them instead of empty input).
+// there; fuzz/corpus/load_image holds them (written so), and a fuzzing run starts from
+// that corpus (the test fuzz_load_image.seeds checks that it holds every seed).
 #include "fuzz/support/Silence.h"
 #include "runtime/core/files/File.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"

@@ -119,11 +119,15 @@ if [[ $mode == fuzz ]]; then
     echo "test.sh: fuzzing $name for ${fuzz_seconds}s"
     # Crashing inputs go to the build folder, never into the checkout.
     mkdir -p "$dir/fuzz-artifacts"
+    started=$SECONDS
     if ! "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$dir/fuzz-artifacts/$name-" "$corpus" 2>"$dir/fuzz_$name.log"; then
       status=1; tail -40 "$dir/fuzz_$name.log"
     fi
-    grep -E "stat::number_of_executed_units" "$dir/fuzz_$name.log" || true
+    # The units run, the coverage reached, and the whole run's seconds (its exit, with the
+    # leak check, included).
+    grep -E "stat::number_of_executed_units|^#[0-9]+ +DONE " "$dir/fuzz_$name.log" || true
+    echo "test.sh: $name ran $((SECONDS - started))s"
     rm -rf "$corpus"
   done
   echo "test.sh: done in $((SECONDS / 60))m$((SECONDS % 60))s"

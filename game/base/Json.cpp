@@ -569,14 +569,87 @@ TextShape ShapeOf(std::string_view text)
     return {(bits & 0x8080808080808080ull) == 0, openings};
 }
 
-// Parses the text in place (its strings unescaped where they stand); ASCII is not
-// checked for UTF-8.
-template <unsigned kFlags> void Parse(rapidjson::Document& doc, std::string& text, bool ascii)
+// The deepest text a read takes: classes and collections kMaxReadDepth levels below the
+// root object, and under them a value read as Deserialize builds it, Json::kMaxDepth
+// arrays and objects deep. The parse refuses an array or object deeper than this as it
+// meets it, so that a text nested millions deep costs a few hundred levels, not a
+// document of its whole depth.
+constexpr int kMaxParseDepth = kMaxReadDepth + 1 + Json::kMaxDepth;
+
+// Hands the reader's events to the document, counting how deeply arrays and objects
+// nest; the parse stops at the first one past kMaxParseDepth.
+class DepthLimitedHandler
 {
-    if (ascii)
-        doc.ParseInsitu<kFlags>(text.data());
-    else
-        doc.ParseInsitu<kFlags | rapidjson::kParseValidateEncodingFlag>(text.data());
+public:
+    explicit DepthLimitedHandler(rapidjson::Document& doc) : m_Doc(doc) {}
+    bool TooDeep() const { return m_TooDeep; }
+
+    bool Null() { return m_Doc.Null(); }
+    bool Bool(bool b) { return m_Doc.Bool(b); }
+    bool Int(int i) { return m_Doc.Int(i); }
+    bool Uint(unsigned u) { return m_Doc.Uint(u); }
+    bool Int64(int64_t i) { return m_Doc.Int64(i); }
+    bool Uint64(uint64_t u) { return m_Doc.Uint64(u); }
+    bool Double(double d) { return m_Doc.Double(d); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return m_Doc.RawNumber(text, length, copy);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) { return m_Doc.String(text, length, copy); }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return m_Doc.Key(text, length, copy); }
+    bool StartObject() { return Open() && m_Doc.StartObject(); }
+    bool EndObject(rapidjson::SizeType members)
+    {
+        --m_Depth;
+        return m_Doc.EndObject(members);
+    }
+    bool StartArray() { return Open() && m_Doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements)
+    {
+        --m_Depth;
+        return m_Doc.EndArray(elements);
+    }
+
+private:
+    bool Open()
+    {
+        if (m_Depth >= kMaxParseDepth)
+        {
+            m_TooDeep = true;
+            return false;
+        }
+        ++m_Depth;
+        return true;
+    }
+
+    rapidjson::Document& m_Doc;
+    int m_Depth = 0;
+    bool m_TooDeep = false;
+};
+
+// How a parse ended: its result, and whether it stopped at nesting too deep.
+struct ParseOutcome
+{
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+};
+
+// Parses the text in place (its strings unescaped where they stand) into the document;
+// ASCII is not checked for UTF-8.
+template <unsigned kFlags> ParseOutcome Parse(rapidjson::Document& doc, std::string& text, bool ascii)
+{
+    ParseOutcome outcome;
+    auto parse = [&](rapidjson::Document& into) {
+        DepthLimitedHandler handler(into);
+        rapidjson::InsituStringStream stream(text.data());
+        rapidjson::Reader reader;
+        outcome.result = ascii ? reader.Parse<kFlags>(stream, handler)
+                               : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, handler);
+        outcome.tooDeep = handler.TooDeep();
+        return !outcome.result.IsError();
+    };
+    doc.Populate(parse);
+    return outcome;
 }
 
 // Whether instances of the class can be made from its metadata.
@@ -922,13 +995,19 @@ bool Json::ReadIntoInPlace(Ref<System::Object> target, std::string&& utf8)
     // A text that opens few arrays and objects cannot nest deeply: the reader's recursive
     // form takes it (a frame or two per level); others the iterative form, whose stack
     // is on the heap.
-    if (shape.openings <= kMaxRecursiveOpenings)
-        Parse<rapidjson::kParseInsituFlag>(doc, text, shape.ascii);
-    else
-        Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(doc, text, shape.ascii);
-    if (doc.HasParseError())
+    const ParseOutcome parsed = shape.openings <= kMaxRecursiveOpenings
+                                    ? Parse<rapidjson::kParseInsituFlag>(doc, text, shape.ascii)
+                                    : Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag>(doc, text,
+                                                                                                          shape.ascii);
+    if (parsed.tooDeep)
     {
-        t_Failure.value = "malformed JSON at byte " + std::to_string(doc.GetErrorOffset());
+        t_Failure.value = "JSON nested deeper than " + std::to_string(kMaxParseDepth) + " levels at byte " +
+                          std::to_string(parsed.result.Offset());
+        return false;
+    }
+    if (parsed.result.IsError())
+    {
+        t_Failure.value = "malformed JSON at byte " + std::to_string(parsed.result.Offset());
         return false;
     }
     if (!doc.IsObject())

@@ -349,17 +349,67 @@ TEST_F(JsonTest, TextsOfFewAndOfManyArraysAndObjectsReadAlike)
                       (bracketsInStrings ? "[{[{" : "e") + std::to_string(entries - 1));
         }
     }
-    for (int depth : {100, 126, 127, 200, 200000})
+    // Up to the deepest nesting a read takes (576 levels below the root object); deeper
+    // texts are refused as they are parsed, without a stack frame per level.
+    for (int depth : {100, 126, 127, 200, 576, 200000})
     {
         SCOPED_TRACE(depth);
         std::string json = "{\"flag\": true, \"unknown\": " + std::string(static_cast<std::size_t>(depth), '[') +
                            std::string(static_cast<std::size_t>(depth), ']') + "}";
         Ref<ReadTarget> target = Json::Read<ReadTarget>(json);
+        if (depth > 576)
+        {
+            EXPECT_FALSE(target);
+            EXPECT_NE(Json::LastReadFailure().find("JSON nested deeper than 577 levels"), std::string::npos);
+            continue;
+        }
         ASSERT_TRUE(target);
         EXPECT_TRUE(target->flag);
         json.pop_back();
         EXPECT_FALSE(Json::Read<ReadTarget>(json)) << "an unclosed text";
     }
+}
+
+// Answers nested deeper than any read takes.
+class JsonNestingTest : public JsonTest
+{
+};
+
+TEST_F(JsonNestingTest, ADeepAnswerIsRefusedWhereItPassesTheDepth)
+{
+    using json_test::ReadTarget;
+    // An answer of 6.7 million nested arrays (a few dozen kilobytes compressed) was parsed
+    // into a document of its whole depth before the read's own depth check: the parse now
+    // stops at the first array past the deepest a read takes, a few hundred bytes in,
+    // whichever form reads it and whether or not the record has the member.
+    constexpr std::size_t kDepth = 6700000;
+    const std::string prefix = "{\"flag\": true, \"raw\": ";
+    const std::string deep = prefix + std::string(kDepth, '[') + std::string(kDepth, ']') + "}";
+    const std::string ignored = "{\"flag\": true, \"unknown\": " + std::string(kDepth, '[') +
+                                std::string(kDepth, ']') + "}";
+    for (const std::string* text : {&deep, &ignored})
+    {
+        for (bool inPlace : {false, true})
+        {
+            SCOPED_TRACE(std::string(text == &deep ? "a member the record has" : "a member it ignores") +
+                         (inPlace ? ", read in place" : ", read from a copy"));
+            Ref<ReadTarget> target = inPlace ? Json::ReadInPlace<ReadTarget>(std::string(*text))
+                                             : Json::Read<ReadTarget>(*text);
+            EXPECT_FALSE(target);
+            const std::string failure = Json::LastReadFailure();
+            const std::string expected = "JSON nested deeper than 577 levels at byte ";
+            ASSERT_EQ(failure.compare(0, expected.size(), expected), 0) << failure;
+            const long at = std::stol(failure.substr(expected.size()));
+            EXPECT_LT(at, 1000) << "the parse stops where the nesting passes the depth";
+        }
+    }
+    // The deepest value the dictionary of raw values takes (512 levels, as the value
+    // builder allows) still reads.
+    const std::string deepest = prefix + "{\"k\": " + std::string(512, '[') + std::string(512, ']') + "}}";
+    Ref<ReadTarget> target = Json::Read<ReadTarget>(deepest);
+    ASSERT_TRUE(target) << Json::LastReadFailure();
+    EXPECT_TRUE(target->flag);
+    EXPECT_EQ(target->raw->get_Count(), 1);
 }
 
 TEST_F(JsonTest, TheObjectsOfAListTakeTheirMembersInAnyOrder)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <link.h>
+#include <sys/mman.h>
 #include <sched.h>
 #include <signal.h>
 
@@ -802,11 +803,21 @@ bool IsHeapPointer(const void* p)
 
 namespace
 {
-// The regions registered with the leak checker: the live objects, neighbours joined.
+// What the leak checker is shown of the collector's heap: the live objects (neighbours
+// joined, sorted), and one copy of their bytes registered as its only root region.
+//
+// The checker reads the process's memory map again for every root region it scans, so
+// regions registered object by object (tens of thousands after a long fuzzing run) made
+// its check at exit take minutes. One region holding the live objects' words finds the
+// same native blocks: the checker looks at the values a region holds, not where it is.
+// The copy is taken at exit, before the check; what a managed object is given after it
+// (by a static destructor that runs later) is not seen.
 struct LeakCheckRegions
 {
     std::mutex lock;
     std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    void* copy = nullptr;
+    std::size_t copyBytes = 0;
 };
 [[maybe_unused]] LeakCheckRegions& LeakRegions()
 {
@@ -826,9 +837,37 @@ struct LeakCheckRegions
         ranges->emplace_back(begin, begin + bytes);
 }
 
-[[maybe_unused]] void* GC_CALLBACK ListLiveObjects(void* data)
+// The live objects and a copy of their bytes, taken under the collector's lock so that
+// no collection frees or moves one between the listing and the copy.
+struct LiveObjects
 {
-    GC_enumerate_reachable_objects_inner(&AddLiveObject, data);
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    void* copy = nullptr;
+    std::size_t bytes = 0;
+};
+
+[[maybe_unused]] void* GC_CALLBACK CopyLiveObjects(void* data)
+{
+    auto* live = static_cast<LiveObjects*>(data);
+    GC_enumerate_reachable_objects_inner(&AddLiveObject, &live->ranges);
+    std::size_t bytes = 0;
+    for (const auto& range : live->ranges)
+        bytes += range.second - range.first;
+    if (bytes == 0)
+        return nullptr;
+    // Pages of their own, outside the C library's heap: the checker scans a root region,
+    // it does not take it for a block that could leak.
+    void* copy = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (copy == MAP_FAILED)
+        return nullptr;
+    auto* out = static_cast<char*>(copy);
+    for (const auto& range : live->ranges)
+    {
+        std::memcpy(out, reinterpret_cast<const void*>(range.first), range.second - range.first);
+        out += range.second - range.first;
+    }
+    live->copy = copy;
+    live->bytes = bytes;
     return nullptr;
 }
 }
@@ -839,24 +878,32 @@ std::size_t ShowHeapToLeakChecker()
     // What a collection leaves marked is what is alive (the uncollectable blocks, such
     // as the statics blocks, always are).
     GC_gcollect();
-    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
-    GC_call_with_alloc_lock(&ListLiveObjects, &ranges);
-    std::sort(ranges.begin(), ranges.end());
+    LiveObjects live;
+    GC_call_with_alloc_lock(&CopyLiveObjects, &live);
+    std::sort(live.ranges.begin(), live.ranges.end());
     LeakCheckRegions& regions = LeakRegions();
     std::lock_guard<std::mutex> guard(regions.lock);
-    for (const auto& range : regions.ranges)
-        __lsan_unregister_root_region(reinterpret_cast<void*>(range.first), range.second - range.first);
-    std::size_t bytes = 0;
-    for (const auto& range : ranges)
+    if (regions.copy)
     {
-        __lsan_register_root_region(reinterpret_cast<void*>(range.first), range.second - range.first);
-        bytes += range.second - range.first;
+        __lsan_unregister_root_region(regions.copy, regions.copyBytes);
+        munmap(regions.copy, regions.copyBytes);
     }
-    regions.ranges.swap(ranges);
-    return bytes;
+    if (live.copy)
+        __lsan_register_root_region(live.copy, live.bytes);
+    regions.copy = live.copy;
+    regions.copyBytes = live.bytes;
+    regions.ranges.swap(live.ranges);
+    return live.bytes;
 #else
     return 0;
 #endif
+}
+
+std::size_t LeakCheckerRegionCount()
+{
+    LeakCheckRegions& regions = LeakRegions();
+    std::lock_guard<std::mutex> guard(regions.lock);
+    return regions.copy != nullptr ? 1 : 0;
 }
 
 bool LeakCheckerSees(const void* p)

@@ -894,6 +894,40 @@ TEST(Collection, TheLeakCheckerSeesWhatLiveObjectsHoldAndStopsSeeingADeadOne)
 #endif
 }
 
+// However many objects are alive, the leak checker is given one region of the heap: it
+// reads the process's memory map again for each region it scans, and a region per run of
+// live objects (tens of thousands after a long fuzzing run) made its check at exit take
+// minutes. What the objects hold is still found through that region.
+TEST(LeakCheckerRegions, LiveObjectsApartFromEachOtherAreShownAsOneRegion)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the leak checker runs in the address sanitizer's build";
+#else
+    // Arrays kept alive with a dead one between each two, so that no two are neighbours.
+    constexpr int kLive = 1500;
+    Ref<Array<Ref<Array<int64_t>>>> kept = Array<Ref<Array<int64_t>>>::New(kLive);
+    for (int i = 0; i < kLive; ++i)
+    {
+        (void)Array<int64_t>::New(6);
+        (*kept)[i] = Array<int64_t>::New(6);
+    }
+    uintptr_t hiddenRecord = 0, hiddenElement = 0;
+    const uint32_t handle = NativeRecordHeldByArray(&hiddenRecord, &hiddenElement);
+    ScrubStack();
+    EXPECT_GT(gc::ShowHeapToLeakChecker(), static_cast<std::size_t>(kLive) * 6 * sizeof(int64_t));
+    EXPECT_EQ(gc::LeakCheckerRegionCount(), 1u);
+    for (int i = 0; i < kLive; i += 97)
+        EXPECT_TRUE(gc::LeakCheckerSees(&(*(*kept)[i])[3])) << i;
+    EXPECT_TRUE(gc::LeakCheckerSees(reinterpret_cast<void*>(~hiddenElement)));
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the record is reached through the array";
+    // Shown again, the region replaces the one before.
+    gc::ShowHeapToLeakChecker();
+    EXPECT_EQ(gc::LeakCheckerRegionCount(), 1u);
+    gc::FreeHandle(handle);
+    std::free(reinterpret_cast<void*>(~hiddenRecord));
+#endif
+}
+
 namespace
 {
 // Collects what objrt reports while alive.

@@ -12,6 +12,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // libjpeg's header needs FILE and size_t declared first.
@@ -326,17 +327,87 @@ void PngIgnoreWarning(png_structp, png_const_charp)
     png_longjmp(png, 1);
 }
 
+// What the library may hold while it reads the chunks before the image data (text,
+// palettes, profiles, chunks it skips): what the file's bytes can hold, with room for its
+// own state. A chunk's header may claim up to 2 GB; the library warns of a chunk longer
+// than its limit but still allocates for it, so its allocations go through PngAllocate,
+// which refuses what would pass the budget (a chunk it cannot hold is skipped, or the
+// image refused, as the library decides). Once the header's size is checked against the
+// data the budget is lifted for the rows.
+constexpr size_t kPngMetadataRoom = 1u << 20;
+
+size_t PngMetadataBudget(size_t size)
+{
+    return kPngMetadataRoom + std::min<size_t>(size, SIZE_MAX / 4) * 2;
+}
+
+struct PngMemory
+{
+    size_t budget = SIZE_MAX;
+    size_t live = 0;
+};
+
+// Each block starts with its size, so that a release gives its bytes back to the budget.
+constexpr size_t kPngBlockPrefix = 16;
+
+png_voidp PngAllocate(png_structp png, png_alloc_size_t bytes)
+{
+    auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+    if (memory->live > memory->budget || bytes > memory->budget - memory->live || bytes > SIZE_MAX - kPngBlockPrefix)
+        return nullptr;
+    auto* block = static_cast<uint8_t*>(std::malloc(bytes + kPngBlockPrefix));
+    if (!block)
+        return nullptr;
+    const size_t size = bytes;
+    std::memcpy(block, &size, sizeof size);
+    memory->live += size;
+    return block + kPngBlockPrefix;
+}
+
+void PngRelease(png_structp png, png_voidp pointer)
+{
+    if (!pointer)
+        return;
+    auto* block = static_cast<uint8_t*>(pointer) - kPngBlockPrefix;
+    size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    auto* memory = static_cast<PngMemory*>(png_get_mem_ptr(png));
+    memory->live -= std::min(size, memory->live);
+    std::free(block);
+}
+
+// The size the IHDR chunk, which must come first, gives; false when the bytes do not start
+// with one.
+bool PeekPngSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height)
+{
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    width = (uint32_t{data[16]} << 24) | (uint32_t{data[17]} << 16) | (uint32_t{data[18]} << 8) | data[19];
+    height = (uint32_t{data[20]} << 24) | (uint32_t{data[21]} << 16) | (uint32_t{data[22]} << 8) | data[23];
+    return true;
+}
+
 struct PngDecodeState
 {
     png_structp png = nullptr;
     png_infop info = nullptr;
     PngReadCursor cursor;
+    PngMemory memory;
+    size_t metadataBudget = 0;
     std::vector<png_bytep> rows;
 };
 
 bool DecodePNG(PngDecodeState& s, Texture2D& texture, bool compress, std::vector<uint8_t>& temporary)
 {
-    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngJumpOnError, PngIgnoreWarning);
+    // A size above the texture limit is refused before the library reads anything.
+    uint32_t claimedWidth = 0, claimedHeight = 0;
+    if (PeekPngSize(s.cursor.next, s.cursor.remaining, claimedWidth, claimedHeight) &&
+        RefuseImageSize(texture, claimedWidth, claimedHeight))
+        return false;
+    s.metadataBudget = PngMetadataBudget(s.cursor.remaining);
+    s.memory.budget = s.metadataBudget;
+    s.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngJumpOnError, PngIgnoreWarning, &s.memory,
+                                     PngAllocate, PngRelease);
     if (!s.png)
         return false;
     s.info = png_create_info_struct(s.png);
@@ -351,6 +422,10 @@ bool DecodePNG(PngDecodeState& s, Texture2D& texture, bool compress, std::vector
         return false;
     }
     png_set_read_fn(s.png, &s.cursor, PngReadData);
+    // The library's own limits: the image size a texture takes, and no chunk or expanded
+    // text or profile larger than the budget.
+    png_set_user_limits(s.png, kMaxImageSide, kMaxImageSide);
+    png_set_chunk_malloc_max(s.png, s.metadataBudget);
     png_read_info(s.png, s.info);
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
@@ -362,6 +437,7 @@ bool DecodePNG(PngDecodeState& s, Texture2D& texture, bool compress, std::vector
     const uint64_t rowBytes = (static_cast<uint64_t>(width) * png_get_channels(s.png, s.info) * bitDepth + 7) / 8;
     if (rowBytes * height > (static_cast<uint64_t>(s.cursor.remaining) + 1) * 1032)
         png_error(s.png, "not enough image data");
+    s.memory.budget = SIZE_MAX;
 
     png_set_strip_16(s.png);
     png_set_packing(s.png);
@@ -396,6 +472,8 @@ bool DecodePNG(PngDecodeState& s, Texture2D& texture, bool compress, std::vector
         s.rows[i] = target.Row(static_cast<int>(height), static_cast<int>(i));
     for (int pass = 0; pass < passes; ++pass)
         png_read_rows(s.png, s.rows.data(), nullptr, height);
+    // The chunks after the image data are held to the same budget as those before it.
+    s.memory.budget = s.memory.live + std::min(s.metadataBudget, SIZE_MAX - s.memory.live);
     png_read_end(s.png, nullptr);
     png_destroy_read_struct(&s.png, &s.info, nullptr);
     return true;

@@ -7,6 +7,7 @@
 #include "runtime/gfx/texture/Texture2D.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -556,6 +559,167 @@ TEST_F(ImageCodecsTest, LoadImageUploadsAndCanGiveUpThePixels)
     ASSERT_TRUE(u->LoadImage(jpeg.data(), jpeg.size(), false, false));
     EXPECT_EQ(u->GetDataWidth(), 16);
     EXPECT_EQ(u->GetTextureFormat(), 3);
+    for (Object* o : objects)
+        DestroyObjectNow(o);
+    objects.clear();
+}
+
+// What hostile and large images cost is bounded by the bytes they make the process ask
+// for (support/AllocationCount.h), counted while LoadImage runs.
+class ImageMemoryBoundTest : public ImageCodecsTest
+{
+};
+
+void AppendBigEndian(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int k = 0; k < 4; ++k)
+        out.push_back(static_cast<uint8_t>(value >> (24 - 8 * k)));
+}
+
+// The PNG with a chunk of the type holding `data` whose header claims `claimed` bytes,
+// right after the image header or right before the end chunk.
+std::vector<uint8_t> WithChunk(std::vector<uint8_t> png, const char* type, const std::vector<uint8_t>& data,
+                               uint32_t claimed, bool afterImageData)
+{
+    std::vector<uint8_t> chunk;
+    AppendBigEndian(chunk, claimed);
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    AppendBigEndian(chunk, image_test::Crc32(chunk.data() + 4, chunk.size() - 4));
+    const size_t at = afterImageData ? png.size() - 12 : 33; // signature and header; end chunk
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
+    return png;
+}
+
+std::vector<uint8_t> Deflated(const std::string& text)
+{
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::vector<uint8_t> out(size);
+    EXPECT_EQ(compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()),
+                        static_cast<uLong>(text.size()), 9),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+TEST_F(ImageMemoryBoundTest, ChunksClaimingMoreThanTheFileHoldsCostWhatItHolds)
+{
+    // A 65 KB file whose text, palette, profile, metadata or unknown chunk claims
+    // 2^31 - 1 bytes: the library is held to a budget of the file's size (it warns of
+    // such a chunk but would allocate for it all the same), the chunk cannot be read
+    // whole, and the image is refused.
+    PngSpec spec;
+    spec.width = spec.height = 4;
+    const std::vector<uint8_t> png = image_test::WritePng(spec, image_test::NoisyGradient(4, 4, 3));
+    std::vector<uint8_t> payload = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    payload.resize(65000, 'x');
+    struct Case
+    {
+        const char* type;
+        bool afterImageData;
+    };
+    const Case cases[] = {{"zTXt", false}, {"tEXt", false}, {"iTXt", false}, {"sPLT", false}, {"iCCP", false},
+                          {"eXIf", false}, {"prIv", false}, {"zTXt", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + (c.afterImageData ? " after the image data" : ""));
+        const std::vector<uint8_t> bytes = WithChunk(png, c.type, payload, 0x7FFFFFFFu, c.afterImageData);
+        ASSERT_LT(bytes.size(), 66000u);
+        Texture2D* t = Make();
+        vanta::test::AllocationCount count;
+        EXPECT_TRUE(t->LoadImage(bytes.data(), bytes.size(), false, false));
+        EXPECT_LT(count.Largest(), 2u << 20);
+        EXPECT_LT(count.Bytes(), 8u << 20);
+        ExpectErrorImage(*t);
+    }
+}
+
+TEST_F(ImageMemoryBoundTest, TextsOfALegalImageStillDecodeWithIt)
+{
+    // Chunks the file does hold, a compressed text that expands to 200 KB among them, are
+    // read as before and the pixels decode.
+    PngSpec spec;
+    spec.width = spec.height = 8;
+    const std::vector<uint8_t> pixels = image_test::NoisyGradient(8, 8, 3);
+    std::vector<uint8_t> png = image_test::WritePng(spec, pixels);
+    std::vector<uint8_t> ztxt = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    const std::vector<uint8_t> deflated = Deflated(std::string(200000, 'a'));
+    ztxt.insert(ztxt.end(), deflated.begin(), deflated.end());
+    std::vector<uint8_t> text = {'T', 'i', 't', 'l', 'e', 0};
+    text.resize(3000, 't');
+    png = WithChunk(png, "zTXt", ztxt, static_cast<uint32_t>(ztxt.size()), false);
+    png = WithChunk(png, "tEXt", text, static_cast<uint32_t>(text.size()), true);
+    int w = 0, h = 0;
+    const std::vector<uint8_t> reference = image_test::ReadPngRGBA(png, w, h);
+    ASSERT_EQ(reference.size(), 8u * 8u * 4u) << "the library itself reads the file";
+    Texture2D* t = Make();
+    ASSERT_TRUE(t->LoadImage(png.data(), png.size(), false, false));
+    ASSERT_EQ(t->GetDataWidth(), 8);
+    ASSERT_EQ(t->GetTextureFormat(), 5);
+    // ARGB32, stored bottom row first.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const std::vector<uint8_t> texel = Texel(*t, x, 7 - y);
+            const uint8_t* expected = &reference[(y * 8 + x) * 4];
+            EXPECT_EQ(texel, (std::vector<uint8_t>{255, expected[0], expected[1], expected[2]})) << x << ", " << y;
+        }
+}
+
+// A grey PNG whose row y is all y % 251, written row by row.
+std::vector<uint8_t> WriteRowsPng(int width, int height)
+{
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, image_test::AbortOnPngError, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, image_test::AppendPng, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y)
+    {
+        std::fill(row.begin(), row.end(), static_cast<uint8_t>(y % 251));
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+TEST_F(ImageMemoryBoundTest, AnImageOfTheLargestSizeCostsItsPixelsAndWhatTheDeviceTakes)
+{
+    // 10000 x 10000 is the largest size a texture takes. On a device of 4096 x 4096 that
+    // takes only sizes that are powers of two, its upload was built at 16384 x 16384
+    // (the scaled image and the padded copy, 1 GiB each) for the device to drop; now
+    // the scaled image is built at 4096 x 4096 and the copy, which the device could not
+    // take, not at all.
+    gfx_test::RecordingGfxDevice device;
+    gfx_test::ScopedCurrentDevice current(&device);
+    GetGraphicsCaps().maxTextureSize = 4096;
+    GetGraphicsCaps().npotTextureSupport = 0;
+    const std::vector<uint8_t> bytes = WriteRowsPng(10000, 10000);
+    ASSERT_LT(bytes.size(), 1u << 20);
+    Texture2D* t = Make();
+    uint64_t allocated = 0;
+    {
+        vanta::test::AllocationCount count;
+        ASSERT_TRUE(t->LoadImage(bytes.data(), bytes.size(), false, false));
+        allocated = count.Bytes();
+    }
+    constexpr uint64_t kPixels = 10000ull * 10000 * 4, kUploaded = 4096ull * 4096 * 4;
+    EXPECT_GE(allocated, kPixels) << "the texture's own pixels are counted";
+    EXPECT_LT(allocated, kPixels + kUploaded + (32u << 20));
+    EXPECT_EQ(t->GetDataWidth(), 10000);
+    EXPECT_EQ(t->GetDataHeight(), 10000);
+    EXPECT_EQ(t->GetTextureFormat(), 5);
+    EXPECT_EQ(Texel(*t, 5, 0), (std::vector<uint8_t>{255, 210, 210, 210})); // the last row, 9999 % 251
+    EXPECT_EQ(t->GetLastMainUpload().width, 4096);
+    EXPECT_EQ(t->GetLastMainUpload().height, 4096);
+    EXPECT_FALSE(t->IsUnscaledUploaded());
+    EXPECT_TRUE(log.Find("Texture of 10000 x 10000 is uploaded at 4096 x 4096 instead of 16384 x 16384: the graphics "
+                         "device takes at most 4096 x 4096") != nullptr);
     for (Object* o : objects)
         DestroyObjectNow(o);
     objects.clear();

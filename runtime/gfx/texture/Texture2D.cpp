@@ -425,6 +425,7 @@ void Texture2D::UploadTexture(bool forceCreate)
     own.mipCount = CountDataMipLevels();
     own.imageSize = m_CompleteImageSize;
     UploadImage main = own, unscaled = own;
+    int mainMips = mipCount;
     bool ownData = false;
 
     if (m_Width % block == 0 && m_Height % block == 0 && (m_IsPowerOfTwo || IsNonPowerOfTwoUsable()))
@@ -434,14 +435,33 @@ void Texture2D::UploadTexture(bool forceCreate)
     }
     else
     {
+        // The device takes no side above its largest texture size: the padded image, a
+        // copy of the pixels, is built only when it fits, and the scaled image is built
+        // at the largest halving of its size that fits (the levels the device would keep
+        // of the full chain), never at the full size first.
+        const int maxSize = GetGraphicsCaps().maxTextureSize;
+        const auto fits = [maxSize](int w, int h) { return maxSize < 1 || (w <= maxSize && h <= maxSize); };
         const bool padded = m_UsageMode == kUsageModePadded;
+        const int paddedWidth = GetGLTextureSize(m_Width, m_MipMap, m_TextureFormat);
+        const int paddedHeight = GetGLTextureSize(m_Height, m_MipMap, m_TextureFormat);
+        const bool paddedFits = fits(paddedWidth, paddedHeight);
+        if (padded && !paddedFits)
+        {
+            ErrorStringObject(FormatString("Texture is too large for the graphics device: %d x %d is padded to %d x %d, "
+                                           "the device takes at most %d x %d",
+                                           m_Width, m_Height, paddedWidth, paddedHeight, maxSize, maxSize)
+                                  .c_str(),
+                              this);
+            return;
+        }
         unscaled = UploadImage();
-        unscaled.Allocate(GetGLTextureSize(m_Width, m_MipMap, m_TextureFormat),
-                          GetGLTextureSize(m_Height, m_MipMap, m_TextureFormat), m_TextureFormat, mipCount,
-                          m_ImageCount, label);
-        for (int image = 0; image < m_ImageCount; ++image)
-            for (int level = 0; level < mipCount; ++level)
-                FillPaddedLevel(*this, unscaled, image, level);
+        if (paddedFits)
+        {
+            unscaled.Allocate(paddedWidth, paddedHeight, m_TextureFormat, mipCount, m_ImageCount, label);
+            for (int image = 0; image < m_ImageCount; ++image)
+                for (int level = 0; level < mipCount; ++level)
+                    FillPaddedLevel(*this, unscaled, image, level);
+        }
         if (padded)
         {
             main = unscaled;
@@ -453,40 +473,64 @@ void Texture2D::UploadTexture(bool forceCreate)
         else
         {
             const int mainFormat = IsCompressedTextureFormat(m_TextureFormat) ? kRGBA32 : m_TextureFormat;
+            int mainWidth = GetGLTextureSize(m_Width, m_MipMap, mainFormat);
+            int mainHeight = GetGLTextureSize(m_Height, m_MipMap, mainFormat);
+            if (!fits(mainWidth, mainHeight))
+            {
+                const int fullWidth = mainWidth, fullHeight = mainHeight;
+                while (!fits(mainWidth, mainHeight))
+                {
+                    mainWidth = std::max(1, mainWidth / 2);
+                    mainHeight = std::max(1, mainHeight / 2);
+                }
+                mainMips = m_MipMap ? CalculateMipMapCount(mainWidth, mainHeight, 1) : 1;
+                WarningString(FormatString("Texture of %d x %d is uploaded at %d x %d instead of %d x %d: the graphics "
+                                           "device takes at most %d x %d",
+                                           m_Width, m_Height, mainWidth, mainHeight, fullWidth, fullHeight, maxSize,
+                                           maxSize)
+                                  .c_str());
+            }
             main = UploadImage();
-            main.Allocate(GetGLTextureSize(m_Width, m_MipMap, mainFormat), GetGLTextureSize(m_Height, m_MipMap, mainFormat),
-                          mainFormat, mipCount, m_ImageCount, label);
+            main.Allocate(mainWidth, mainHeight, mainFormat, mainMips, m_ImageCount, label);
             std::memset(main.data, 0, static_cast<size_t>(main.imageSize * m_ImageCount));
             std::vector<uint8_t> scratch;
             for (int image = 0; image < m_ImageCount; ++image)
-                for (int level = 0; level < mipCount; ++level)
+                for (int level = 0; level < mainMips; ++level)
                     FillScaledLevel(*this, main, image, level, scratch);
         }
     }
 
-    const int skip = std::min(GetTextureQualityLevel(), mipCount - 1);
     const TextureColorSpace colorSpace = GetSamplingColorSpace();
-    auto upload = [&](TextureID id, const UploadImage& image, bool fresh, UploadRecord& record) {
+    auto upload = [&](TextureID id, const UploadImage& image, int mips, bool fresh, UploadRecord& record) {
+        const int skip = std::min(GetTextureQualityLevel(), mips - 1);
         uint32_t flags = fresh ? 1u : 0u;
         if (m_CreationFlags & kFlagUploadHint)
             flags |= 2u;
         device->UploadTexture2D(id, static_cast<TextureDimension>(GetDimension()), image.data,
                                 static_cast<int>(image.imageSize), image.width, image.height,
-                                static_cast<TextureFormat>(image.format), mipCount, flags, skip,
+                                static_cast<TextureFormat>(image.format), mips, flags, skip,
                                 static_cast<TextureUsageMode>(m_UsageMode), colorSpace);
-        record = {image.width, image.height, image.format, mipCount, static_cast<int>(image.imageSize),
+        record = {image.width, image.height, image.format, mips, static_cast<int>(image.imageSize),
                   flags,       skip,         colorSpace,   image.data == m_Data};
         InsertTextureIDMap(id, this);
         m_TextureSettings.Apply(id, GetDimension(), HasMipMap(), colorSpace == kTexColorSpaceSRGB);
     };
 
-    upload(GetTextureID(), main, forceCreate || !m_Uploaded, m_LastMainUpload);
+    upload(GetTextureID(), main, mainMips, forceCreate || !m_Uploaded, m_LastMainUpload);
     NotifyMipBiasChanged();
     m_Uploaded = true;
-    if (!ownData && (m_GLWidth != m_Width || m_GLHeight != m_Height) && m_UsageMode != kUsageModePadded)
+    // An unscaled image the device cannot take was not built: the main texture stands in.
+    if (!ownData && (m_GLWidth != m_Width || m_GLHeight != m_Height) && m_UsageMode != kUsageModePadded &&
+        unscaled.data != nullptr)
     {
-        upload(m_UnscaledTexID, unscaled, forceCreate || !m_UnscaledUploaded, m_LastUnscaledUpload);
+        upload(m_UnscaledTexID, unscaled, mipCount, forceCreate || !m_UnscaledUploaded, m_LastUnscaledUpload);
         m_UnscaledUploaded = true;
+    }
+    else if (!ownData && unscaled.data == nullptr && m_UnscaledUploaded)
+    {
+        // What an earlier, smaller image left there is not this image.
+        device->DeleteTexture(m_UnscaledTexID);
+        m_UnscaledUploaded = false;
     }
 
     main.Release();

@@ -498,4 +498,91 @@ TEST_F(Texture2DTest, ExtractImageScalesTheBestLevel)
     EXPECT_FALSE(empty->ExtractImage(out, 0));
     EXPECT_EQ(log.Messages().back().text, "Texture is not accessible.");
 }
+
+// Uploads that would pass the device's largest texture size once rounded to powers of two.
+class Texture2DDeviceLimitTest : public Texture2DTest
+{
+};
+
+TEST_F(Texture2DDeviceLimitTest, TheScaledImageIsBuiltAtASizeTheDeviceTakes)
+{
+    // The device takes 4096 x 4096 and no sizes but powers of two. An image whose rounded
+    // size fits uploads as it always did, the padded copy beside it; one whose rounded
+    // size does not is scaled straight to the largest halving that fits (the levels the
+    // device would have kept of the whole chain), its padded copy, which the device could
+    // not take, not built.
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        bool mips;
+        int mainWidth, mainHeight, mainMips;
+        bool unscaled;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"300 x 200", 300, 200, false, 512, 256, 1, true, false},
+        {"4000 x 100, rounded to the limit", 4000, 100, false, 4096, 128, 1, true, false},
+        {"5000 x 100", 5000, 100, false, 4096, 64, 1, false, true},
+        {"5000 x 100 with mip maps", 5000, 100, true, 4096, 64, 13, false, true},
+        {"100 x 9000", 100, 9000, false, 32, 4096, 1, false, true},
+    };
+    GetGraphicsCaps().maxTextureSize = 4096;
+    SetCaps(0, false);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vanta::test::LogCapture log;
+        Texture2D* t = MakeFilled(c.width, c.height, 4, c.mips);
+        device.calls.clear();
+        t->UploadTexture(false);
+        EXPECT_EQ(Count(device.calls, "UploadTexture2D"), c.unscaled ? 2 : 1);
+        EXPECT_EQ(t->GetLastMainUpload().width, c.mainWidth);
+        EXPECT_EQ(t->GetLastMainUpload().height, c.mainHeight);
+        EXPECT_EQ(t->GetLastMainUpload().mipCount, c.mainMips);
+        EXPECT_EQ(t->GetLastMainUpload().dataSize,
+                  static_cast<int>(CalculateMipMappedImageSize(c.mainWidth, c.mainHeight, 4, c.mainMips)));
+        EXPECT_TRUE(t->IsUploaded());
+        EXPECT_EQ(t->IsUnscaledUploaded(), c.unscaled);
+        if (!c.unscaled)
+        {
+            EXPECT_EQ(t->GetUnscaledTextureID(), t->GetTextureID());
+        }
+        const bool warned = !log.Texts().empty() &&
+                            log.Texts().front().find("the graphics device takes at most 4096 x 4096") != std::string::npos;
+        EXPECT_EQ(warned, c.warned) << (log.Texts().empty() ? std::string() : log.Texts().front());
+        // The device size is the texture's own rule still.
+        EXPECT_EQ(t->GetGLWidth(), Texture2D::GetGLTextureSize(c.width, c.mips, 4));
+    }
+}
+
+TEST_F(Texture2DDeviceLimitTest, AnImageTheDeviceCannotTakeLeavesNoStaleCopies)
+{
+    GetGraphicsCaps().maxTextureSize = 4096;
+    SetCaps(0, false);
+    // A padded texture is its padded copy: past the limit it is refused, with the reason.
+    {
+        vanta::test::LogCapture log;
+        Texture2D* padded = MakeFilled(5000, 100, 4, false);
+        padded->SetUsageMode(6);
+        device.calls.clear();
+        padded->UploadTexture(false);
+        EXPECT_EQ(Count(device.calls, "UploadTexture2D"), 0);
+        EXPECT_FALSE(padded->IsUploaded());
+        EXPECT_TRUE(log.Find("Texture is too large for the graphics device: 5000 x 100 is padded to 8192 x 128, the "
+                             "device takes at most 4096 x 4096") != nullptr);
+    }
+    // A texture that grows past the limit in place gives up the unscaled texture its
+    // smaller image had: the main texture answers for it.
+    Texture2D* t = MakeFilled(300, 200, 4, false);
+    t->UploadTexture(false);
+    ASSERT_TRUE(t->IsUnscaledUploaded());
+    ASSERT_TRUE(t->InitTexture(5000, 100, 4, Texture2D::kFlagKeepStorage, 1));
+    device.calls.clear();
+    t->UploadTexture(false);
+    EXPECT_EQ(Count(device.calls, "DeleteTexture"), 1);
+    EXPECT_FALSE(t->IsUnscaledUploaded());
+    EXPECT_EQ(t->GetUnscaledTextureID(), t->GetTextureID());
+    EXPECT_EQ(t->GetLastMainUpload().width, 4096);
+}
 } // namespace

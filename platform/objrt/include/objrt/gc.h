@@ -72,12 +72,16 @@ bool IsHeapPointer(const void* p);   // inside a block the collector manages
 // The leak checker of the address sanitizer's build scans the C library's heap, the
 // stacks and the modules' data, not the collector's heap: native memory that only managed
 // objects reference (their native records) would read as leaked at exit. This collects,
-// then registers the objects still alive with the leak checker as regions it scans,
+// then registers the objects still alive with the leak checker as a region it scans,
 // replacing the regions registered before; it runs at exit, before the check. Returns
-// the bytes registered; does nothing (0) in the other builds.
+// the bytes registered; does nothing (0) in the other builds. The objects' bytes are
+// registered as one region, a copy of them, however many objects are alive: the checker's
+// cost at exit grows with its regions.
 std::size_t ShowHeapToLeakChecker();
 // Whether the leak checker scans the address as part of the collector's heap.
 bool LeakCheckerSees(const void* p);
+// How many regions of the collector's heap the leak checker has been given (0 or 1).
+std::size_t LeakCheckerRegionCount();
 
 // Finalizers run only here, on the calling thread (the main thread at the
 // end of a frame, and GC.WaitForPendingFinalizers). Returns how many ran.
