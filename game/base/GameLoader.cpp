@@ -967,32 +967,6 @@ bool UlviLiveLoginResponse::get_IsUserGuest()
            static_cast<int32_t>(NetworkType::Guest);
 }
 
-namespace
-{
-// The decoded text of an answer with the values of token members masked, for the
-// log: "…_token":"****".
-std::string MaskedTokens(const std::string& json)
-{
-    rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject())
-        return logmask::kMask;
-    // By index: comparing rapidjson's mutable member iterators is ambiguous in C++20.
-    for (rapidjson::SizeType i = 0, count = doc.MemberCount(); i < count; ++i)
-    {
-        auto& m = doc.MemberBegin()[i];
-        std::string name = m.name.GetString();
-        if (name.find("token") != std::string::npos || name == "password" || name == "secret_key" ||
-            name == "access_key")
-            m.value.SetString(logmask::kMask, doc.GetAllocator());
-    }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    doc.Accept(writer);
-    return buffer.GetString();
-}
-}
-
 void GameLoader::MapSocial(Ref<String> name, Ref<String> social_id, TYPE_SOCIAL social_type)
 {
     auto request = objrt::New<MapSocialRequest>();
@@ -1079,7 +1053,7 @@ void GameLoader::MigrateSocialRequestCompleted(Ref<Args> args)
         return;
     }
     std::string decoded = Utf8(response->GetDecodedResponse());
-    VantaEngine::Debug::Log(String::NewUtf8("MigrateSocial successful response = " + MaskedTokens(decoded)));
+    VantaEngine::Debug::Log(String::NewUtf8("MigrateSocial successful response = " + logmask::MaskAnswerTokens(decoded)));
     game::UtilityBinding::storePlayerKey(r->player_key);
     game::UtilityBinding::storePlayerToken(r->player_key, r->player_token);
     game::UtilityBinding::storeSessionToken(r->player_key, r->session_token);
@@ -1123,7 +1097,7 @@ void GameLoader::MigrateDeviceRequestCompleted(Ref<Args> args)
         return;
     }
     VantaEngine::Debug::Log(
-        String::NewUtf8("MigrateDevice successful response " + MaskedTokens(Utf8(response->GetDecodedResponse()))));
+        String::NewUtf8("MigrateDevice successful response " + logmask::MaskAnswerTokens(Utf8(response->GetDecodedResponse()))));
     m_gameStateManager->RestoreGameStateFromS3();
     player->previous_online_time = player->last_online_time;
     player->last_online_time = r->last_login;
@@ -1134,7 +1108,7 @@ void GameLoader::LoginToUlviLiveRequestCompleted(Ref<Args> args)
 {
     Ref<HttpResponse> response = ResponseOf(args);
     std::string raw = response ? Utf8(response->get_ResponseData()) : std::string();
-    VantaEngine::Debug::Log(String::NewUtf8("loginToUlviLiveRequestCompleted Response =  " + MaskedTokens(raw)));
+    VantaEngine::Debug::Log(String::NewUtf8("loginToUlviLiveRequestCompleted Response =  " + logmask::MaskAnswerTokens(raw)));
     if (!response || !response->IsSuccess())
         Failed(response);
 }

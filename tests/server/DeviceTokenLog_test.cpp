@@ -34,3 +34,20 @@ TEST(DeviceTokenLogTest, ATokenIsShownByItsFirstCharactersAndLength)
     }
 }
 } // namespace
+
+namespace
+{
+// An answer's text for the log: its token members masked, and an answer nested past what a
+// log line needs masked whole, without being parsed (a deep one would recurse a level at a
+// time).
+TEST(AnswerTokensLogTest, TokensAreMaskedAndADeepAnswerIsMaskedWhole)
+{
+    using UlviBase::logmask::MaskAnswerTokens;
+    EXPECT_EQ(MaskAnswerTokens(R"({"session_token":"abc","n":1})"), R"({"session_token":"****","n":1})");
+    EXPECT_EQ(MaskAnswerTokens("not json"), "****");
+    EXPECT_EQ(MaskAnswerTokens(R"({"a":"[[[[","b":[[1]]})"), R"({"a":"[[[[","b":[[1]]})");
+    const size_t deep = 8u << 20;
+    std::string nested = "{\"a\":" + std::string(deep, '[') + std::string(deep, ']') + "}";
+    EXPECT_EQ(MaskAnswerTokens(nested), "****");
+}
+}

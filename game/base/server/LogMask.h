@@ -25,6 +25,10 @@ std::string MaskSessionToken(std::string_view body);
 // ("3f2a...(64 characters)"), never the whole; a token of eight characters or fewer is the
 // mask alone.
 std::string ShortToken(std::string_view token);
+// The JSON text of an answer with the values of its top-level token, password and key
+// members masked; text that is not a JSON object, or one nested deeper than a log line
+// needs, is the mask as a whole.
+std::string MaskAnswerTokens(const std::string& json);
 
 template <class P> std::string MaskEntriesIf(std::string_view text, P isSecret)
 {
