@@ -37,6 +37,7 @@
 #include "objrt/box.h"
 #include "objrt/delegate.h"
 #include "game/ui/AnswerFailure.h"
+#include "game/data/records/UnitStatRecords.h"
 
 #include <cstdio>
 #include <algorithm>
