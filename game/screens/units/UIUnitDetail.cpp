@@ -25,7 +25,6 @@
 #include "game/ui/PopupService.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UILabel.h"
-#include "game/data/records/UnitStatRecords.h"
 #include "objrt/delegate.h"
 
 #include <string>
@@ -326,7 +325,7 @@ void UIUnitDetail::OnUnitEnhanceEvent(DetailArgs)
         return;
     if (Alive(m_unitDisplay))
         m_unitDisplay->InitUnitPreview(m_currentUnit, true, true);
-    Ref<MUnit> meta = m_currentUnit->getMetaUnit();
+    Ref<MPlayerUnitData> meta = m_currentUnit->getMetaUnitData();
     if (meta && m_currentUnit->GetCurrentLevel() >= meta->get_MaxLevel())
         DetailEnable(m_btnEnhance, false);
 }

@@ -20,7 +20,6 @@
 #include "game/ui/GUIMenuSlide.h"
 #include "game/ui/PopupService.h"
 #include "game/widgets/UILabel.h"
-#include "game/data/records/UnitStatRecords.h"
 #include "objrt/delegate.h"
 
 #include <string>
@@ -163,7 +162,7 @@ void UIUnitEnhance::RedrawPreview()
 
 void UIUnitEnhance::OnMaterialButtonClick()
 {
-    Ref<MUnit> meta = m_currentUnit ? m_currentUnit->getMetaUnit() : nullptr;
+    Ref<MPlayerUnitData> meta = m_currentUnit ? m_currentUnit->getMetaUnitData() : nullptr;
     if (!m_currentUnit || (meta && m_currentUnit->GetCurrentLevel() >= meta->get_MaxLevel()))
         return;
     if (Alive(m_menuSlideUnitInfo))

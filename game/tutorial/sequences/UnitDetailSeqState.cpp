@@ -14,7 +14,6 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/checkpoints/TutorialCPstate.h"
 #include "game/tutorial/sequences/LessonSteps.h"
-#include "game/data/records/UnitStatRecords.h"
 #include "objrt/box.h"
 
 namespace game
@@ -131,7 +130,7 @@ bool UnitDetailSeqState::PrepareLeaderUnit(const Ref<Items>& items)
         const uint32_t prepared = leaderMeta ? PreparedUnitFor(leaderMeta->get_Element()) : 0;
         Ref<UIUnitDragListItem> item = (*items)[i];
         Ref<Unit> unit = Alive(item) ? item->GetUnitData() : nullptr;
-        Ref<MUnit> meta = unit ? unit->getMetaUnit() : nullptr;
+        Ref<MPlayerUnitData> meta = unit ? unit->getMetaUnitData() : nullptr;
         if (!unit || prepared == 0 || !unit->is_aquired || !meta || meta->get_ID() != prepared)
             continue;
         // The weapon goes back to the equipment inventory, as unequipping it on the
@@ -322,7 +321,7 @@ void UnitDetailSeqState::onActionFin(Args)
     case ActionID::IndicateDetailButton: doIndicateEnhanceButton(); break;
     case ActionID::indicateEnhanceButton:
     {
-        Ref<MUnit> meta = m_currentSelectedUnit ? m_currentSelectedUnit->getMetaUnit() : nullptr;
+        Ref<MPlayerUnitData> meta = m_currentSelectedUnit ? m_currentSelectedUnit->getMetaUnitData() : nullptr;
         if (meta && m_currentSelectedUnit->GetCurrentLevel() < meta->get_MaxLevel())
         {
             doIndicateEnhanceButton();
