@@ -7,6 +7,7 @@
 #include "game/content/LocalizationService.h"
 #include "game/plugins/PXUtilServiceManager.h"
 #include "game/ui/SceneService.h"
+#include "game/base/Endpoints.h"
 #include "game/base/Records.h"
 #include "game/base/Utilities.h"
 #include "game/plugins/UlviAction.h"
@@ -102,6 +103,46 @@ TEST_F(BaseRegistrationTest, EachServiceTypeDerivesItsBase)
     {
         EXPECT_TRUE(c.klass->IsSubclassOf(objrt::ClassOf<VantaEngine::RiziBehaviour>())) << c.klass->FullName();
         EXPECT_EQ(c.klass->IsSubclassOf(singleton), c.isSingleton) << c.klass->FullName();
+    }
+}
+}
+}
+
+namespace game_test
+{
+namespace
+{
+class BaseEnumNamespaceTest : public ::testing::Test
+{
+};
+
+// The base library's server kinds and social-network kinds are found by script code
+// under the base library's namespace, with their value names and types.
+TEST_F(BaseEnumNamespaceTest, ServerAndSocialKindsLiveInTheBaseLibrarysNamespace)
+{
+    const struct
+    {
+        const char* name;
+        objrt::ClassInfo* klass;
+        objrt::ClassInfo* underlying;
+        std::vector<std::pair<std::string, int64_t>> values;
+    } cases[] = {
+        {"ServerType", objrt::ClassOf<UlviBase::ServerType>(), objrt::ClassOf<int32_t>(),
+         {{"UlviLive", 0}, {"UlviBase", 1}, {"GameServer", 2}}},
+        {"TYPE_SOCIAL", objrt::ClassOf<UlviBase::TYPE_SOCIAL>(), objrt::ClassOf<uint8_t>(),
+         {{"UNKNOWN", 0}, {"FACEBOOK", 1}, {"GAMECENTER", 2}}},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(objrt::FindClass("UlviBase", c.name), c.klass) << c.name;
+        EXPECT_EQ(objrt::FindClass("", c.name), nullptr) << c.name;
+        EXPECT_EQ(c.klass->FullName(), std::string("UlviBase.") + c.name);
+        ASSERT_TRUE(c.klass->isEnum) << c.name;
+        EXPECT_EQ(c.klass->elementClass, c.underlying) << c.name;
+        std::vector<std::pair<std::string, int64_t>> values;
+        for (const objrt::EnumValue& v : c.klass->enumValues)
+            values.emplace_back(v.name, v.value);
+        EXPECT_EQ(values, c.values) << c.name;
     }
 }
 }

@@ -62,7 +62,7 @@ ULVI_ENDPOINT_PATHS(ULVI_DEFINE_PATH)
 
 using namespace objrt::attrs;
 
-OBJRT_REGISTER(UlviBase::ServerType, "", "ServerType")
+OBJRT_REGISTER(UlviBase::ServerType, "UlviBase", "ServerType")
 {
     c.Enum({{"UlviLive", 0}, {"UlviBase", 1}, {"GameServer", 2}});
 }

@@ -679,7 +679,7 @@ OBJRT_REGISTER(UlviBase::AccountType, "", "AccountType")
     c.Enum({{"Noob", 0}, {"Normal", 1}, {"VIP", 2}, {"Ban", 3}, {"Dummy", 4}, {"QA", 5}, {"GM", 6}});
 }
 
-OBJRT_REGISTER(UlviBase::TYPE_SOCIAL, "", "TYPE_SOCIAL")
+OBJRT_REGISTER(UlviBase::TYPE_SOCIAL, "UlviBase", "TYPE_SOCIAL")
 {
     c.Enum({{"UNKNOWN", 0}, {"FACEBOOK", 1}, {"GAMECENTER", 2}});
 }

@@ -205,7 +205,7 @@ Ref<BattleAssetLoadingService::Tasks> PVEAssetLoadingService::generateLoadingTas
         for (int32_t m = 0; mobs && m < mobs->get_Count(); ++m)
         {
             Ref<MobUnit> mob = mobs->get_Item(m);
-            Ref<MUnitData> record = mob ? mob->getMetaUnit() : nullptr;
+            Ref<MUnitData> record = mob ? Ref<MUnitData>(mob->getMetaMobData()) : nullptr;
             if (!record)
                 continue;
             Ref<MobData> mobData = mob->buildUnitData();

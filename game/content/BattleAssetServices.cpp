@@ -186,7 +186,7 @@ Ref<UlviBase::Task> TerrainAssetService::Prepare(Ref<String> name, Ref<String> u
     if (field == 0)
         m_terrainName = name;
     VantaEngine::Debug::Log(String::NewUtf8("---m_terrainName: " + Utf8(name)));
-    VantaEngine::Debug::Log(String::NewUtf8("---url: " + UlviBase::LocalPath::ForLog(Utf8(url))));
+    VantaEngine::Debug::Log(String::NewUtf8("---url: " + Utf8(url)));
     objrt::Coro flow = field == 0 ? LoadTerrain(name, url) : field == 1 ? LoadTerrainPvp(name, url)
                                                                         : LoadTerrainDefault(name, url);
     return objrt::New<UlviBase::Task>(Ref<VantaEngine::RiziBehaviour>(this), Enumerator(std::move(flow)), false);
@@ -267,7 +267,7 @@ Ref<UlviBase::Task> DungeonSelectAssetService::GenerateDungeonSelectLoadingTask(
     Ref<String> url = UlviBase::Service::Get<ResourceService>()->GetAssetPathForObject(record, String::NewUtf8("dp"),
                                                                                       String::NewUtf8("k"));
     ::D::Log(String::NewUtf8("---m_dungeonName: " + Utf8(m_dungeonName)), false);
-    ::D::Log(String::NewUtf8("---url: " + UlviBase::LocalPath::ForLog(Utf8(url))), false);
+    ::D::Log(String::NewUtf8("---url: " + Utf8(url)), false);
     if (!url || url->Length() == 0)
         url = GetDefaultUrl(m_dungeonName);
     return objrt::New<UlviBase::Task>(Ref<VantaEngine::RiziBehaviour>(this), Enumerator(LoadDungeon(m_dungeonName, url)),
@@ -414,21 +414,9 @@ void TextureManager::LoadTexture(Ref<UITexture> widget, Ref<String> url, Ref<Str
     Ref<VantaEngine::Texture> pooled = nullptr;
     const bool inPool = (bundleName && m_dictTexturePersistPool->TryGetValue(bundleName, pooled)) ||
                         (bundleName && m_dictTexturePool->TryGetValue(bundleName, pooled));
-    // A widget that shows the pooled texture already, on the material it made for it (a list
-    // refilled with the same rows), stays as it is: switching it off and on again with the
-    // same texture only made it a new material and rebuilt its panel's geometry. Its older
-    // request no longer fills it.
-    if (inPool && widget && widget->mTexture.Raw() == pooled.Raw() && widget->mMat &&
-        widget->mMat.Raw() == widget->mDynamicMat.Raw() && widget->get_enabled())
-    {
-        if (queued)
-        {
-            queued->m_uiTexture = nullptr;
-            m_pendingByWidget->Remove(WidgetKey(widget));
-        }
-        return;
-    }
-    if (widget)
+    // A destroyed widget counts as none.
+    const bool live = VantaEngine::Object::op_Implicit(widget);
+    if (live)
     {
         if (!defaultTexture)
             widget->set_enabled(false);
@@ -437,7 +425,7 @@ void TextureManager::LoadTexture(Ref<UITexture> widget, Ref<String> url, Ref<Str
     }
     if (inPool)
     {
-        if (widget)
+        if (live)
         {
             widget->set_mainTexture(pooled);
             widget->set_enabled(true);
@@ -447,18 +435,6 @@ void TextureManager::LoadTexture(Ref<UITexture> widget, Ref<String> url, Ref<Str
                 queued->m_uiTexture = nullptr;
                 m_pendingByWidget->Remove(WidgetKey(widget));
             }
-        }
-        return;
-    }
-    // A record that names no picture has nothing to download: the widget keeps the
-    // placeholder (or stays hidden) rather than fetching an empty address.
-    if (IsEmpty(url))
-    {
-        // Nor does the widget's older request fill it later.
-        if (queued)
-        {
-            queued->m_uiTexture = nullptr;
-            m_pendingByWidget->Remove(WidgetKey(widget));
         }
         return;
     }
@@ -500,7 +476,7 @@ objrt::Coro TextureManager::LoadTextureAsset(Ref<TextureLoadInfo> info)
     Ref<VantaEngine::Texture> texture =
         bundle->Load(info->m_bundleName, objrt::TypeOf<VantaEngine::Object>()).As<VantaEngine::Texture>();
     AssetBundleManager::Unload(info->m_url, 0, false);
-    if (widget)
+    if (VantaEngine::Object::op_Implicit(widget))
     {
         widget->set_mainTexture(texture);
         widget->set_enabled(true);

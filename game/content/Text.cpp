@@ -140,4 +140,7 @@ OBJRT_REGISTER(game::Text, "", "Text")
     c.Method("ChangeLanguage", &T::ChangeLanguage, Public);
     c.Method("LoadBasicLocalizedTextFromDisk", &T::LoadBasicLocalizedTextFromDisk, Public);
     c.Method("LoadLocalizedTextFromDisk", &T::LoadLocalizedTextFromDisk, Public);
+    c.Property("Language", &T::get_Language, nullptr, Public);
+    c.Property("LanguageISOFormat", &T::get_LanguageISOFormat, nullptr, Public);
+    c.Method("Size", &T::Size, Public);
 }

@@ -3,7 +3,9 @@
 
 #include "api/Attributes.h"
 #include "api/GameObject.h"
+#include "api/Resources.h"
 #include "api/VantaObject.h"
+#include "api/services/Debug.h"
 #include "game/base/DeploymentSettings.h"
 #include "game/base/GameLoader.h"
 #include "game/plugins/UtilityBinding.h"
@@ -111,6 +113,9 @@ template <class E> const std::string& Name(E value)
 std::string N(uint32_t value) { return std::to_string(value); }
 std::string N(int32_t value) { return std::to_string(value); }
 
+// The client's prefab among the application's resources.
+constexpr const char* kEventAnalyticsClientPrefab = "Persistent/EventAnalyticsClient";
+
 std::string Setting(const char* name) { return Utf8(UlviBase::DeploymentSettings::Get(name)); }
 
 Ref<GamePlayer> Player()
@@ -120,11 +125,13 @@ Ref<GamePlayer> Player()
         objrt::ThrowNullReference("No player state.");
     return player;
 }
-// Level 0 before a player's state is loaded (a shop or screen opened without one).
-int32_t PlayerLevel()
+// The player's level, read before a call sends anything. Without a game loader (a shop
+// or screen opened before the game has loaded) there is none and the call sends
+// nothing; with a loader but no player state it raises the null reference.
+std::optional<int32_t> PlayerLevel()
 {
     if (!UlviBase::GameLoader::S().s_instance)
-        return 0;
+        return std::nullopt;
     return Player()->GetCurrentLevel();
 }
 
@@ -212,14 +219,26 @@ void AnalyticsManager::InitMAT()
 
 void AnalyticsManager::InitFiveRocks()
 {
-    // The client's component is the scene's, or a new object's that carries it.
+    // The client's component is the scene's, or that of an instance of its prefab.
     Ref<EventAnalyticsClient> client = VantaEngine::Object::FindObjectOfType<EventAnalyticsClient>();
     if (!VantaEngine::Object::op_Implicit(client))
     {
-        Ref<VantaEngine::GameObject> host =
-            objrt::New<VantaEngine::GameObject>(System::String::NewUtf8("EventAnalytics"));
-        VantaEngine::Object::DontDestroyOnLoad(host);
-        client = host->AddComponent<EventAnalyticsClient>();
+        Ref<VantaEngine::Object> prefab = VantaEngine::Resources::Load(
+            System::String::NewUtf8(kEventAnalyticsClientPrefab), objrt::TypeOf<VantaEngine::GameObject>());
+        if (!VantaEngine::Object::op_Implicit(prefab))
+        {
+            VantaEngine::Debug::LogError(System::String::NewUtf8(
+                std::string("EventAnalytics prefab not found: ") + kEventAnalyticsClientPrefab));
+            return;
+        }
+        Ref<VantaEngine::GameObject> host = VantaEngine::Object::Instantiate(prefab).As<VantaEngine::GameObject>();
+        client = VantaEngine::Object::op_Implicit(host) ? host->GetComponent<EventAnalyticsClient>() : nullptr;
+        if (!VantaEngine::Object::op_Implicit(client))
+        {
+            VantaEngine::Debug::LogError(System::String::NewUtf8(
+                std::string("EventAnalytics object not found on the instance of ") + kEventAnalyticsClientPrefab));
+            return;
+        }
     }
     EventAnalytics::Settings settings;
     settings.iosAppId = Setting(kEventAnalyticsIosAppId);
@@ -434,7 +453,10 @@ void AnalyticsManager::trackGachaReward(int32_t gachaType, Ref<GachaItem> item, 
 {
     if (!item)
         objrt::ThrowNullReference("No summoned item.");
-    int32_t level = PlayerLevel();
+    const std::optional<int32_t> known = PlayerLevel();
+    if (!known)
+        return;
+    const int32_t level = *known;
     const std::string_view label = GachaLabel(gachaType);
     const KitText type = Cat(Name(static_cast<GachaItemType>(item->get_Type()))), id = Cat(item->get_ID());
     const int32_t quantity = item->get_Quantity();
@@ -500,7 +522,10 @@ void AnalyticsManager::TrackArena(int32_t playerLevel)
 
 void AnalyticsManager::TrackShopEnter(String type)
 {
-    int32_t level = PlayerLevel();
+    const std::optional<int32_t> known = PlayerLevel();
+    if (!known)
+        return;
+    const int32_t level = *known;
     std::string kind = Utf8(type);
     EventAnalytics::TrackEvent("In-Game", "Shop_" + kind, std::string(""), "Level_" + N(level), 1);
     ProfileAnalytics::TrackEvent("In-Game", "Shop_" + kind + "_Level_" + N(level) + "_Enter");
@@ -509,7 +534,10 @@ void AnalyticsManager::TrackShopEnter(String type)
 
 void AnalyticsManager::TrackShopRefresh(String type)
 {
-    int32_t level = PlayerLevel();
+    const std::optional<int32_t> known = PlayerLevel();
+    if (!known)
+        return;
+    const int32_t level = *known;
     std::string kind = Utf8(type);
     EventAnalytics::TrackEvent("In-Game", "Shop_" + kind, "Level_" + N(level), std::string("Refresh"), 1);
     ProfileAnalytics::TrackEvent("In-Game", "Shop_" + kind + "_Level_" + N(level) + "_Refresh");
@@ -550,7 +578,10 @@ void AnalyticsManager::TrackDungeonCompleteWithLevel(String type, String name, i
 
 void AnalyticsManager::TrackGemWithCount(String type, int32_t amount, int32_t count)
 {
-    int32_t level = PlayerLevel();
+    const std::optional<int32_t> known = PlayerLevel();
+    if (!known)
+        return;
+    const int32_t level = *known;
     std::string kind = Utf8(type);
     std::string countPart = count == -1 ? "" : "Count_" + N(count);
     Named("Gem", kind, countPart, "", "Amount", amount, "Player Level", level);
@@ -568,7 +599,10 @@ void AnalyticsManager::TrackDailyLoginClaim(int32_t playerLevel, int32_t loginDa
 
 void AnalyticsManager::TrackAchievementCompleted(AchievementCategory category, uint32_t achievementID)
 {
-    int32_t level = PlayerLevel();
+    const std::optional<int32_t> known = PlayerLevel();
+    if (!known)
+        return;
+    const int32_t level = *known;
     std::string kind = Name(category), id = N(achievementID);
     Named("Achievement", "Completed", "Player Level " + N(level), "Category " + kind, "ID " + id, 1);
     ProfileAnalytics::TrackEvent("Achievement", "Player Level  Category " + kind + " ID " + id, 1);
@@ -577,7 +611,10 @@ void AnalyticsManager::TrackAchievementCompleted(AchievementCategory category, u
 
 void AnalyticsManager::TrackDailyCompleted(AchievementCategory category, uint32_t achievementID)
 {
-    int32_t level = PlayerLevel();
+    const std::optional<int32_t> known = PlayerLevel();
+    if (!known)
+        return;
+    const int32_t level = *known;
     std::string kind = Name(category), id = N(achievementID);
     Named("Daily Achievement", "Completed", "ID " + id, "Player Level " + N(level), "Category " + kind, 1);
     ProfileAnalytics::TrackEvent("Daily Achievement", "ID " + id + " Player Level  Category " + kind, 1);
@@ -586,7 +623,10 @@ void AnalyticsManager::TrackDailyCompleted(AchievementCategory category, uint32_
 
 void AnalyticsManager::TrackNewsRead(int32_t newsID, String title)
 {
-    int32_t level = PlayerLevel();
+    const std::optional<int32_t> known = PlayerLevel();
+    if (!known)
+        return;
+    const int32_t level = *known;
     std::string text = "ID " + N(newsID) + " Title " + Utf8(title) + " Level " + N(level);
     Named("News", "Read", "ID " + N(newsID), "Title " + Utf8(title), "Level " + N(level), 1);
     ProfileAnalytics::TrackEvent("News Read", text, 1);

@@ -98,9 +98,11 @@ bool Keep(const Ref<String>& decoded, const char* what, void (GamePlayer::*store
 namespace
 {
 // A unit of the arena formation as other players' arena readers take it: its save
-// form, with the master id, the stat gains and its equipment's ids as numbers (the
-// save form writes them as text, which the opponent records, read by field type,
-// refuse).
+// form, with the master id, the stat gains and its equipment's ids as numbers. The
+// server hands the formation back as an opponent's squad, which the arena records read
+// into units by public field name and type (unit_id unsigned, the gains doubles); the
+// save form writes those as text, which that reader refuses, so a formation sent in
+// the plain save form would come back as an opponent without units.
 Ref<Dict> ArenaUnitForm(const Ref<Unit>& unit)
 {
     Ref<Dict> form = unit->ToDict();
@@ -161,7 +163,8 @@ bool UpdateService::KeepArenaMain(Ref<String> decoded)
 {
     if (!Keep<PVPData>(decoded, "arena", &GamePlayer::SetPVPData, GameConstant::KEY_PVP_MAIN_DATA))
         return false;
-    // The opponents' names are drawn on their cards: cut where the answer is read.
+    // The opponents' names come from the server's answer and are drawn on their cards:
+    // their length is bounded where the answer is read, as every answer's names are.
     if (Ref<PVPData> arena = Player()->GetPVPData(Text(GameConstant::KEY_PVP_MAIN_DATA)).As<PVPData>())
     {
         UlviBase::ServerText::Reading reading("the arena's opponents");

@@ -63,7 +63,10 @@ public:
     // server time.
     objrt::Coro GetGachaList();
     // Whether the last GetGachaList found no server (no answer, or an HTTP error instead
-    // of a game answer), as against an answer the server gave.
+    // of a game answer), as against an answer the server gave. The one state the service
+    // keeps: the gacha screen reads it so that the first run's summon, finding no server,
+    // offers the connection popup's Retry; the not-available popup it would show instead
+    // has no retry and sends the player home while the tutorial still waits on the summon.
     bool get_GachaListUnanswered() const { return m_gachaListUnanswered; }
     bool m_gachaListUnanswered = false;
     // The same for the event list under "event_main".

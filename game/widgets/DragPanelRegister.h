@@ -65,14 +65,14 @@ template <class T> void ListPanelSteps(objrt::ClassBuilder<T>& c)
     c.Property("currentMomentum", &T::get_currentMomentum, &T::set_currentMomentum, Public);
     if constexpr (requires { &T::get_centeredObject; })
         c.Property("centeredObject", &T::get_centeredObject, nullptr, Public);
-    c.Method("OnEnable", &T::OnEnable, Private);
-    c.Method("OnDisable", &T::OnDisable, Private);
-    c.Method("RestrictWithinBounds", &T::RestrictWithinBounds, Public);
-    c.Method("MoveRelative", &T::MoveRelative, Public);
-    c.Method("MoveAbsolute", &T::MoveAbsolute, Public);
-    c.Method("Press", &T::Press, Public);
-    c.Method("Drag", &T::Drag, Public);
-    c.Method("Scroll", &T::Scroll, Public);
+    c.Method("OnEnable", &T::OnEnable, Private | Virtual);
+    c.Method("OnDisable", &T::OnDisable, Private | Virtual);
+    c.Method("RestrictWithinBounds", &T::RestrictWithinBounds, Public | Virtual);
+    c.Method("MoveRelative", &T::MoveRelative, Public | Virtual);
+    c.Method("MoveAbsolute", &T::MoveAbsolute, Public | Virtual);
+    c.Method("Press", &T::Press, Public | Virtual);
+    c.Method("Drag", &T::Drag, Public | Virtual);
+    c.Method("Scroll", &T::Scroll, Public | Virtual);
 }
 
 // A forwarder's constructor and its Awake, Start and touch messages.

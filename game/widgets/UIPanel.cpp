@@ -631,6 +631,21 @@ void UIPanel::set_clipSoftness(Vector2 value)
     }
 }
 
+void UIPanel::set_debugInfo(DebugInfo value)
+{
+    if (mDebugInfo == value)
+        return;
+    mDebugInfo = value;
+    Ref<BetterList<Ref<UIDrawCall>>> calls = get_drawCalls();
+    for (int32_t i = 0, n = calls->size(); i < n; ++i)
+    {
+        Ref<VE::GameObject> go = calls->get_Item(i)->get_gameObject();
+        WidgetTools::SetActiveSelf(go, false);
+        go->set_hideFlags(value == DebugInfo::Geometry ? static_cast<VE::HideFlags>(12) : VE::HideFlags::HideAndDontSave);
+        WidgetTools::SetActiveSelf(go, true);
+    }
+}
+
 void UIPanel::Refresh()
 {
     Ref<objrt::Array<Ref<UIWidget>>> widgets = get_gameObject()->GetComponentsInChildren<UIWidget>();
@@ -744,7 +759,14 @@ OBJRT_REGISTER(game::UIPanel, "", "UIPanel")
     c.Property("clipRange", &T::get_clipRange, &T::set_clipRange, Public);
     c.Property("clipSoftness", &T::get_clipSoftness, &T::set_clipSoftness, Public);
     c.Property("alpha", &T::get_alpha, &T::set_alpha, Public);
+    c.Property("debugInfo", &T::get_debugInfo, &T::set_debugInfo, Public);
+    c.Property("drawCalls", &T::get_drawCalls, nullptr, Public);
     c.Method("Refresh", &T::Refresh, Public);
+    c.Method("CalculateConstrainOffset", &T::CalculateConstrainOffset, Public);
+    c.Method<bool(objrt::Ref<VantaEngine::Transform>, VantaEngine::Bounds&, bool)>("ConstrainTargetToBounds",
+                                                                                 &T::ConstrainTargetToBounds, Public);
+    c.Method<bool(objrt::Ref<VantaEngine::Transform>, bool)>("ConstrainTargetToBounds", &T::ConstrainTargetToBounds,
+                                                             Public);
     c.Method("Start", &T::Start, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);

@@ -98,6 +98,9 @@ public:
     float get_alpha() { return mAlpha; }
     void set_alpha(float value);
     DebugInfo get_debugInfo() { return mDebugInfo; }
+    // A new value re-flags every draw call object: kept from saving and editing but
+    // shown for Geometry, hidden and unsaved otherwise.
+    void set_debugInfo(DebugInfo value);
     bool get_changedLastFrame() { return mChangedLastFrame; }
     objrt::Ref<BetterList<objrt::Ref<UIWidget>>> get_widgets() { return mWidgets; }
     objrt::Ref<BetterList<objrt::Ref<UIDrawCall>>> get_drawCalls();

@@ -6,6 +6,11 @@
 
 #include "api/services/Time.h"
 #include "objrt/gc.h"
+#include "objrt/box.h"
+#include "objrt/reflection.h"
+#include "runtime/objects/Object.h"
+#include "runtime/objects/ScriptingHandles.h"
+#include "runtime/scripting/ScriptingTypes.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -288,5 +293,61 @@ TEST_F(UIPanelTest, DisablingDropsDrawCallsAndKeepsTheWidgets)
     Frames(1);
     EXPECT_EQ(m_Panel->get_drawCalls()->size(), 2);
     EXPECT_TRUE(VE::GameObject::Find(String::NewUtf8("_UIDrawCall [B]")));
+}
+}
+
+namespace widgets_test
+{
+// The debug view reached the way a script sets it: through the registered property.
+// A new value re-flags every draw call object (12 for Geometry, 13 otherwise) and
+// leaves it active; the same value again touches nothing.
+class UIPanelDebugInfoTest : public UIPanelTest
+{
+};
+
+TEST_F(UIPanelDebugInfoTest, SetThroughThePropertyReflagsTheDrawCallObjects)
+{
+    AddSprite("a", m_AtlasA, Vector3(0, 0, 0));
+    AddSprite("b", m_AtlasB, Vector3(20, 0, 0));
+    Frames(1);
+    ASSERT_EQ(m_Panel->get_drawCalls()->size(), 2);
+    const objrt::PropertyInfo* property =
+        objrt::reflection::FindPropertyInHierarchy(UIPanel::StaticClass(), "debugInfo");
+    ASSERT_TRUE(property && property->getter && property->setter);
+    EXPECT_EQ(property->type.klass, objrt::ClassOf<UIPanel::DebugInfo>());
+    auto set = [&](UIPanel::DebugInfo value) {
+        Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = objrt::Box(value);
+        objrt::reflection::Invoke(property->setter, m_Panel.Raw(), args->Object());
+    };
+    auto flags = [](const Ref<UIDrawCall>& dc) {
+        auto* native = static_cast<::Object*>(
+            ScriptingObjectGetCachedPtr(ToEngineScriptingObject(dc->get_gameObject().Raw())));
+        return native ? native->GetHideFlags() : -1;
+    };
+    const struct
+    {
+        UIPanel::DebugInfo value;
+        int hideFlags;
+    } cases[] = {{UIPanel::DebugInfo::Geometry, 12}, {UIPanel::DebugInfo::None, 13}, {UIPanel::DebugInfo::Geometry, 12},
+                 {UIPanel::DebugInfo::Gizmos, 13}};
+    for (const auto& c : cases)
+    {
+        set(c.value);
+        EXPECT_EQ(m_Panel->get_debugInfo(), c.value);
+        Ref<System::Object> read(objrt::reflection::Invoke(property->getter, m_Panel.Raw(), nullptr));
+        EXPECT_EQ(objrt::Unbox<UIPanel::DebugInfo>(read), c.value);
+        for (int32_t i = 0; i < m_Panel->get_drawCalls()->size(); ++i)
+        {
+            Ref<UIDrawCall> dc = m_Panel->get_drawCalls()->get_Item(i);
+            EXPECT_EQ(flags(dc), c.hideFlags) << static_cast<int>(c.value);
+            EXPECT_TRUE(dc->get_gameObject()->get_activeSelf());
+        }
+    }
+    // The same value again leaves the flags as they are, even where they were changed since.
+    Ref<UIDrawCall> first = m_Panel->get_drawCalls()->get_Item(0);
+    first->get_gameObject()->set_hideFlags(VE::HideFlags::None);
+    set(UIPanel::DebugInfo::Gizmos);
+    EXPECT_EQ(flags(first), 0);
 }
 }

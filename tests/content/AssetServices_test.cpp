@@ -10,6 +10,7 @@
 #include "game/battle/data/MorvaUtility.h"
 #include "game/content/BannerAssetService.h"
 #include "game/content/BattleAssetServices.h"
+#include "game/widgets/UIPanel.h"
 #include "game/content/SoundAssetService.h"
 #include "game/content/UnitAssetService.h"
 #include "game/data/meta/GameConstant.h"
@@ -298,9 +299,8 @@ TEST_F(AssetServicesTest, ABattleWithoutBattleDataFightsOnTheArenaTerrain)
     vanta::test::LogCapture log;
     Ref<UlviBase::Task> task = terrains->GenerateTerrainLoadingTask();
     EXPECT_EQ(objrt::ToUtf8(terrains->get_TerrainName()), "Arena_Map");
-    // The console names the terrain from the bundle's folder, not the machine's path.
-    EXPECT_EQ(Count(log, "---url: " + UlviBase::LocalPath::ForLog(StreamingUrl() + "Terrains/Arena_Map")), 1);
-    EXPECT_EQ(log.Find(StreamingUrl()), nullptr);
+    // The console names the terrain's address itself.
+    EXPECT_EQ(Count(log, "---url: " + StreamingUrl() + "Terrains/Arena_Map"), 1);
     EXPECT_FALSE(task->get_Running()) << "created unstarted";
     ASSERT_TRUE(RunTask(task));
     EXPECT_EQ(NameOf(terrains->GetTerrainPrefab()), "Arena_Map");
@@ -360,10 +360,10 @@ TEST_F(AssetServicesTest, TheTextureManagerStartsOneQueuedLoadPerFrameAndKeepsIt
     EXPECT_EQ(textures->m_loadingQueue->get_Count(), 0);
     textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, S(CacheUrl() + "t2"), S("t2"), false), nullptr);
     EXPECT_EQ(textures->m_loadingQueue->get_Count(), 1);
-    // A record without a picture names no address: nothing is queued.
+    // A record without a picture is queued all the same; its load fails.
     textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, S(""), S("t110"), false), nullptr);
     textures->LoadTexture(objrt::New<game::TextureLoadInfo>(nullptr, nullptr, S("t110"), false), nullptr);
-    EXPECT_EQ(textures->m_loadingQueue->get_Count(), 1);
+    EXPECT_EQ(textures->m_loadingQueue->get_Count(), 3);
 }
 
 TEST_F(AssetServicesTest, TheLoadingScreenIsAWeightedChoiceAmongEntriesWhoseArtIsPresent)
@@ -539,7 +539,7 @@ TEST_F(BannerTest, ANameWithoutANumberIsVersionZeroAndTwoCallsStartTwoDownloads)
     EXPECT_EQ(Service()->GetLocalAssetVersion(S("c")), 0);
 }
 
-TEST_F(BannerTest, AWidgetAskedAgainForThePooledTextureItShowsIsLeftAsItIs)
+TEST_F(BannerTest, AWidgetAskedAgainForThePooledTextureItShowsShowsItAgain)
 {
     Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
     textures->UnloadAll();
@@ -553,13 +553,10 @@ TEST_F(BannerTest, AWidgetAskedAgainForThePooledTextureItShowsIsLeftAsItIs)
     ASSERT_TRUE(widget->get_enabled());
     Ref<VantaEngine::Material> material = widget->get_material();
     ASSERT_TRUE(material);
-    // The same texture again (a list refilled with the same rows): the widget keeps its
-    // material and is not switched off and on.
-    widget->mChanged = false;
+    // The same texture again (a list refilled with the same rows): switched off, then shown
+    // again from the pool.
     textures->LoadTexture(widget, S(CacheUrl() + "p1"), S("p1"), false, nullptr);
     EXPECT_TRUE(widget->get_enabled());
-    EXPECT_TRUE(objrt::ReferenceEquals(widget->mMat, material));
-    EXPECT_FALSE(widget->mChanged);
     EXPECT_TRUE(objrt::ReferenceEquals(widget->get_mainTexture(), pooled));
     // Another pooled texture, and the same one on a widget switched off, are shown.
     textures->LoadTexture(widget, S(CacheUrl() + "p2"), S("p2"), false, nullptr);
@@ -621,5 +618,91 @@ TEST_F(BannerTest, AWidgetKeepsTheLastTextureItAskedForWhileAnOlderOneStillLoads
     Step();
     EXPECT_TRUE(widget->get_enabled());
     EXPECT_EQ(textures->m_pendingByWidget->get_Count(), 0);
+}
+}
+
+namespace
+{
+class TextureRequestTest : public BannerTest
+{
+protected:
+    // A texture widget under a panel, so its refills can be seen.
+    Ref<game::UITexture> PanelWidget()
+    {
+        Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(S("Root"));
+        Ref<VantaEngine::GameObject> panel = objrt::New<VantaEngine::GameObject>(S("Panel"));
+        panel->get_transform()->set_parent(root->get_transform());
+        panel->AddComponent<game::UIPanel>();
+        Ref<game::UITexture> widget = Widget();
+        widget->get_transform()->set_parent(panel->get_transform());
+        return widget;
+    }
+};
+
+// Every request runs the whole request: a widget already showing the pooled texture is
+// given the placeholder first and then the pooled texture again; a request without an
+// address is queued and its load fails, leaving the widget on its placeholder.
+TEST_F(TextureRequestTest, EveryRequestShowsThePlaceholderFirstAndAnEmptyAddressIsQueued)
+{
+    Ref<game::TextureManager> textures = game::TextureManager::get_Instance();
+    textures->UnloadAll();
+    Ref<VantaEngine::Texture> pooled = objrt::New<VantaEngine::Texture2D>(1, 1);
+    Ref<VantaEngine::Texture> placeholder = objrt::New<VantaEngine::Texture2D>(1, 1);
+    textures->m_dictTexturePool->set_Item(S("p1"), pooled);
+    Ref<game::UITexture> widget = PanelWidget();
+    textures->LoadTexture(widget, S(CacheUrl() + "p1"), S("p1"), false, nullptr);
+    Step();
+    ASSERT_TRUE(objrt::ReferenceEquals(widget->get_mainTexture(), pooled));
+    Step();
+    Ref<game::UIPanel> panel = widget->mPanel;
+    ASSERT_TRUE(panel);
+    auto nodeOf = [&] {
+        Ref<game::UINode> found = nullptr;
+        panel->mChildren->TryGetValue(widget->get_cachedTransform()->GetInstanceID(), found);
+        return found;
+    };
+    Ref<game::UINode> node = nodeOf();
+    ASSERT_TRUE(node);
+    textures->LoadTexture(widget, S(CacheUrl() + "p1"), S("p1"), false, nullptr);
+    // Switched off and filled again: the panel took the widget out and in again.
+    EXPECT_FALSE(objrt::ReferenceEquals(nodeOf(), node));
+    Step();
+    EXPECT_TRUE(nodeOf());
+    EXPECT_TRUE(widget->get_enabled());
+    EXPECT_TRUE(objrt::ReferenceEquals(widget->get_mainTexture(), pooled));
+
+    // No address: queued, loaded and failed; the placeholder stays.
+    Ref<game::UITexture> empty = Widget();
+    for (Ref<String> url : {S(""), Ref<String>(nullptr)})
+    {
+        textures->LoadTexture(empty, url, S("none"), false, placeholder);
+        EXPECT_EQ(textures->m_loadingQueue->get_Count(), 1);
+        ASSERT_TRUE(StepUntil([&] {
+            return textures->m_loadingQueue->get_Count() == 0 && textures->m_pendingByWidget->get_Count() == 0;
+        }));
+        Step();
+        EXPECT_TRUE(objrt::ReferenceEquals(empty->get_mainTexture(), placeholder));
+        EXPECT_FALSE(textures->m_dictTexturePool->ContainsKey(S("none")));
+    }
+}
+}
+
+namespace
+{
+class TerrainUrlLineTest : public AssetServicesTest
+{
+};
+
+// The terrain's loading task names its address on the console as it is.
+TEST_F(TerrainUrlLineTest, TheTerrainsAddressIsLoggedAsItIs)
+{
+    Serve("raw/Terrains/Arena_Map", content_test::PrefabBundle("Arena_Map"));
+    Ref<game::TerrainAssetService> terrains = Get<game::TerrainAssetService>();
+    vanta::test::LogCapture log;
+    Ref<UlviBase::Task> task = terrains->GenerateTerrainLoadingTask();
+    EXPECT_EQ(Count(log, "---m_terrainName: Arena_Map"), 1);
+    EXPECT_EQ(Count(log, "---url: " + StreamingUrl() + "Terrains/Arena_Map"), 1);
+    ASSERT_TRUE(RunTask(task));
+    terrains->OnDestroy();
 }
 }

@@ -11,6 +11,7 @@
 #include "game/tests/AnalyticsTestSupport.h"
 #include "game/online/FacebookHelper.h"
 #include "objrt/box.h"
+#include "objrt/reflection.h"
 
 #include <algorithm>
 #include <set>
@@ -523,5 +524,78 @@ TEST_F(SocialTest, GiftsEnterTheStateByTheirExactType)
     many->AddRewardsInGameState();
     EXPECT_TRUE(p->IsInboxClaimed(false, 6));
     EXPECT_EQ(Logged("UiLayers/General_InfoPopup"), 2);
+}
+}
+
+namespace
+{
+class SocialAllyElementTest : public SocialTest
+{
+};
+
+// The element form of the ally choice matches the element of each leader's master unit
+// record (getMetaUnit), not the playable-unit record's own element.
+TEST_F(SocialAllyElementTest, ALeaderMatchesByItsMasterUnitsElement)
+{
+    // 3901 and 3902 swap their elements between the two tables.
+    Manager()->PopulateTable(S("unit_data"), Table(R"({"data": {
+        "3901": {"_id": 3901, "el": 5, "br": 1}, "3902": {"_id": 3902, "el": 6, "br": 1}}, "key": "1"})"));
+    Manager()->PopulateTable(S("unit_stats"), Table(R"({"data": {
+        "3901": {"_id": 3901, "ue": 6, "rt": 1}, "3902": {"_id": 3902, "ue": 5, "rt": 1}}, "key": "1"})"));
+    ASSERT_TRUE(Player()->AddFriend(Someone("water", 3901)));
+    ASSERT_TRUE(Player()->AddFriend(Someone("fire", 3902)));
+    Social()->AddStranger(Someone("stranger-water", 3901));
+    struct Case
+    {
+        game::ELEMENT_TYPE element;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {{game::ELEMENT_TYPE::WATER, {"water", "stranger-water"}},
+                          {game::ELEMENT_TYPE::FIRE, {"fire"}},
+                          {game::ELEMENT_TYPE::EARTH, {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Keys(Player()->getAllies(c.element, false)), c.keys) << static_cast<int>(c.element);
+}
+
+// The operations the friend synchronisation and the screens reach by name.
+TEST_F(SocialAllyElementTest, FriendOperationsAreRegisteredByName)
+{
+    const objrt::ClassInfo* klass = SocialData::StaticClass();
+    const struct
+    {
+        const char* name;
+        int params;
+    } methods[] = {{"createBots", 0},          {"getDefaultUnit", 0},       {"createUnit", 1},
+                   {"getRandomLoginTime", 0},  {"getAllies", 0},            {"getAllies", 2},
+                   {"GetUpdatedFriendIDs", 2}, {"AddFriend", 2},            {"AddStrangerAsFriend", 1},
+                   {"AddBotAsFriend", 1},      {"DeleteFriend", 1},         {"AddFriendRequest", 1},
+                   {"RejectAllFriendRequests", 0}, {"clearStrangers", 0},   {"AddStranger", 1},
+                   {"UpdateFriendsFromServer", 1}};
+    for (const auto& m : methods)
+        EXPECT_NE(objrt::reflection::FindMethod(klass, m.name, m.params), nullptr) << m.name << "/" << m.params;
+    // Both overloads of accepting and rejecting a request: by key and by request.
+    for (const char* name : {"AcceptFriendRequest", "RejectFriendRequest"})
+    {
+        std::set<const objrt::ClassInfo*> taken;
+        for (const objrt::MethodInfo* m : klass->methods)
+            if (m->name == name && m->ParamCount() == 1)
+                taken.insert(m->params[0].type.klass);
+        EXPECT_EQ(taken, (std::set<const objrt::ClassInfo*>{System::String::StaticClass(), FriendRequest::StaticClass()}))
+            << name;
+    }
+    // The out-lists of the keys to send are by reference.
+    const objrt::MethodInfo* updated = objrt::reflection::FindMethod(klass, "GetUpdatedFriendIDs", 2);
+    ASSERT_NE(updated, nullptr);
+    EXPECT_TRUE(updated->params[0].type.byRef);
+    EXPECT_TRUE(updated->params[1].type.byRef);
+    // Called by name, the element form gives what the call in code gives.
+    const objrt::MethodInfo* allies = objrt::reflection::FindMethod(klass, "getAllies", 2);
+    ASSERT_NE(allies, nullptr);
+    Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(2);
+    (*args)[0] = objrt::Box(game::ELEMENT_TYPE::NONE);
+    (*args)[1] = objrt::Box(true);
+    Ref<game::SocialPlayerList> list =
+        Ref<System::Object>(objrt::reflection::Invoke(allies, Social().Raw(), args->Object())).As<game::SocialPlayerList>();
+    EXPECT_EQ(Keys(list), Keys(Social()->getAllies(game::ELEMENT_TYPE::NONE, true)));
 }
 }

@@ -2,10 +2,20 @@
 // panel gets, the ring's one move a frame each way, the doubled threshold of a loop
 // and the pools of short or empty data.
 #include "game/ui/MXDraggablePanel.h"
+#include "game/ui/MXList.h"
+#include "game/ui/lists/BaseDynamicSizeList.h"
+#include "game/ui/lists/BaseScrollList.h"
 #include "game/ui/lists/BaseUIList.h"
+#include "game/ui/lists/DList.h"
+#include "game/ui/lists/DraggablePanel.h"
+#include "game/ui/lists/ExpandableItemList.h"
+#include "game/ui/lists/UIExpandList.h"
+#include "game/ui/lists/UIObjectList.h"
+#include "objrt/reflection.h"
 #include "tests/lists/ListsTestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -97,5 +107,72 @@ TEST_F(BaseUIListTest, NoRowsBuildNothingOrOneLoopingItem)
     ASSERT_TRUE(Child("0"));
     EXPECT_EQ(IndexOf("0"), 0);
     Frame(2);
+}
+}
+
+
+namespace
+{
+class BaseUIListCountsTest : public BaseUIListTest
+{
+};
+
+// The counts are used as given: a negative data count builds no item, in a loop too,
+// and sizes the simulated list by it.
+TEST_F(BaseUIListCountsTest, ANegativeDataCountIsUsedAsGiven)
+{
+    m_List->CreateList(4, -3, 0, ListType::Vertical, true);
+    EXPECT_EQ(m_List->m_dataCount, -3);
+    EXPECT_FALSE(Child("0")) << "the smaller count, one more in a loop, is still below one";
+    EXPECT_FLOAT_EQ(m_Drag->m_ListSize, -300.0f);
+    m_List->CreateList(4, -3, 0, ListType::Vertical, false);
+    EXPECT_FALSE(Child("0"));
+    Frame(2);
+}
+
+// The lists' and their items' overridable steps are registered as virtual, so that a
+// call through the base's method reaches a derived list's own; the ring list's
+// UpdateList is protected.
+TEST_F(BaseUIListCountsTest, TheListsOverridableStepsAreRegisteredVirtual)
+{
+    const struct
+    {
+        objrt::ClassInfo* klass;
+        std::vector<const char*> names;
+    } cases[] = {
+        {MXDraggablePanel::StaticClass(),
+         {"OnEnable", "OnDisable", "RestrictWithinBounds", "MoveRelative", "MoveAbsolute", "Press", "Drag", "Scroll"}},
+        {game::DraggablePanel::StaticClass(),
+         {"OnEnable", "OnDisable", "RestrictWithinBounds", "MoveRelative", "MoveAbsolute", "Press", "Drag", "Scroll"}},
+        {BaseUIList::StaticClass(), {"Init", "RefreshListContent", "UpdateList"}},
+        {BaseUIListItem::StaticClass(), {"SetData", "InitItem", "UpdateItem"}},
+        {game::BaseDynamicSizeList::StaticClass(), {"Init", "RefreshListContent", "UpdateList"}},
+        {game::BaseDynamicSizeListItem::StaticClass(), {"SetData", "InitItem", "UpdateItem"}},
+        {game::UIExpandListItem::StaticClass(), {"ExpandItemCoroutine", "CloseItemCoroutine"}},
+        {game::ExpandableListItem::StaticClass(), {"ExpandItemCoroutine", "CloseItemCoroutine"}},
+        {game::MXList::StaticClass(), {"RefreshList", "Init", "RefreshListContent", "SwitchItemTemplate"}},
+        {game::MXListItem::StaticClass(),
+         {"GetIndex", "SetData", "InitItem", "UpdateItem", "UpdateClippingRange", "UpdateTransformPos", "LateUpdate"}},
+        {game::BaseScrollList::StaticClass(), {"RefreshList", "Init", "RefreshListContent", "SwitchItemTemplate"}},
+        {game::BaseListItem::StaticClass(),
+         {"GetIndex", "SetData", "InitItem", "UpdateItem", "UpdateClippingRange", "UpdateTransformPos", "LateUpdate"}},
+        {game::DListItem::StaticClass(),
+         {"GetIndex", "SetData", "InitItem", "UpdateItem", "UpdateClippingRange", "UpdateTransformPos", "LateUpdate"}},
+        {game::UIObjectList::StaticClass(),
+         {"InitializeList", "Init", "RefreshListContent", "SwitchItemTemplate", "ScrollToEnd", "GetRowCount"}},
+        {game::UIObjectListItem::StaticClass(), {"OnEnable", "OnDisable", "InitItem", "SetData", "UpdateItem"}},
+    };
+    for (const auto& c : cases)
+        for (const char* name : c.names)
+        {
+            const objrt::MethodInfo* method =
+                objrt::reflection::FindMethod(c.klass, name, -1, objrt::reflection::kDeclaredOnly);
+            ASSERT_NE(method, nullptr) << c.klass->FullName() << "." << name;
+            EXPECT_TRUE(method->IsVirtual()) << c.klass->FullName() << "." << name;
+        }
+    const objrt::MethodInfo* update =
+        objrt::reflection::FindMethod(BaseUIList::StaticClass(), "UpdateList", 0, objrt::reflection::kDeclaredOnly);
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->attrs & objrt::attrs::AccessMask, objrt::attrs::Family);
 }
 }

@@ -443,7 +443,9 @@ TEST_F(CatalogueTest, EveryMemberOpensItsLayerAndInitialisesItsHandler)
         std::vector<std::string> expected;
         if (member.view)
             expected.push_back(std::string("trackViewCount ") + member.view);
-        if (member.shop)
+        // A shop's entry is reported with the player's level: before the game has loaded
+        // (no game loader, as here) the report sends nothing.
+        if (member.shop && UlviBase::GameLoader::S().s_instance)
             expected.push_back(std::string("TrackShopEnter ") + member.shop);
         EXPECT_EQ(recorded, expected);
         EXPECT_EQ(Texts(PopupService::S().handlerCalls), member.calls);

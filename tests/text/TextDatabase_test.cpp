@@ -8,6 +8,8 @@
 #include "game/content/LocalizationConstant.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/Text.h"
+#include "objrt/box.h"
+#include "objrt/reflection.h"
 #include "plat/profile.h"
 
 namespace text_test
@@ -217,6 +219,38 @@ TEST(TextKeys, TheConstantsNameTheDatabasesKeys)
     EXPECT_STREQ(game::LocalizationConstant::START_TEXT, "ENTER_TEXT");
     EXPECT_STREQ(game::LocalizationConstant::ARE_YOU_SURE_TEXT, "CONFIM_TEXT");
     EXPECT_STREQ(game::LocalizationConstant::CHOOSE_CONFIRM_MSG_TEXT, "CHOOSE_CONFIRM_MSG {0} ? ");
+}
+}
+}
+
+namespace text_test
+{
+namespace
+{
+class TextPropertiesTest : public TextFixture
+{
+};
+
+// Script code reads the basic table's language, its ISO code and its size by name.
+TEST_F(TextPropertiesTest, LanguageCodeAndSizeAreReadByName)
+{
+    game::Text::LoadLocalizedText(S("id^key^note^ENGLISH^SPANISH\n1^HOME_TEXT^-^Home^Casa\n"));
+    game::Text::ChangeLanguage(S("SPANISH"));
+    const objrt::ClassInfo* klass = objrt::ClassOf<game::Text>();
+    const objrt::PropertyInfo* language = objrt::reflection::FindPropertyInHierarchy(klass, "Language");
+    const objrt::PropertyInfo* iso = objrt::reflection::FindPropertyInHierarchy(klass, "LanguageISOFormat");
+    const objrt::MethodInfo* size = objrt::reflection::FindMethod(klass, "Size", 0);
+    ASSERT_TRUE(language && language->getter && !language->setter);
+    ASSERT_TRUE(iso && iso->getter && !iso->setter);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(language->getter->ret.klass, objrt::ClassOf<game::Language>());
+    EXPECT_EQ(objrt::Unbox<game::Language>(Ref<System::Object>(objrt::reflection::Invoke(language->getter, nullptr, nullptr))),
+              game::Language::SPANISH);
+    EXPECT_EQ(Text(Ref<System::Object>(objrt::reflection::Invoke(iso->getter, nullptr, nullptr)).As<System::String>()),
+              "es");
+    EXPECT_EQ(objrt::Unbox<int32_t>(Ref<System::Object>(objrt::reflection::Invoke(size, nullptr, nullptr))),
+              game::Text::Size());
+    game::Text::ChangeLanguage(S("ENGLISH"));
 }
 }
 }

@@ -15,6 +15,11 @@
 #include "game/online/EventAnalyticsClient.h"
 #include "game/plugins/UtilityBinding.h"
 #include "plat/analytics.h"
+#include "runtime/assets/ResourceManager.h"
+#include "runtime/objects/ManagerSlots.h"
+#include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "runtime/core/files/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -378,6 +383,8 @@ TEST_F(AnalyticsManagerTest, PlayerLevelWithoutArgumentsAtLevelSeven)
 
 TEST_F(AnalyticsManagerTest, SetUpPassesTheDeploymentSettingsToTheKits)
 {
+    // The event client's component as the scene carries it.
+    objrt::New<VantaEngine::GameObject>(String::NewUtf8("EventAnalytics"))->AddComponent<game::EventAnalyticsClient>();
     AnalyticsManager::Init();
     const auto& calls = plat::RecordedKitCalls();
     std::vector<std::string> operations;
@@ -409,5 +416,118 @@ TEST_F(AnalyticsManagerTest, OperationsNeedingThePlayerFailBeforeSendingAnything
         EXPECT_TRUE(plat::RecordedKitCalls().empty());
     }
     UlviBase::GameLoader::get_Instance()->get_GameStateManager()->set_GamePlayer(Player());
+}
+}
+
+namespace
+{
+class AnalyticsClientSetUpTest : public AnalyticsManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallAssetLoadingBindings();
+        AnalyticsManagerTest::SetUp();
+        m_Resources = static_cast<ResourceManager*>(
+            Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInSlot(kResourceManagerSlot, m_Resources);
+    }
+    ResourceManager* m_Resources = nullptr;
+    // The client's prefab among the resources: an inactive root, with the client's
+    // component or without it.
+    static Ref<game::EventAnalyticsClient> StorePrefab(bool withClient)
+    {
+        Ref<VantaEngine::GameObject> root = objrt::New<VantaEngine::GameObject>(String::NewUtf8("EventAnalyticsClient"));
+        Ref<game::EventAnalyticsClient> client =
+            withClient ? root->AddComponent<game::EventAnalyticsClient>() : Ref<game::EventAnalyticsClient>();
+        root->SetActive(false);
+        EXPECT_NE(GetResourceManager(), nullptr);
+        GetResourceManager()->m_Container.emplace(
+            "persistent/eventanalyticsclient", PPtr<Object>(Object::FindByInstanceID(root->GetInstanceID())));
+        return client;
+    }
+    void TearDown() override
+    {
+        SetManagerInSlot(kResourceManagerSlot, nullptr);
+        DestroyObjectNow(m_Resources);
+        AnalyticsManagerTest::TearDown();
+    }
+    static bool Configured()
+    {
+        for (const KitCall& c : plat::RecordedKitCalls())
+            if (c.kit == "Event" && c.operation == "Configure")
+                return true;
+        return false;
+    }
+    // The first line of each error logged (its trace follows).
+    static std::vector<std::string> Errors(const vanta::test::LogCapture& log)
+    {
+        std::vector<std::string> lines;
+        for (const std::string& text : log.Texts(kLogError | kLogScriptingError))
+            lines.push_back(text.substr(0, text.find('\n')));
+        return lines;
+    }
+};
+
+// Without the client in the scene, its prefab is instantiated and its component set up;
+// a missing prefab or a prefab without the component is an error line and no set-up.
+TEST_F(AnalyticsClientSetUpTest, WithoutASceneClientThePrefabIsInstantiated)
+{
+    {
+        vanta::test::LogCapture log;
+        AnalyticsManager::Init();
+        EXPECT_EQ(Errors(log), std::vector<std::string>{"EventAnalytics prefab not found: Persistent/EventAnalyticsClient"});
+        EXPECT_FALSE(Configured());
+        EXPECT_FALSE(VantaEngine::Object::op_Implicit(VantaEngine::Object::FindObjectOfType<game::EventAnalyticsClient>()));
+        // The kits after the client are set up all the same.
+        EXPECT_EQ(plat::RecordedKitCalls().back().operation, "EnableLogging");
+    }
+    plat::ClearRecordedKitCalls();
+    {
+        StorePrefab(false);
+        vanta::test::LogCapture log;
+        AnalyticsManager::Init();
+        EXPECT_EQ(Errors(log), std::vector<std::string>{
+                                   "EventAnalytics object not found on the instance of Persistent/EventAnalyticsClient"});
+        EXPECT_FALSE(Configured());
+        GetResourceManager()->m_Container.erase("persistent/eventanalyticsclient");
+    }
+    plat::ClearRecordedKitCalls();
+    {
+        Ref<game::EventAnalyticsClient> stored = StorePrefab(true);
+        vanta::test::LogCapture log;
+        AnalyticsManager::Init();
+        EXPECT_TRUE(Errors(log).empty()) << Errors(log).front();
+        EXPECT_TRUE(Configured());
+        // The client set up is the instance's: the stored prefab stays as it was.
+        EXPECT_FALSE(stored->m_configured);
+    }
+}
+
+// Before the game has loaded (no game loader) the calls that report the player's level
+// send nothing and raise nothing.
+TEST_F(AnalyticsClientSetUpTest, LevelCallsSendNothingWithoutAGameLoader)
+{
+    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::S().s_instance;
+    UlviBase::GameLoader::set_Instance(nullptr);
+    Ref<game::GachaItem> item = objrt::New<game::GachaItem>();
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"trackGachaReward", [item] { AnalyticsManager::trackGachaReward(2, item, String::NewUtf8("g")); }},
+        {"TrackShopEnter", [] { AnalyticsManager::TrackShopEnter(String::NewUtf8("Gems")); }},
+        {"TrackShopRefresh", [] { AnalyticsManager::TrackShopRefresh(String::NewUtf8("Gems")); }},
+        {"TrackGemWithCount", [] { AnalyticsManager::TrackGemWithCount(String::NewUtf8("Refill"), 5, 1); }},
+        {"TrackAchievementCompleted",
+         [] { AnalyticsManager::TrackAchievementCompleted(static_cast<game::AchievementCategory>(0), 3); }},
+        {"TrackDailyCompleted",
+         [] { AnalyticsManager::TrackDailyCompleted(static_cast<game::AchievementCategory>(0), 3); }},
+        {"TrackNewsRead", [] { AnalyticsManager::TrackNewsRead(4, String::NewUtf8("News")); }},
+    };
+    for (const auto& [name, run] : calls)
+    {
+        plat::ClearRecordedKitCalls();
+        EXPECT_FALSE(record_test::Raises<System::NullReferenceException>(run)) << name;
+        EXPECT_TRUE(plat::RecordedKitCalls().empty()) << name << "\n" << Describe(plat::RecordedKitCalls());
+    }
+    UlviBase::GameLoader::set_Instance(loader);
 }
 }

@@ -288,3 +288,49 @@ OBJRT_REGISTER(game_test::RecordingMetaManager, "", "RecordingMetaManager")
     c.Field("answer", &T::answer);
     c.Ctor<void()>(&T::ctor);
 }
+
+namespace game_test
+{
+namespace
+{
+class ArenaUnitFormTest : public UpdateServiceTest
+{
+};
+
+// The formation the arena update sends comes back to other players as an opponent's
+// squad, read into units by field name and type: its units arrive whole. The plain save
+// form of the same units (the master id and the gains as text) is refused there.
+TEST_F(ArenaUnitFormTest, TheSentFormationIsReadBackAsAnOpponentsSquad)
+{
+    ArenaSquad();
+    Ref<UlviBase::Dict> formation = UpdateService::ArenaFormation(Player());
+    auto opponent = [](const Ref<UlviBase::Dict>& sent) {
+        return UlviBase::Json::Read<game::PVPOpponent>(R"({"name": "rook", "opponent_formation": )" +
+                                                       objrt::ToUtf8(UlviBase::Json::Serialize(sent)) + "}");
+    };
+    Ref<game::PVPOpponent> read = opponent(formation);
+    ASSERT_TRUE(read);
+    Ref<game::ArenaUnits> units = read->GetFormationUnit();
+    ASSERT_TRUE(units);
+    ASSERT_EQ(units->get_Count(), 6);
+    std::vector<uint32_t> kinds;
+    for (int32_t i = 0; i < units->get_Count(); ++i)
+        kinds.push_back(units->get_Item(i) ? units->get_Item(i)->unit_id : 0u);
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{11, 0, 12, 0, 0, 13}));
+
+    // The same units in their save form.
+    Ref<game::GamePlayer::UnitList> squad = Player()->GetPVPFormation(Player()->pvp_curr_formation_id);
+    ASSERT_TRUE(squad);
+    auto plain = objrt::New<System::Collections::Generic::List<Ref<System::Object>>>();
+    for (int32_t i = 0; i < squad->get_Count(); ++i)
+        plain->Add(squad->get_Item(i) ? Ref<System::Object>(squad->get_Item(i)->ToDict()) : Ref<System::Object>());
+    formation->set_Item(String::NewUtf8("current_formation_units"), plain);
+    Ref<game::PVPOpponent> refused = opponent(formation);
+    Ref<game::ArenaUnits> none = refused ? refused->GetFormationUnit() : nullptr;
+    bool anyUnit = false;
+    for (int32_t i = 0; none && i < none->get_Count(); ++i)
+        anyUnit |= none->get_Item(i) && none->get_Item(i)->unit_id != 0;
+    EXPECT_FALSE(anyUnit);
+}
+}
+}

@@ -6,6 +6,7 @@
 #include "api/services/Application.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/RecordForm.h"
+#include "game/data/records/BuildingRecords.h"
 #include "game/data/records/ComboRecords.h"
 #include "game/data/records/DungeonRecords.h"
 #include "game/data/records/LoadingScreenRecords.h"
@@ -678,6 +679,10 @@ OBJRT_REGISTER(game::GamePlayer, "", "GamePlayer")
     c.Method("AddGold", &T::AddGold, Public);
     c.Method("DeductGold", &T::DeductGold, Public);
     c.Method("GetCurrentFriendLimit", &T::GetCurrentFriendLimit, Public);
+    c.Method("GetResourceBuilding", &T::GetResourceBuilding, Public);
+    c.Method("GetCraftingBuilding", &T::GetCraftingBuilding, Public);
+    c.Method("IsBuildingTapable", &T::IsBuildingTapable, Public);
+    c.Method("BuildingTapped", &T::BuildingTapped, Public);
     c.Method("IsFriend", &T::IsFriend, Public);
     c.Method("PrintTestData", &T::PrintTestData, Public);
     c.Method("SaveSetting", &T::SaveSetting, Public);
@@ -741,6 +746,9 @@ OBJRT_REGISTER(game::GameUtility, "", "GameUtility")
     c.Method("CheckNextZoneDLC", &game::GameUtility::CheckNextZoneDLC, Public);
     c.Property("StreamingAssetPath", &game::GameUtility::get_StreamingAssetPath, nullptr, Public);
     c.Method("GetMetaManager", &game::GameUtility::GetMetaManager, Public);
+    c.Method("GetCraftingBuildingData", &game::GameUtility::GetCraftingBuildingData, Public);
+    c.Method("GetResourceBuildingData", &game::GameUtility::GetResourceBuildingData, Public);
+    c.Method("CheckAchievementForBuildingUpgration", &game::GameUtility::CheckAchievementForBuildingUpgration, Public);
     c.Method("GetGameStateManager", &game::GameUtility::GetGameStateManager, Public);
     c.Method("GetAchievementManager", &game::GameUtility::GetAchievementManager, Public);
     c.Method("GetCurrentServerTime", &game::GameUtility::GetCurrentServerTime, Public);

@@ -799,7 +799,11 @@ OBJRT_REGISTER(game::Building, "", "Building")
     c.Field("buildingId", &T::buildingId, Public);
     c.Field("buildingType", &T::buildingType, Public);
     c.Field("buildingLevel", &T::buildingLevel, Public);
-    VANTA_STATE_FORM();
+    c.Ctor<void()>(&T::ctor);
+    c.Ctor<void(uint32_t)>(&T::ctor);
+    c.Method("GetFileName", &T::GetFileName, Public | Virtual);
+    c.Method("ToDict", &T::ToDict, Public | Virtual);
+    c.Method("FromDict", &T::FromDict, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::CraftingBuilding, "", "CraftingBuilding")

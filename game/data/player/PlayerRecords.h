@@ -443,6 +443,12 @@ public:
         UlviBase::StateObject::ctor();
         buildingLevel = 1;
     }
+    // A building of the master record `b_id`, of no type yet, at level 1.
+    void ctor(uint32_t b_id)
+    {
+        ctor();
+        buildingId = b_id;
+    }
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("Building"); }
     objrt::Ref<UlviBase::Dict> ToDict() override;
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;

@@ -10,6 +10,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/online/AnalyticsManager.h"
 #include "game/online/FacebookHelper.h"
 #include "objrt/box.h"
@@ -589,8 +590,9 @@ bool SocialData::MatchesElement(Ref<SocialPlayer> p, ELEMENT_TYPE type)
 {
     if (!p->leaderCard)
         return false;
-    Ref<MPlayerUnitData> meta = p->leaderCard->getMetaUnitData();
-    return meta && meta->get_Element() == static_cast<int32_t>(type);
+    // The element of the leader's master unit record.
+    Ref<MUnit> meta = p->leaderCard->getMetaUnit();
+    return meta && meta->get_UnitElement() == static_cast<int32_t>(type);
 }
 
 Ref<SocialPlayerList> SocialData::getAllies()
@@ -885,7 +887,10 @@ void SocialData::UpdateFriendsFromServer(Ref<UpdateFriendsResponse> response)
         if (entry.value->status == SYNC_STATUS::SYNCED || entry.value->status == SYNC_STATUS::UNSYNCED)
             AddFriend(entry.value, SYNC_STATUS::UNSYNCED);
     // Players this device does not know are filed as deleted friends, after the player's
-    // own: they take no friend's place.
+    // own: they take no friend's place. Filed in the answer's order instead, each would
+    // raise the friend count as it is filed, and an answer listing them before the
+    // player's friends would push those friends past the limit, where AddFriend refuses
+    // them: the player's real friends would be lost for players this device never added.
     each([&](Ref<SocialPlayer> p) {
         if (!friends->ContainsKey(p->playerKey) && !old->ContainsKey(p->playerKey))
             AddFriend(objrt::New<Friend>(p, SYNC_STATUS::DELETED), SYNC_STATUS::DELETED);
@@ -1025,7 +1030,23 @@ OBJRT_REGISTER(game::SocialData, "", "SocialData")
     c.Method("getFriendRequests", &T::getFriendRequests, Public);
     c.Method("GetAlly", &T::GetAlly, Public);
     c.Method<objrt::Ref<game::SocialPlayerList>()>("getAllies", &T::getAllies, Public);
+    c.Method<objrt::Ref<game::SocialPlayerList>(game::ELEMENT_TYPE, bool)>("getAllies", &T::getAllies, Public);
+    c.Method("createBots", &T::createBots, Public);
+    c.Method("getDefaultUnit", &T::getDefaultUnit, Public);
+    c.Method("createUnit", &T::createUnit, Public);
+    c.Method("getRandomLoginTime", &T::getRandomLoginTime, Public);
+    c.Method("GetUpdatedFriendIDs", &T::GetUpdatedFriendIDs, Public);
     c.Method("AddFriend", &T::AddFriend, Public);
+    c.Method("AddStrangerAsFriend", &T::AddStrangerAsFriend, Public);
+    c.Method("AddBotAsFriend", &T::AddBotAsFriend, Public);
     c.Method("DeleteFriend", &T::DeleteFriend, Public);
+    c.Method<bool(objrt::Ref<System::String>)>("AcceptFriendRequest", &T::AcceptFriendRequest, Public);
+    c.Method<bool(objrt::Ref<game::FriendRequest>)>("AcceptFriendRequest", &T::AcceptFriendRequest, Public);
+    c.Method("AddFriendRequest", &T::AddFriendRequest, Public);
+    c.Method<bool(objrt::Ref<System::String>)>("RejectFriendRequest", &T::RejectFriendRequest, Public);
+    c.Method<bool(objrt::Ref<game::FriendRequest>)>("RejectFriendRequest", &T::RejectFriendRequest, Public);
+    c.Method("RejectAllFriendRequests", &T::RejectAllFriendRequests, Public);
+    c.Method("clearStrangers", &T::clearStrangers, Public);
+    c.Method("AddStranger", &T::AddStranger, Public);
     c.Method("UpdateFriendsFromServer", &T::UpdateFriendsFromServer, Public);
 }

@@ -15,6 +15,7 @@
 #include "game/data/records/RecordFields.h"
 #include "game/data/records/UnitClassRecords.h"
 #include "game/data/records/UnitLevelRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "objrt/fmt.h"
 
 namespace game
@@ -92,9 +93,9 @@ int32_t Stat(Unit& unit, const Primary& stat, int32_t level, Step step)
 }
 }
 
-Ref<MUnitData> Unit::getMetaUnit()
+Ref<MUnit> Unit::getMetaUnit()
 {
-    return getMetaUnitData();
+    return Record<MUnit>(unit_id, "unit_stats");
 }
 
 Ref<MUnitClass> Unit::GetUnitClassType()
@@ -296,11 +297,6 @@ Ref<MMobUnitData> MobUnit::getMetaMobData()
     if (!_refData)
         _refData = records::LookUp(unit_id, "monster_data");
     return _refData.As<MMobUnitData>();
-}
-
-Ref<MUnitData> MobUnit::getMetaUnit()
-{
-    return getMetaMobData();
 }
 
 void MobUnit::ChangeMobID(uint32_t mob_id)

@@ -6,6 +6,8 @@
 #include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/RecordFields.h"
 #include "game/data/records/UnitLevelRecords.h"
+#include "game/data/records/UnitStatRecords.h"
+#include "game/data/records/MonsterRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/EvolutionRecords.h"
 #include "game/data/records/GameVariableRecords.h"
@@ -413,7 +415,7 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Method("GetFileName", &T::GetFileName, Public | Virtual);
     c.Method("ToDict", &T::ToDict, Public | Virtual);
     c.Method("FromDict", &T::FromDict, Public | Virtual);
-    c.Method("getMetaUnitData", &T::getMetaUnitData, Public);
+    c.Method("getMetaUnitData", &T::getMetaUnitData, Public | Virtual);
     c.Method("buildUnitData", &T::buildUnitData, Public);
     c.Property("IsNew", &T::get_IsNew, nullptr, Public);
     c.Property("FusionBonus", &T::get_FusionBonus, nullptr, Public);
@@ -436,8 +438,38 @@ OBJRT_REGISTER(game::Unit, "", "Unit")
     c.Method("GetTotalDex", &T::GetTotalDex, Public | Virtual);
     c.Method("GetAllMetaObjects", &T::GetAllMetaObjects, Public | Virtual);
     c.Method("GetUnitClassType", &T::GetUnitClassType, Public);
+    c.Property("MaxLevel", &T::get_MaxLevel, nullptr, Public);
+    c.Property("MaxPromoRank", &T::get_MaxPromoRank, nullptr, Public);
+    c.Method("IsMaxLevel", &T::IsMaxLevel, Public);
+    c.Method("IsHighestLevel", &T::IsHighestLevel, Public);
+    c.Method("GetRarityModifier", &T::GetRarityModifier, Public);
+    c.Method("GetRankModifier", &T::GetRankModifier, Public);
     c.Method("CalculateStat", &T::CalculateStat, Public);
+#define VANTA_UNIT_REGISTER_PRIMARY(Stat, NextLevel, NextRarity, NextRank)                                            \
+    c.Method("Get" #Stat "AtLevel", &T::Get##Stat##AtLevel, Public);                                                    \
+    c.Method(#NextLevel, &T::NextLevel, Public);                                                                        \
+    c.Method(#NextRarity, &T::NextRarity, Public);                                                                      \
+    c.Method(#NextRank, &T::NextRank, Public);
+    VANTA_UNIT_REGISTER_PRIMARY(HP, GetNextLevelHP, GetNextRarityHP, GetNextPromoRankHP)
+    VANTA_UNIT_REGISTER_PRIMARY(Atk, GetNextLevelAttack, GetNextRarityAtk, GetNextPromoRankAtk)
+    VANTA_UNIT_REGISTER_PRIMARY(Def, GetNextLevelDefence, GetNextRarityDef, GetNextPromoRankDef)
+    VANTA_UNIT_REGISTER_PRIMARY(Rec, GetNextLevelRecovery, GetNextRarityRec, GetNextPromoRankRec)
+    VANTA_UNIT_REGISTER_PRIMARY(Dex, GetNextLevelDex, GetNextRarityDex, GetNextPromoRankDex)
+#undef VANTA_UNIT_REGISTER_PRIMARY
+#define VANTA_UNIT_REGISTER_SECONDARY(Name, Property) c.Method(#Name, &T::Name, Public);
+    VANTA_UNIT_SECONDARY_STATS(VANTA_UNIT_REGISTER_SECONDARY)
+#undef VANTA_UNIT_REGISTER_SECONDARY
+    c.Method("CalculateSecondaryStat", &T::CalculateSecondaryStat, Public);
+    c.Method("GetWeapon", &T::GetWeapon, Public);
+    c.Method("GetArmor", &T::GetArmor, Public);
+    c.Method("GetAccessory", &T::GetAccessory, Public);
     c.Method("GetTotalPower", &T::GetTotalPower, Public);
+    c.Method("GetCurrentExp", &T::GetCurrentExp, Public);
+    c.Method("GetXPForLevel", &T::GetXPForLevel, Public);
+    c.Method("GetLevelXP", &T::GetLevelXP, Public);
+    c.Method("GetNextLevelXP", &T::GetNextLevelXP, Public);
+    c.Method("GetMaxExpOnLevel", &T::GetMaxExpOnLevel, Public);
+    c.Method("GetCurrentExpPercent", &T::GetCurrentExpPercent, Public);
     c.Method("AddEquipment", static_cast<bool (T::*)(uint32_t, int32_t)>(&T::AddEquipment), Public);
     c.Method("RemoveEquipment", &T::RemoveEquipment, Public);
     c.Method("Evolve", &T::Evolve, Public);
@@ -466,7 +498,8 @@ OBJRT_REGISTER(game::MobUnit, "", "MobUnit")
     c.Ctor<void(uint32_t, int32_t, int32_t)>(&T::ctor);
     c.Method("setDropReward", &T::setDropReward, Public);
     c.Method("buildUnitData", &T::buildUnitData, Public);
-    c.Method("getMetaUnit", &T::getMetaUnit, Public | Virtual);
+    // The mob's own record; it hides Unit's getMetaUnitData rather than overriding it.
+    c.Method("getMetaUnitData", &T::getMetaMobData, Public);
     c.Method("ChangeMobID", &T::ChangeMobID, Public);
     c.Method("GetRewardItem", &T::GetRewardItem, Public);
     c.Method("GetRewardList", &T::GetRewardList, Public);

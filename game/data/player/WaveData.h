@@ -21,6 +21,7 @@ class MMobGroup;
 class MLevelStats;
 class MDungeonData;
 class MUnitData;
+class MUnit;
 class MUnitClass;
 class MMobUnitData;
 class MUnitPromoMaterial;
@@ -125,7 +126,7 @@ public:
     void FromDict(objrt::Ref<UlviBase::DictionaryExtended> info) override;
 
     // The kind's "unit_data" record, kept until master data is fetched anew.
-    objrt::Ref<MPlayerUnitData> getMetaUnitData();
+    virtual objrt::Ref<MPlayerUnitData> getMetaUnitData();
     // A new battle definition of the unit; the caller sets its unit and slot.
     objrt::Ref<PlayerData> buildUnitData();
     bool get_IsNew() { return is_new; }
@@ -175,8 +176,10 @@ public:
 
     // Records, caps and stats (see UnitStats.cpp). Without the unit's records the
     // stats, caps and previews give 0 and the pieces none; nothing raises.
-    // The kind's common unit record: "unit_data" here, "monster_data" for a mob.
-    virtual objrt::Ref<MUnitData> getMetaUnit();
+    // The kind's master unit record ("unit_stats", by `unit_id`), looked up on every
+    // call; none when the table lacks the id. Its element, rarity tier, caps and id are
+    // what the unit screens, the combo search and the social sorts read.
+    virtual objrt::Ref<MUnit> getMetaUnit();
     // Fills the class id from the record once (the player is marked changed).
     objrt::Ref<MUnitClass> GetUnitClassType();
     int32_t get_MaxLevel();
@@ -343,9 +346,12 @@ public:
     objrt::Ref<System::String> GetFileName() override { return System::String::NewUtf8("mob_group"); }
     // Appends the drop to the ones the mob carries.
     void setDropReward(int32_t rewardType, uint32_t reward, int32_t quantity);
-    // The "monster_data" record, kept until the id changes.
+    // The "monster_data" record, kept until the id changes: the mob's own
+    // getMetaUnitData (registered under that name). It hides Unit's rather than
+    // overriding it: the records differ in type, and Unit's operations that go through
+    // the virtual one (the meta objects a mob needs) keep the playable-unit look-up.
+    // C++ cannot hide a virtual with another return type, hence the C++ name.
     objrt::Ref<MMobUnitData> getMetaMobData();
-    objrt::Ref<MUnitData> getMetaUnit() override;
     // A new battle definition of the monster; the caller sets its unit, slot and
     // kind of monster.
     objrt::Ref<MobData> buildUnitData();

@@ -354,7 +354,7 @@ objrt::Coro UIPVPMenu::CheckResources()
         Ref<ArenaUnits> units = opponent ? opponent->GetFormationUnit() : nullptr;
         for (int32_t u = 0; units && u < units->get_Count(); ++u)
             if (Ref<Unit> unit = units->get_Item(u))
-                if (Ref<UlviBase::MBaseObject> meta = unit->getMetaUnit())
+                if (Ref<UlviBase::MBaseObject> meta = unit->getMetaUnitData())
                     list->Add(meta);
     }
     if (Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>())

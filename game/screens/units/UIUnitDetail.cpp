@@ -325,7 +325,7 @@ void UIUnitDetail::OnUnitEnhanceEvent(DetailArgs)
         return;
     if (Alive(m_unitDisplay))
         m_unitDisplay->InitUnitPreview(m_currentUnit, true, true);
-    Ref<MUnitData> meta = m_currentUnit->getMetaUnit();
+    Ref<MPlayerUnitData> meta = m_currentUnit->getMetaUnitData();
     if (meta && m_currentUnit->GetCurrentLevel() >= meta->get_MaxLevel())
         DetailEnable(m_btnEnhance, false);
 }

@@ -163,7 +163,7 @@ void UIUnitEnhance::RedrawPreview()
 
 void UIUnitEnhance::OnMaterialButtonClick()
 {
-    Ref<MUnitData> meta = m_currentUnit ? m_currentUnit->getMetaUnit() : nullptr;
+    Ref<MPlayerUnitData> meta = m_currentUnit ? m_currentUnit->getMetaUnitData() : nullptr;
     if (!m_currentUnit || (meta && m_currentUnit->GetCurrentLevel() >= meta->get_MaxLevel()))
         return;
     if (Alive(m_menuSlideUnitInfo))

@@ -204,7 +204,7 @@ void DungeonNodeHandler::LoadBossUnit()
     if (last->bossUnits->get_Count() == 0)
         return;
     boss = last->bossUnits->get_Item(0);
-    if (!boss->getMetaUnit())
+    if (!boss->getMetaMobData())
         return;
     StartCoroutine(LoadUnit(boss->unit_id, true));
     D::Log(String::NewUtf8("LOAD UNIT"), false);

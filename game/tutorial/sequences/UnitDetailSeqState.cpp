@@ -130,7 +130,7 @@ bool UnitDetailSeqState::PrepareLeaderUnit(const Ref<Items>& items)
         const uint32_t prepared = leaderMeta ? PreparedUnitFor(leaderMeta->get_Element()) : 0;
         Ref<UIUnitDragListItem> item = (*items)[i];
         Ref<Unit> unit = Alive(item) ? item->GetUnitData() : nullptr;
-        Ref<MUnitData> meta = unit ? unit->getMetaUnit() : nullptr;
+        Ref<MPlayerUnitData> meta = unit ? unit->getMetaUnitData() : nullptr;
         if (!unit || prepared == 0 || !unit->is_aquired || !meta || meta->get_ID() != prepared)
             continue;
         // The weapon goes back to the equipment inventory, as unequipping it on the
@@ -321,7 +321,7 @@ void UnitDetailSeqState::onActionFin(Args)
     case ActionID::IndicateDetailButton: doIndicateEnhanceButton(); break;
     case ActionID::indicateEnhanceButton:
     {
-        Ref<MUnitData> meta = m_currentSelectedUnit ? m_currentSelectedUnit->getMetaUnit() : nullptr;
+        Ref<MPlayerUnitData> meta = m_currentSelectedUnit ? m_currentSelectedUnit->getMetaUnitData() : nullptr;
         if (meta && m_currentSelectedUnit->GetCurrentLevel() < meta->get_MaxLevel())
         {
             doIndicateEnhanceButton();

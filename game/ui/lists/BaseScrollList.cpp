@@ -149,10 +149,10 @@ OBJRT_REGISTER(game::BaseScrollList, "", "BaseScrollList")
     c.Method("Awake", &T::Awake, Private);
     c.Method("SetData", &T::SetData, Public);
     c.Method("CreateList", &T::CreateList, Public);
-    c.Method("RefreshList", &T::RefreshList, Public);
-    c.Method("Init", &T::Init, Public);
-    c.Method("RefreshListContent", &T::RefreshListContent, Public);
-    c.Method("SwitchItemTemplate", &T::SwitchItemTemplate, Public);
+    c.Method("RefreshList", &T::RefreshList, Public | Virtual);
+    c.Method("Init", &T::Init, Public | Virtual);
+    c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
+    c.Method("SwitchItemTemplate", &T::SwitchItemTemplate, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::BaseListItem, "", "BaseListItem")
@@ -166,12 +166,12 @@ OBJRT_REGISTER(game::BaseListItem, "", "BaseListItem")
     c.Field("m_loop", &T::m_loop, Private);
     c.Field("m_parentStartPos", &T::m_parentStartPos, Private);
     c.Ctor(&T::ctor);
-    c.Method("GetIndex", &T::GetIndex, Public);
-    c.Method("SetData", &T::SetData, Public);
-    c.Method("InitItem", &T::InitItem, Public);
-    c.Method("UpdateItem", &T::UpdateItem, Public);
-    c.Method("UpdateClippingRange", &T::UpdateClippingRange, Public);
-    c.Method("UpdateTransformPos", &T::UpdateTransformPos, Public);
-    c.Method("LateUpdate", &T::LateUpdate, Public);
+    c.Method("GetIndex", &T::GetIndex, Public | Virtual);
+    c.Method("SetData", &T::SetData, Public | Virtual);
+    c.Method("InitItem", &T::InitItem, Public | Virtual);
+    c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
+    c.Method("UpdateClippingRange", &T::UpdateClippingRange, Public | Virtual);
+    c.Method("UpdateTransformPos", &T::UpdateTransformPos, Public | Virtual);
+    c.Method("LateUpdate", &T::LateUpdate, Public | Virtual);
     c.Method("Update", &T::Update, Private);
 }

@@ -34,12 +34,16 @@ void BaseUIList::Awake()
 
 void BaseUIList::CreateList(int32_t createCount, int32_t dataCount, int32_t gapSize, ListType listType, bool loop)
 {
-    m_dataCount = std::max<int32_t>(0, dataCount);
+    m_dataCount = dataCount;
     m_listType = listType;
     m_loop = loop;
     m_gapSize = static_cast<float>(gapSize);
-    // A loop over no rows still builds one item (showing row 0).
-    m_createdItemCnt = ListRecycling::PoolSize(createCount, m_dataCount, loop);
+    // The counts as given: a loop over no rows still builds one item (showing row 0); a
+    // negative count lays out no item.
+    int32_t c = std::min(createCount, dataCount);
+    if (loop && c < 3)
+        ++c;
+    m_createdItemCnt = c;
     InitializeList(m_createdItemCnt);
     MeasureAndSizePanel();
 }
@@ -86,5 +90,5 @@ OBJRT_REGISTER(game::BaseUIList, "", "BaseUIList")
     using T = game::BaseUIList;
     game::RegisterRingListFields<T>(c);
     c.Field("m_gapSize", &T::m_gapSize, Family | NotSerialized);
-    game::RegisterRingListMethods<T>(c);
+    game::RegisterRingListMethods<T>(c, Family);
 }

@@ -214,7 +214,7 @@ OBJRT_REGISTER(game::DList, "", "DList")
 {
     using T = game::DList;
     c.Ctor(&T::ctor);
-    c.Method("RefreshListContent", &T::RefreshListContent, Public);
+    c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
     c.Method("SetitemData", &T::SetitemData, Public);
 }
 
@@ -237,13 +237,13 @@ OBJRT_REGISTER(game::DListItem, "", "DListItem")
     c.Field("m_offset", &T::m_offset, Private | NotSerialized);
     c.Field("m_endOfFrame", &T::m_endOfFrame, Private | NotSerialized);
     c.Ctor(&T::ctor);
-    c.Method("GetIndex", &T::GetIndex, Public);
-    c.Method("SetData", &T::SetData, Public);
-    c.Method("InitItem", &T::InitItem, Public);
-    c.Method("UpdateItem", &T::UpdateItem, Public);
-    c.Method("UpdateClippingRange", &T::UpdateClippingRange, Public);
-    c.Method("UpdateTransformPos", &T::UpdateTransformPos, Public);
-    c.Method("LateUpdate", &T::LateUpdate, Public);
+    c.Method("GetIndex", &T::GetIndex, Public | Virtual);
+    c.Method("SetData", &T::SetData, Public | Virtual);
+    c.Method("InitItem", &T::InitItem, Public | Virtual);
+    c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
+    c.Method("UpdateClippingRange", &T::UpdateClippingRange, Public | Virtual);
+    c.Method("UpdateTransformPos", &T::UpdateTransformPos, Public | Virtual);
+    c.Method("LateUpdate", &T::LateUpdate, Public | Virtual);
     c.Method("Start", &T::Start, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("Update", &T::Update, Private);
@@ -259,6 +259,6 @@ OBJRT_REGISTER(game::ColomnScrollDraggableMenu, "", "ColomnScrollDraggableMenu")
     c.Ctor(&T::ctor);
     c.Property("Constraint", &T::get_Constraint, &T::set_Constraint, Public);
     c.Method("Start", &T::Start, Private);
-    c.Method("RestrictWithinBounds", &T::RestrictWithinBounds, Family);
+    c.Method("RestrictWithinBounds", &T::RestrictWithinBounds, Family | Virtual);
     c.Method("CalculateConstrain", &T::CalculateConstrain, Public);
 }

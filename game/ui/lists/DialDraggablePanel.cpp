@@ -450,7 +450,7 @@ OBJRT_REGISTER(game::DialDraggablePanel, "", "DialDraggablePanel")
     c.Property("shouldMoveHorizontally", &T::get_shouldMoveHorizontally, nullptr, Public);
     c.Property("shouldMoveVertically", &T::get_shouldMoveVertically, nullptr, Public);
     c.Method("Awake", &T::Awake, Private);
-    c.Method("OnEnable", &T::OnEnable, Private);
+    c.Method("OnEnable", &T::OnEnable, Private | Virtual);
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("Start", &T::Start, Private);
     c.Method("LateUpdate", &T::LateUpdate, Private);
@@ -510,7 +510,7 @@ OBJRT_REGISTER(game::DialMenuListHandler, "", "DialMenuListHandler")
     c.Property("M_totalCellWidthAndGap", &T::get_M_totalCellWidthAndGap, nullptr, Public);
     c.Property("M_totalDialMenuWidth", &T::get_M_totalDialMenuWidth, nullptr, Public);
     c.Property("M_pathLengthPerItem", &T::get_M_pathLengthPerItem, nullptr, Public);
-    c.Method("Init", &T::Init, Public);
+    c.Method("Init", &T::Init, Public | Virtual);
     c.Method("UpdateAllFx", &T::UpdateAllFx, Public);
     c.Method("ScrollLeftByOne", &T::ScrollLeftByOne, Public);
     c.Method("ScrollRightByOne", &T::ScrollRightByOne, Public);

@@ -532,9 +532,9 @@ OBJRT_REGISTER(game::DialMenuItem, "", "DialMenuItem")
     c.Field("m_followPath", &T::m_followPath, Private | NotSerialized);
     c.Field("m_fxSprite", &T::m_fxSprite, Private | NotSerialized);
     c.Ctor(&T::ctor);
-    c.Method("InitItem", &T::InitItem, Public);
-    c.Method("UpdateItem", &T::UpdateItem, Public);
-    c.Method("LateUpdate", &T::LateUpdate, Public);
+    c.Method("InitItem", &T::InitItem, Public | Virtual);
+    c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
+    c.Method("LateUpdate", &T::LateUpdate, Public | Virtual);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);
     c.Method("OnDialMenuButtonClicked", &T::OnDialMenuButtonClicked, Public);

@@ -236,15 +236,15 @@ OBJRT_REGISTER(game::DynamicList, "", "DynamicList")
     c.Property("getBoundPos", &T::get_getBoundPos, nullptr, Public);
     c.Method("Awake", &T::Awake, Private);
     c.Method("CreateList", static_cast<void (T::*)(int32_t, int32_t, int32_t, int32_t, L, bool)>(&T::CreateList),
-             Public);
+             Public | Virtual);
     c.Method("CreateList",
              static_cast<void (T::*)(int32_t, int32_t, int32_t, int32_t, int32_t, L, bool)>(&T::CreateList),
-             Public);
-    c.Method("InitializeList", static_cast<void (T::*)(int32_t, int32_t)>(&T::InitializeList), Public);
+             Public | Virtual);
+    c.Method("InitializeList", static_cast<void (T::*)(int32_t, int32_t)>(&T::InitializeList), Public | Virtual);
     c.Method("InitializeList", static_cast<void (T::*)(int32_t, int32_t, int32_t, int32_t)>(&T::InitializeList),
-             Public);
-    c.Method("Init", &T::Init, Public);
-    c.Method("SwitchItemTemplate", &T::SwitchItemTemplate, Public);
+             Public | Virtual);
+    c.Method("Init", &T::Init, Public | Virtual);
+    c.Method("SwitchItemTemplate", &T::SwitchItemTemplate, Public | Virtual);
     c.Method("ClearList", &T::ClearList, Public);
     c.Method("ClearListTask", &T::ClearListTask, Public);
 }

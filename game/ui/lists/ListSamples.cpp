@@ -81,7 +81,7 @@ OBJRT_REGISTER(game::SampleDynamicSizeListItem, "", "SampleDynamicSizeListItem")
     c.Field("m_evenColor", &T::m_evenColor, Public);
     c.Field("m_oddColor", &T::m_oddColor, Public);
     c.Ctor(&T::ctor);
-    c.Method("InitItem", &T::InitItem, Public);
+    c.Method("InitItem", &T::InitItem, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::SampleObjectListItem, "", "SampleObjectListItem")
@@ -90,9 +90,9 @@ OBJRT_REGISTER(game::SampleObjectListItem, "", "SampleObjectListItem")
     c.Field("m_label", &T::m_label, Public);
     c.Field("m_entries", &T::m_entries, Private | NotSerialized);
     c.Ctor(&T::ctor);
-    c.Method("SetData", &T::SetData, Public);
-    c.Method("InitItem", &T::InitItem, Public);
-    c.Method("UpdateItem", &T::UpdateItem, Public);
+    c.Method("SetData", &T::SetData, Public | Virtual);
+    c.Method("InitItem", &T::InitItem, Public | Virtual);
+    c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::SampleGridList, "", "SampleGridList")
@@ -114,6 +114,6 @@ OBJRT_REGISTER(game::SampleGridListItem, "", "SampleGridListItem")
     c.Field("m_label", &T::m_label, Public);
     c.Field("m_entries", &T::m_entries, Private | NotSerialized);
     c.Ctor(&T::ctor);
-    c.Method("SetData", &T::SetData, Public);
-    c.Method("UpdateItem", &T::UpdateItem, Public);
+    c.Method("SetData", &T::SetData, Public | Virtual);
+    c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
 }

@@ -293,9 +293,9 @@ OBJRT_REGISTER(game::MultiDimensionList, "", "MultiDimensionList")
     c.Field("m_visibleRow", &T::m_visibleRow, Public);
     c.Ctor(&T::ctor);
     c.Method("CreateList",
-             static_cast<void (T::*)(int32_t, int32_t, int32_t, int32_t, int32_t, L, bool)>(&T::CreateList), Public);
-    c.Method("OnEnable", &T::OnEnable, Public);
-    c.Method("OnDisable", &T::OnDisable, Public);
+             static_cast<void (T::*)(int32_t, int32_t, int32_t, int32_t, int32_t, L, bool)>(&T::CreateList), Public | Virtual);
+    c.Method("OnEnable", &T::OnEnable, Public | Virtual);
+    c.Method("OnDisable", &T::OnDisable, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::MultiDimensionListItem, "", "MultiDimensionListItem")
@@ -313,7 +313,7 @@ OBJRT_REGISTER(game::MultiDimensionListItem, "", "MultiDimensionListItem")
     c.Ctor(&T::ctor);
     c.Method("InitItem",
              static_cast<void (T::*)(V, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, L, bool)>(&T::InitItem),
-             Public);
+             Public | Virtual);
     c.Method("setEmpty", &T::setEmpty, Public);
     c.Method("SwitchItemPosProcess", &T::SwitchItemPosProcess, Family | Virtual);
 }

@@ -21,9 +21,9 @@ void RegisterRingListItem(C& c)
     c.Field("m_List", &T::m_List, Family);
     c.Field("m_dataIndex", &T::m_dataIndex, Public);
     c.Ctor(&T::ctor);
-    c.Method("SetData", Own<T>(&T::SetData), Public);
-    c.Method("InitItem", Own<T>(&T::InitItem), Public);
-    c.Method("UpdateItem", Own<T>(&T::UpdateItem), Public);
+    c.Method("SetData", Own<T>(&T::SetData), Public | Virtual);
+    c.Method("InitItem", Own<T>(&T::InitItem), Public | Virtual);
+    c.Method("UpdateItem", Own<T>(&T::UpdateItem), Public | Virtual);
 }
 
 template <class T, class C>
@@ -52,8 +52,9 @@ void RegisterRingListFields(C& c)
     c.Field("m_ListGoingUpOrLeft", &T::m_ListGoingUpOrLeft, Family | NotSerialized);
 }
 
+// `updateListAccess`: the access of UpdateList, protected on the fixed-size ring list.
 template <class T, class C>
-void RegisterRingListMethods(C& c)
+void RegisterRingListMethods(C& c, uint16_t updateListAccess = objrt::attrs::Public)
 {
     using namespace objrt::attrs;
     c.Ctor(&T::ctor);
@@ -62,9 +63,9 @@ void RegisterRingListMethods(C& c)
     c.Method("SetData", Own<T>(&T::SetData), Public);
     c.Method("CreateList", &T::CreateList, Public);
     c.Method("InitializeList", Own<T>(&T::InitializeList), Public);
-    c.Method("Init", Own<T>(&T::Init), Public);
-    c.Method("RefreshListContent", Own<T>(&T::RefreshListContent), Public);
-    c.Method("UpdateList", Own<T>(&T::UpdateList), Public);
+    c.Method("Init", Own<T>(&T::Init), Public | Virtual);
+    c.Method("RefreshListContent", Own<T>(&T::RefreshListContent), Public | Virtual);
+    c.Method("UpdateList", Own<T>(&T::UpdateList), updateListAccess | Virtual);
     c.Method("UpdatePanelSimBound", Own<T>(&T::UpdatePanelSimBound), Public);
     c.Method("GetItem", Own<T>(&T::GetItem), Public);
     c.Method("GetFirstItem", Own<T>(&T::GetFirstItem), Public);
@@ -82,8 +83,8 @@ void RegisterExpandableListItem(C& c)
 {
     using namespace objrt::attrs;
     c.Ctor(&T::ctor);
-    c.Method("ExpandItemCoroutine", Own<T>(&T::ExpandItemCoroutine), Public);
-    c.Method("CloseItemCoroutine", Own<T>(&T::CloseItemCoroutine), Public);
+    c.Method("ExpandItemCoroutine", Own<T>(&T::ExpandItemCoroutine), Public | Virtual);
+    c.Method("CloseItemCoroutine", Own<T>(&T::CloseItemCoroutine), Public | Virtual);
     c.Method("Start", Own<T>(&T::Start), Private);
     c.Method("Update", Own<T>(&T::Update), Private);
     c.Method("ItemStartResize", Own<T>(&T::ItemStartResize), Public);

@@ -472,15 +472,15 @@ OBJRT_REGISTER(game::UIObjectList, "", "UIObjectList")
     c.Method("SetDefaultValues", &T::SetDefaultValues, Public);
     c.Method("SetData", &T::SetData, Public);
     c.Method("CreateList", &T::CreateList, Public);
-    c.Method("InitializeList", &T::InitializeList, Public);
-    c.Method("Init", &T::Init, Public);
-    c.Method("RefreshListContent", &T::RefreshListContent, Public);
+    c.Method("InitializeList", &T::InitializeList, Public | Virtual);
+    c.Method("Init", &T::Init, Public | Virtual);
+    c.Method("RefreshListContent", &T::RefreshListContent, Public | Virtual);
     c.Method("RefreshAllItem", &T::RefreshAllItem, Public);
     c.Method("SetStartIndex", &T::SetStartIndex, Public);
-    c.Method("SwitchItemTemplate", &T::SwitchItemTemplate, Public);
+    c.Method("SwitchItemTemplate", &T::SwitchItemTemplate, Public | Virtual);
     c.Method("ResetPosition", &T::ResetPosition, Public);
-    c.Method("ScrollToEnd", &T::ScrollToEnd, Family);
-    c.Method("GetRowCount", &T::GetRowCount, Public);
+    c.Method("ScrollToEnd", &T::ScrollToEnd, Family | Virtual);
+    c.Method("GetRowCount", &T::GetRowCount, Public | Virtual);
 }
 
 OBJRT_REGISTER(game::UIObjectListItem, "", "UIObjectListItem")
@@ -509,15 +509,15 @@ OBJRT_REGISTER(game::UIObjectListItem, "", "UIObjectListItem")
     c.Field("m_entryData", &T::m_entryData, Private | NotSerialized);
     c.Field("m_list", &T::m_list, Family | NotSerialized);
     c.Ctor(&T::ctor);
-    c.Method("OnEnable", &T::OnEnable, Family);
-    c.Method("OnDisable", &T::OnDisable, Family);
-    c.Method("InitItem", &T::InitItem, Public);
-    c.Method("SetData", &T::SetData, Public);
-    c.Method("UpdateItem", &T::UpdateItem, Public);
-    c.Method("UpdateClippingRange", &T::UpdateClippingRange, Public);
-    c.Method("UpdateTransformPos", &T::UpdateTransformPos, Public);
-    c.Method("LateUpdate", &T::LateUpdate, Public);
-    c.Method("SwitchItemPosProcess", &T::SwitchItemPosProcess, Family);
+    c.Method("OnEnable", &T::OnEnable, Family | Virtual);
+    c.Method("OnDisable", &T::OnDisable, Family | Virtual);
+    c.Method("InitItem", &T::InitItem, Public | Virtual);
+    c.Method("SetData", &T::SetData, Public | Virtual);
+    c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
+    c.Method("UpdateClippingRange", &T::UpdateClippingRange, Public | Virtual);
+    c.Method("UpdateTransformPos", &T::UpdateTransformPos, Public | Virtual);
+    c.Method("LateUpdate", &T::LateUpdate, Public | Virtual);
+    c.Method("SwitchItemPosProcess", &T::SwitchItemPosProcess, Family | Virtual);
     c.Method("Update", &T::Update, Private);
     c.Method("OnDragStarted", &T::OnDragStarted, Public);
     c.Method("OnDragEnded", &T::OnDragEnded, Public);

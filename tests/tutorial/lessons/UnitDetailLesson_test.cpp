@@ -175,7 +175,7 @@ TEST_F(UnitDetailLessonTest, TheLessonLeadsAUnitThroughEnhanceEvolutionAndEquipm
         EXPECT_EQ(ListenerCount(game::ProjectCollisionBox::S().OnClicked), 1);
         // The tap that reaches the cap brings the evolution story.
         pupil->exp = ExpOfLevel(pupil->get_MaxLevel() + 1);
-        ASSERT_EQ(pupil->GetCurrentLevel(), pupil->getMetaUnit()->get_MaxLevel());
+        ASSERT_EQ(pupil->GetCurrentLevel(), pupil->getMetaUnitData()->get_MaxLevel());
         Tap();
         EXPECT_EQ(Id(lesson), Of(Action::ExplainEvolveUnit));
         EXPECT_EQ(Arrows(), 0);

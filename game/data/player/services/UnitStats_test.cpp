@@ -5,6 +5,8 @@
 #include "game/data/player/services/ServicesTestSupport.h"
 #include "game/data/records/MonsterRecords.h"
 #include "game/data/records/RecipeRecords.h"
+#include "game/data/records/UnitStatRecords.h"
+#include "objrt/reflection.h"
 #include "runtime/core/math/Random.h"
 
 namespace
@@ -304,5 +306,114 @@ TEST_F(UnitStatsTest, TheSavedFormKeepsOrEmptiesTheEquipments)
     EXPECT_EQ(unit->rank, 0);
     unit->FromDict(record_test::Info(R"({"unit_id": "1", "equipments": {}})"));
     EXPECT_EQ(unit->equipments->get_Count(), 0);
+}
+}
+
+namespace
+{
+class UnitMasterRecordTest : public UnitStatsTest
+{
+protected:
+    // A call as a script makes it: the registered method found by name on the
+    // object's class and invoked through the object runtime.
+    static Ref<System::Object> CallByName(const Ref<Unit>& unit, const char* name)
+    {
+        const objrt::MethodInfo* method = objrt::reflection::FindMethod(unit->klass(), name, 0);
+        if (!method)
+            return nullptr;
+        method = objrt::reflection::GetVirtualMethod(unit.Raw(), method);
+        return Ref<System::Object>(objrt::reflection::Invoke(method, unit.Raw(), nullptr));
+    }
+};
+
+// getMetaUnit gives the kind's master unit record of "unit_stats" (element and rarity
+// tier are read from it), for a player unit and for a mob of the same kind alike;
+// the playable-unit record stays getMetaUnitData's.
+TEST_F(UnitMasterRecordTest, AScriptsGetMetaUnitGivesTheKindsMasterUnitRecord)
+{
+    Populate("unit_stats", Rows({{1, R"("ue": 6, "rt": 4, "ml": 60)"}, {2, R"("ue": 3, "rt": 2)"}}));
+    Populate("monster_data", Rows({{1, ""}}));
+    const objrt::MethodInfo* method = objrt::reflection::FindMethod(Unit::StaticClass(), "getMetaUnit", 0);
+    ASSERT_NE(method, nullptr);
+    EXPECT_EQ(method->ret.klass, game::MUnit::StaticClass());
+    EXPECT_TRUE(method->IsVirtual());
+
+    Ref<MobUnit> mob = objrt::New<MobUnit>();
+    mob->unit_id = 1;
+    struct Case
+    {
+        const char* what;
+        Ref<Unit> unit;
+        uint32_t id;
+        int32_t element, tier;
+    };
+    const Case cases[] = {
+        {"an owned unit of kind 1", Owned(1, 350), 1, 6, 4},
+        {"an owned unit of kind 2", Owned(2, 0), 2, 3, 2},
+        {"a mob of kind 1", mob, 1, 6, 4},
+    };
+    for (const Case& c : cases)
+    {
+        Ref<game::MUnit> record = CallByName(c.unit, "getMetaUnit").As<game::MUnit>();
+        ASSERT_TRUE(record) << c.what;
+        EXPECT_EQ(record->get_ID(), c.id) << c.what;
+        EXPECT_EQ(record->get_UnitElement(), c.element) << c.what;
+        EXPECT_EQ(record->get_RarityTier(), c.tier) << c.what;
+        EXPECT_EQ(c.unit->getMetaUnit().Raw(), record.Raw()) << c.what;
+    }
+    // A kind "unit_stats" lacks has none; the playable-unit record is still there.
+    Populate("unit_stats", Rows({{2, R"("ue": 3)"}}));
+    Ref<Unit> first = Owned(1, 0);
+    EXPECT_FALSE(CallByName(first, "getMetaUnit"));
+    EXPECT_TRUE(CallByName(first, "getMetaUnitData").As<game::MPlayerUnitData>());
+    // A mob's own getMetaUnitData gives its monster record.
+    EXPECT_TRUE(CallByName(mob, "getMetaUnitData").As<game::MMobUnitData>());
+}
+
+// The stat, cap, piece and experience operations are reachable by their names.
+TEST_F(UnitMasterRecordTest, StatCapAndExperienceOperationsAreRegisteredByName)
+{
+    const objrt::ClassInfo* klass = Unit::StaticClass();
+    const char* methods[] = {
+        "IsMaxLevel", "IsHighestLevel", "GetRarityModifier", "GetRankModifier", "CalculateStat",
+        "GetHPAtLevel", "GetAtkAtLevel", "GetDefAtLevel", "GetRecAtLevel", "GetDexAtLevel",
+        "GetNextLevelHP", "GetNextLevelAttack", "GetNextLevelDefence", "GetNextLevelRecovery", "GetNextLevelDex",
+        "GetNextRarityHP", "GetNextRarityAtk", "GetNextRarityDef", "GetNextRarityRec", "GetNextRarityDex",
+        "GetNextPromoRankHP", "GetNextPromoRankAtk", "GetNextPromoRankDef", "GetNextPromoRankRec",
+        "GetNextPromoRankDex", "GetTotalHitAccuracy", "GetTotalDodge", "GetTotalCriticalChance",
+        "GetTotalCriticalDamage", "GetTotalResistPoison", "GetTotalResistWeakness", "GetTotalResistStun",
+        "GetTotalResistSilence", "GetTotalResistInjury", "GetTotalResistConfuse", "GetTotalResistSlow",
+        "GetTotalResistSickness", "GetTotalResistBlind", "GetTotalResistBurn", "GetTotalCripple",
+        "CalculateSecondaryStat", "GetWeapon", "GetArmor", "GetAccessory", "GetTotalPower", "GetCurrentExp",
+        "GetXPForLevel", "GetLevelXP", "GetNextLevelXP", "GetMaxExpOnLevel", "GetLevelAtEXP",
+        "GetCurrentExpPercent", "GetUnitClassType"};
+    for (const char* name : methods)
+        EXPECT_NE(objrt::reflection::FindMethod(klass, name), nullptr) << name;
+    for (const char* name : {"MaxLevel", "MaxEvolve", "MaxPromoRank"})
+    {
+        const objrt::PropertyInfo* property = objrt::reflection::FindPropertyInHierarchy(klass, name);
+        EXPECT_TRUE(property && property->getter) << name;
+    }
+    // The five totals and the two record operations are virtual.
+    for (const char* name : {"getMetaUnit", "getMetaUnitData", "GetTotalHP", "GetTotalAttack", "GetTotalDefense",
+                             "GetTotalRecovery", "GetTotalDex"})
+    {
+        const objrt::MethodInfo* method = objrt::reflection::FindMethod(klass, name, 0);
+        EXPECT_TRUE(method && method->IsVirtual()) << name;
+    }
+    // Called by name, the operations answer what the unit's own do.
+    Ref<Unit> unit = Owned(1, 350);
+    EXPECT_EQ(objrt::Unbox<int32_t>(CallByName(unit, "GetNextLevelHP")), unit->GetNextLevelHP());
+    EXPECT_EQ(objrt::Unbox<int32_t>(CallByName(unit, "GetTotalHitAccuracy")), 7);
+    EXPECT_EQ(objrt::Unbox<float>(CallByName(unit, "GetCurrentExpPercent")), unit->GetCurrentExpPercent());
+    EXPECT_EQ(objrt::Unbox<uint32_t>(CallByName(unit, "GetNextLevelXP")), 400u);
+
+    // A mob's getMetaUnitData is its own (the monster record), declared on MobUnit and
+    // not an override of Unit's, whose record it does not stand for.
+    const objrt::MethodInfo* mobs =
+        objrt::reflection::FindMethod(MobUnit::StaticClass(), "getMetaUnitData", 0, objrt::reflection::kDeclaredOnly);
+    ASSERT_NE(mobs, nullptr);
+    EXPECT_EQ(mobs->ret.klass, game::MMobUnitData::StaticClass());
+    EXPECT_FALSE(mobs->IsVirtual());
 }
 }

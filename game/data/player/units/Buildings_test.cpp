@@ -7,6 +7,8 @@
 #include "game/data/player/units/UnitsTestSupport.h"
 #include "game/data/records/BuildingRecords.h"
 #include "game/data/records/RecipeRecords.h"
+#include "objrt/box.h"
+#include "objrt/reflection.h"
 #include "runtime/core/math/Random.h"
 
 namespace
@@ -304,3 +306,59 @@ TEST_F(CraftingBuildingsTest, TheNotificationIsTheBestBadgeOfAnyRecipe)
     }
 }
 } // namespace
+
+namespace
+{
+class BuildingRegistrationTest : public BuildingsTest
+{
+};
+
+// The building operations the village screens reach by name, and the building
+// record's constructor with its master id.
+TEST_F(BuildingRegistrationTest, BuildingOperationsAreFoundByName)
+{
+    const struct
+    {
+        objrt::ClassInfo* klass;
+        const char* name;
+        int params;
+    } methods[] = {
+        {game::GamePlayer::StaticClass(), "GetResourceBuilding", 1},
+        {game::GamePlayer::StaticClass(), "GetCraftingBuilding", 1},
+        {game::GamePlayer::StaticClass(), "IsBuildingTapable", 1},
+        {game::GamePlayer::StaticClass(), "BuildingTapped", 2},
+        {objrt::ClassOf<game::GameUtility>(), "GetCraftingBuildingData", 2},
+        {objrt::ClassOf<game::GameUtility>(), "GetResourceBuildingData", 2},
+        {objrt::ClassOf<game::GameUtility>(), "CheckAchievementForBuildingUpgration", 0},
+    };
+    for (const auto& m : methods)
+        EXPECT_NE(objrt::reflection::FindMethod(m.klass, m.name, m.params), nullptr) << m.name;
+    // The won gold comes back through the reference.
+    const objrt::MethodInfo* tapped =
+        objrt::reflection::FindMethod(game::GamePlayer::StaticClass(), "BuildingTapped", 2);
+    ASSERT_NE(tapped, nullptr);
+    EXPECT_TRUE(tapped->params[1].type.byRef);
+
+    // Called by name, the tap check gives what the call in code gives.
+    const objrt::MethodInfo* tapable =
+        objrt::reflection::FindMethod(game::GamePlayer::StaticClass(), "IsBuildingTapable", 1);
+    ASSERT_NE(tapable, nullptr);
+    Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = m_Meta.Target();
+    EXPECT_EQ(objrt::Unbox<bool>(Ref<System::Object>(objrt::reflection::Invoke(tapable, Player().Raw(), args->Object()))),
+              Player()->IsBuildingTapable(m_Meta.Target()));
+
+    // The constructor with a master id: that id, no type, level 1.
+    const objrt::MethodInfo* ctor = objrt::reflection::FindMethod(game::Building::StaticClass(), ".ctor", 1,
+                                                                  objrt::reflection::kDeclaredOnly);
+    ASSERT_NE(ctor, nullptr);
+    EXPECT_EQ(ctor->params[0].type.klass, objrt::ClassOf<uint32_t>());
+    Ref<game::Building> building = objrt::New<game::Building>();
+    building->buildingLevel = 7;
+    (*args)[0] = objrt::Box(uint32_t{42});
+    objrt::reflection::Invoke(ctor, building.Raw(), args->Object());
+    EXPECT_EQ(building->buildingId, 42u);
+    EXPECT_EQ(static_cast<int32_t>(building->buildingType), 0);
+    EXPECT_EQ(building->buildingLevel, 1);
+}
+}
