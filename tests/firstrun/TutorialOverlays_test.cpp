@@ -256,7 +256,7 @@ TEST_F(TutorialOverlaysTest, TheStoryTypesItsPagesTapsCompleteAndGoOnAndTheLastP
     Step(2);
     EXPECT_LT(Text(story->m_labelContent).size(), 20u) << "the next page types from its start";
     story->OnNextDialogClicked();
-    Step(2);
+    Step(4); // the character's delay, then the whole page
     EXPECT_EQ(finished, 0);
     story->OnNextDialogClicked();
     Step(3);
