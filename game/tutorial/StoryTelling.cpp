@@ -157,7 +157,7 @@ objrt::Coro StoryTellingHandler::ShowTextFlow(Ref<String> textStr)
         if (Ref<String> laidOut = m_labelContent->get_processedText())
             source = laidOut;
     }
-    return typewriter::TypeOut(this, source, text);
+    return typewriter::TypeOut(this, source, text, typewriter::CharWait::Whole);
 }
 
 objrt::Coro StoryTellingHandler::ProcessStageDialogueCoroutine()

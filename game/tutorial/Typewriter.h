@@ -4,6 +4,7 @@
 // until a tap (`m_instantShowText`) shows it whole, then waits for the next tap;
 // the pages follow one another under the title, and the layer's end comes after
 // the last.
+#include "api/YieldInstructions.h"
 #include "api/services/Time.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/Extensions.h"
@@ -12,9 +13,18 @@
 
 namespace game::typewriter
 {
+// How a typed character's delay is waited: whole (the story overlay: a tap counts once the
+// delay has passed), or frame by frame until it has passed or a tap came (the guide).
+enum class CharWait
+{
+    Whole,
+    UntilTap,
+};
+
 // Types `source` (the text as the label lays it out) and then shows `text` whole.
 template <class Handler>
-objrt::Coro TypeOut(Handler* host, objrt::Ref<System::String> source, objrt::Ref<System::String> text)
+objrt::Coro TypeOut(Handler* host, objrt::Ref<System::String> source, objrt::Ref<System::String> text,
+                    CharWait wait = CharWait::UntilTap)
 {
     objrt::Ref<Handler> self(host);
     const int32_t length = source->Length();
@@ -22,6 +32,11 @@ objrt::Coro TypeOut(Handler* host, objrt::Ref<System::String> source, objrt::Ref
     {
         if (VantaEngine::Object::op_Implicit(host->m_labelContent))
             host->m_labelContent->set_text(System::String::NewUtf16(source->View().data(), shown));
+        if (wait == CharWait::Whole)
+        {
+            co_yield objrt::Ref<System::Object>(objrt::New<VantaEngine::WaitForSeconds>(host->m_delayPerChar));
+            continue;
+        }
         float waited = 0.0f;
         while (waited < host->m_delayPerChar && !host->m_instantShowText)
         {

@@ -535,23 +535,20 @@ TEST_F(PeddlerTest, AnExpiredPeddlerRefusesAndTheServersGemShortageOpensTheShop)
     EXPECT_TRUE(Alive(Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopLayerNewHandler>()));
 }
 
-// The device's back button closes the peddler as its close button does, and only while it
-// is shown: once closed, another back press leaves the popups below it alone.
-TEST_F(PeddlerTest, TheBackButtonClosesThePeddlerWhileItIsShown)
+// The peddler listens to its offers, its two confirmations and the gem shortage only: the
+// device's back button leaves it open, and its close button closes it.
+TEST_F(PeddlerTest, TheBackButtonLeavesThePeddlerToItsCloseButton)
 {
     const int32_t below = Popups()->m_popupStack->get_Count();
     Ref<game::ShopPeddlerLayerHandler> layer = OpenPeddler();
     ASSERT_EQ(Popups()->m_popupStack->get_Count(), below + 1);
     VantaExtensions::DelegateExtensions::InvokeEvent(game::PXUtilServiceManager::S().onAndroidBackClicked);
     Frames(30);
-    EXPECT_EQ(Popups()->m_popupStack->get_Count(), below);
-    EXPECT_FALSE(Alive(layer) && layer->get_gameObject()->get_activeInHierarchy());
-    game::shopui::Info("Refresh", "Nothing to Refresh", true, false, nullptr, "OK");
-    Frames(2);
-    ASSERT_EQ(Popups()->m_popupStack->get_Count(), below + 1);
-    VantaExtensions::DelegateExtensions::InvokeEvent(game::PXUtilServiceManager::S().onAndroidBackClicked);
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), below + 1);
+    EXPECT_TRUE(Alive(layer) && layer->get_gameObject()->get_activeInHierarchy());
+    layer->OnCloseClicked();
     Frames(30);
-    EXPECT_EQ(Popups()->m_popupStack->get_Count(), below + 1) << "the closed peddler no longer answers the back button";
+    EXPECT_EQ(Popups()->m_popupStack->get_Count(), below);
 }
 
 TEST_F(PeddlerTest, TheMerchantAndThePeddlerShowWhicheverListingWasStoredLast)
@@ -578,7 +575,8 @@ TEST_F(PeddlerTest, TheMerchantAndThePeddlerShowWhicheverListingWasStoredLast)
 namespace
 {
 // A listing with one field that does not read (a price past 32 bits) is refused: the
-// screen logs which member was refused and shows its connection popup, not an empty shop.
+// merchant logs which member was refused and shows its popup, not an empty shop; the
+// peddler logs it and stays without offers, as after any failed listing.
 class RefusedListingTest : public PeddlerTest
 {
 protected:
@@ -610,6 +608,7 @@ TEST_F(RefusedListingTest, AListingWithAnUnreadableFieldLogsWhatWasRefusedAndSho
         {"peddler", R"({"et": 4000000000, "rc": "NaN", "its": []})",
          R"(The peddler's listing answer is refused: "rc" (a text of 3 bytes "NaN"))"},
     };
+    const auto popupShown = [&](const char* screen) { return std::string(screen) == "merchant"; };
     for (const auto& c : cases)
     {
         ASSERT_TRUE(m_Server->SetFault("base/shop_peddler/main/", std::string(R"({"call_data": )") + c.listing + "}"));
@@ -631,8 +630,18 @@ TEST_F(RefusedListingTest, AListingWithAnUnreadableFieldLogsWhatWasRefusedAndSho
             if (std::vector<std::string> texts = InfoTexts(layer); !texts.empty())
                 info = texts;
         PopupService::GameObjectRef placed;
-        if (info.empty() && Popups()->m_layerMap->TryGetValue(S("General_InfoPopup"), placed) && Alive(placed))
+        if (info.empty() && Popups()->m_layerMap->TryGetValue(S("General_InfoPopup"), placed) && Alive(placed) &&
+            placed->get_activeInHierarchy())
             info = InfoTexts(placed);
+        if (!popupShown(c.screen))
+        {
+            EXPECT_TRUE(info.empty()) << c.screen << ": " << (info.empty() ? "" : info[0]);
+            EXPECT_FALSE(Player()->GetShopPeddlerData()->get_ShopPeddlerMeta()) << c.screen;
+            EXPECT_FALSE(Popups()->get_IsBlocking()) << c.screen;
+            Popups()->CloseAllPopups();
+            Frames(3);
+            continue;
+        }
         ASSERT_FALSE(info.empty()) << c.screen << ": no popup";
         EXPECT_EQ(info[0], title) << c.screen;
         ASSERT_GT(info.size(), 1u) << c.screen;

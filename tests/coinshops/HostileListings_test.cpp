@@ -1,7 +1,8 @@
 // The merchant and the peddler against hostile listings: a listing of a hundred thousand
-// goods opens with cards only for what the grid shows, a listing refused on
-// the way logs why and shows the connection popup, a negative price shows as "Invalid", and a
-// purchase the server refuses shows the server's message rather than a lost connection.
+// goods opens with cards only for what the grid shows, a listing the merchant is refused
+// logs why and shows its popup while the peddler's stays silent and empty, a negative price
+// shows as it is and can be confirmed, a purchase the server refuses shows the connection
+// popup, and a refresh whose answer does not read keeps the listing shown.
 #include "game/base/server/ServerService.h"
 #include "game/content/SqlText.h"
 #include "game/data/player/PlayerRecords.h"
@@ -209,7 +210,7 @@ TEST_F(HostileListingTest, AHundredThousandGoodsFromTheServerOpenThePeddler)
 }
 
 // A listing the transport refuses (an answer that inflates past the cap) or the server
-// refuses: each shop logs what failed and shows its popup instead of an empty shop.
+// refuses: the merchant logs what failed and shows its popup instead of an empty shop.
 TEST_F(HostileListingTest, ARefusedListingLogsWhyAndShowsThePopup)
 {
     const std::string error = Localized("POPUP_ERROR_TEXT");
@@ -224,16 +225,10 @@ TEST_F(HostileListingTest, ARefusedListingLogsWhyAndShowsThePopup)
         std::string message; // empty: not checked
     } cases[] = {
         // An answer that came and could not be read is refused, not a lost connection.
-        {"peddler, too large", true, R"({"body": "bomb"})",
-         "The peddler's listing answer came and is refused: it could not be read or was too large", error, refused},
         {"merchant, too large", false, R"({"body": "bomb"})",
          "The merchant's listing answer came and is refused: it could not be read or was too large", error, refused},
-        {"peddler, unreadable", true, R"({"call_data": {"its": "seven"}})", "The peddler's listing answer is refused: ",
-         error, refused},
         {"merchant, unreadable", false, R"({"call_data": {"its": "seven"}})",
          "The merchant's listing answer is refused: ", error, refused},
-        {"peddler, refused", true, R"({"status_no": 810, "status_message": "No such shop"})",
-         "The peddler's listing was refused by the server: status 810 \"No such shop\"", error, "No such shop"},
         {"merchant, refused", false, R"({"status_no": 810, "status_message": "No such shop"})",
          "The merchant's listing request failed: status 810 \"No such shop\"", error, "No such shop"},
     };
@@ -259,8 +254,8 @@ TEST_F(HostileListingTest, ARefusedListingLogsWhyAndShowsThePopup)
     }
 }
 
-// The peddler shows a negative price as the merchant does, and a purchase the server refuses
-// shows the server's message, not a lost connection.
+// The peddler shows its prices as they are, and a purchase the server refuses with a status
+// the common error handling does not take shows the connection popup.
 TEST_F(HostileListingTest, ThePeddlerShowsAnInvalidPriceAndTheServersRefusal)
 {
     const struct
@@ -291,7 +286,8 @@ TEST_F(HostileListingTest, ThePeddlerShowsAnInvalidPriceAndTheServersRefusal)
         Frames(3);
     }
 
-    // The server refuses the purchase (no such goods): its message, under the purchase's title.
+    // The server refuses the purchase (no such goods): the connection popup, the server's
+    // own message not shown.
     Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(Listing(1));
     ASSERT_TRUE(m_Server->SetFault("base/shop_peddler/buy/", R"({"status_no": 810, "status_message": "No such goods"})"));
     Open(true);
@@ -302,53 +298,180 @@ TEST_F(HostileListingTest, ThePeddlerShowsAnInvalidPriceAndTheServersRefusal)
     Frames(2);
     auto one = objrt::Array<Ref<System::Object>>::New(1);
     VantaExtensions::DelegateExtensions::InvokeEvent(game::ShopPeddlerLayerHandler::S().OnYesButtonClicked, one);
-    const std::string logged = "The peddler's purchase was refused by the server: status 810 \"No such goods\"";
-    ASSERT_TRUE(StepUntil([&] { return Logged(logged) > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return !ShownInfo().empty() && !Popups()->get_IsBlocking(); }));
     Frames(3);
     std::vector<std::string> info = ShownInfo();
     ASSERT_GT(info.size(), 1u);
-    EXPECT_EQ(info[0], Localized("POPUP_PURCHASE_UNSUCCESSFUL_TEXT"));
-    EXPECT_EQ(info[1], "No such goods");
-    EXPECT_NE(info[0], Localized("POPUP_CONNECTION_ERROR_TEXT"));
+    EXPECT_EQ(info[0], Localized("POPUP_CONNECTION_ERROR_TEXT"));
+    EXPECT_EQ(info[1], Localized("POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT"));
+    for (const std::string& text : info)
+        EXPECT_EQ(text.find("No such goods"), std::string::npos) << text;
+    EXPECT_EQ(Logged("The peddler's purchase"), 0) << "no warning of its own";
 }
 
-// A good priced "Invalid" (a negative price from the server) offers no purchase: its card
-// and popup say "Invalid", the popup has its OK alone (no confirmation with a Yes), and a
-// Yes that still arrives for it sends nothing.
+// A negative price from the server is shown as it is, on the card and in the confirmation,
+// and the confirmation's Yes runs the balance tests, which any balance passes: the purchase
+// is sent.
 class PeddlerInvalidPriceTest : public HostileListingTest
 {
 };
 
-TEST_F(PeddlerInvalidPriceTest, AnInvalidPriceOffersNoYesAndSendsNoPurchase)
+TEST_F(PeddlerInvalidPriceTest, ANegativePriceIsShownAsItIsAndItsConfirmationSendsThePurchase)
 {
-    for (const int32_t price : {-1, -50, -2147483647 - 1})
+    const struct
     {
+        int32_t price;
+        int32_t currency; // 3 gold, 4 gems
+        game::ShopPopupType confirmation;
+    } cases[] = {
+        {-1, 3, game::ShopPopupType::PeddlerCoin},
+        {-50, 4, game::ShopPopupType::PeddlerGem},
+        {-2147483647 - 1, 3, game::ShopPopupType::PeddlerCoin},
+    };
+    int sent = 0;
+    for (const auto& c : cases)
+    {
+        const std::string shown = std::to_string(c.price);
         Ref<game::MShopPeddlerMainData> listing = Listing(1);
-        listing->its->get_Item(0)->co = price;
+        listing->its->get_Item(0)->co = c.price;
+        listing->its->get_Item(0)->ct = c.currency;
         Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(listing);
         Open(true);
         Frames(3);
         Ref<game::ShopIAPListHandler> list = ShownList(true).As<game::ShopIAPListHandler>();
-        ASSERT_TRUE(Alive(list)) << price;
+        ASSERT_TRUE(Alive(list)) << c.price;
         Ref<game::ShopPeddlerItemHandler> cell =
             list->m_createdItems->get_Item(0)->GetComponent<game::ShopPeddlerItemHandler>();
-        EXPECT_EQ(Text(cell->m_priceLabel), "Invalid") << price;
+        EXPECT_EQ(Text(cell->m_priceLabel), shown) << c.price;
         cell->OnPeddlerItemClicked();
         Frames(2);
-        for (Ref<VE::GameObject> layer : *Popups()->m_popupStack->ToArray())
-            EXPECT_FALSE(Alive(layer->GetComponentInChildren<game::ShopPopupHandler>())) << price << ": a confirmation";
-        const std::vector<std::string> info = ShownInfo();
-        ASSERT_GT(info.size(), 1u) << price;
-        EXPECT_NE(info[1].find("cannot be bought: its price is Invalid."), std::string::npos) << price << ": " << info[1];
-        for (const std::string& text : info)
-            EXPECT_EQ(text.find("Yes"), std::string::npos) << price << ": " << text;
+        Ref<game::ShopPopupHandler> confirm =
+            Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>();
+        ASSERT_TRUE(Alive(confirm)) << c.price << ": no confirmation";
+        EXPECT_EQ(confirm->m_popupType, c.confirmation) << c.price;
+        EXPECT_NE(Text(confirm->m_costLabel).find(shown), std::string::npos) << c.price << ": " << Text(confirm->m_costLabel);
+        EXPECT_EQ(Text(confirm->m_costLabel).find("Invalid"), std::string::npos) << c.price;
 
-        // A Yes for it (a stale confirmation) puts up no blocking overlay and sends nothing.
-        auto one = objrt::Array<Ref<System::Object>>::New(1);
-        VantaExtensions::DelegateExtensions::InvokeEvent(game::ShopPeddlerLayerHandler::S().OnYesButtonClicked, one);
-        EXPECT_FALSE(Alive(Popups()->m_blockingObject)) << price;
+        // Yes: the balance tests pass and the purchase goes to the server.
+        confirm->OnYesClicked();
+        ++sent;
+        ASSERT_TRUE(StepUntil([&] {
+            int n = 0;
+            for (const std::string& path : Paths())
+                n += path == "base/shop_peddler/buy/";
+            return n == sent && !Popups()->get_IsBlocking();
+        })) << c.price;
+        Popups()->CloseAllPopups();
         Frames(3);
-        EXPECT_EQ(Logged("The peddler's purchase"), 0) << price;
+    }
+}
+
+// The peddler's failures as its screen shows them: a listing that fails in any way leaves
+// the layer without offers and shows nothing; a refresh whose answer does not read keeps the
+// listing shown and offered for another refresh, with only the connection popup.
+class PeddlerFailuresTest : public HostileListingTest
+{
+protected:
+    Ref<game::ShopPeddlerLayerHandler> ShownPeddler()
+    {
+        for (Ref<VE::GameObject> layer : *Popups()->m_popupStack->ToArray())
+            if (Ref<game::ShopPeddlerLayerHandler> peddler = layer->GetComponentInChildren<game::ShopPeddlerLayerHandler>();
+                Alive(peddler))
+                return peddler;
+        return nullptr;
+    }
+    // Every information popup's texts, the stacked ones and the one placed above them.
+    std::vector<std::string> AllInfoTexts()
+    {
+        std::vector<std::string> all;
+        for (Ref<VE::GameObject> layer : *Popups()->m_popupStack->ToArray())
+            for (const std::string& text : InfoTexts(layer))
+                all.push_back(text);
+        PopupService::GameObjectRef placed;
+        if (Popups()->m_layerMap->TryGetValue(S("General_InfoPopup"), placed) && Alive(placed) &&
+            placed->get_activeInHierarchy())
+            for (const std::string& text : InfoTexts(placed))
+                all.push_back(text);
+        return all;
+    }
+};
+
+TEST_F(PeddlerFailuresTest, ARefreshWhoseAnswerCannotBeReadKeepsTheListingAndShowsOnlyTheError)
+{
+    Ref<game::MShopPeddlerMainData> listing = Listing(2);
+    listing->hb = 1; // something was bought: the refresh is offered
+    Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(listing);
+    ASSERT_TRUE(m_Server->SetFault("base/shop_peddler/refresh/", R"({"call_data": {"its": "seven"}})"));
+    Open(true);
+    Frames(3);
+    Ref<game::ShopPeddlerLayerHandler> layer = ShownPeddler();
+    ASSERT_TRUE(Alive(layer));
+    ASSERT_EQ(layer->m_shopPeddlerData.Get(), listing.Get());
+
+    // The player taps refresh and confirms it.
+    layer->OnRefreshClicked();
+    Frames(2);
+    Ref<game::ShopPopupHandler> confirm =
+        Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>();
+    ASSERT_TRUE(Alive(confirm)) << "no refresh confirmation";
+    confirm->OnYesClicked();
+    ASSERT_TRUE(StepUntil([&] { return Logged("The peddler's refreshed listing answer is refused: ") > 0; }));
+    Frames(3);
+    EXPECT_FALSE(Popups()->get_IsBlocking());
+
+    // The listing shown and kept is the one from before, its offers still on the layer.
+    EXPECT_EQ(layer->m_shopPeddlerData.Get(), listing.Get());
+    EXPECT_EQ(Player()->GetShopPeddlerData()->get_ShopPeddlerMeta().Get(), listing.Get());
+    EXPECT_EQ(ActiveCells<game::ShopPeddlerItemHandler>(layer->m_bundleListHandler), 2);
+    // Only the error: no popup tells of a purchase.
+    const std::vector<std::string> info = AllInfoTexts();
+    ASSERT_GT(info.size(), 1u);
+    EXPECT_EQ(info[0], Localized("POPUP_CONNECTION_ERROR_TEXT"));
+    for (const std::string& text : info)
+    {
+        EXPECT_EQ(text.find("Purchase Successful"), std::string::npos) << text;
+        EXPECT_NE(text, Localized("POPUP_PURCHASE_COMPLETE_TEXT")) << text;
+    }
+    Popups()->CloseTopestPopup(true);
+    Frames(3);
+
+    // The kept listing still has its purchase: another refresh is offered, not "Nothing to Refresh".
+    layer->OnRefreshClicked();
+    Frames(2);
+    Ref<game::ShopPopupHandler> again =
+        Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPopupHandler>();
+    EXPECT_TRUE(Alive(again)) << "the refresh is no longer offered";
+    for (const std::string& text : AllInfoTexts())
+        EXPECT_NE(text, "Nothing to Refresh");
+}
+
+TEST_F(PeddlerFailuresTest, AFailedListingShowsNoOffersAndNoPopup)
+{
+    const struct
+    {
+        const char* what;
+        const char* fault;
+    } cases[] = {
+        {"too large", R"({"body": "bomb"})"},
+        {"unreadable", R"({"call_data": {"its": "seven"}})"},
+        {"refused by the server", R"({"status_no": 810, "status_message": "No such shop"})"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(m_Server->SetFault("base/shop_peddler/main/", c.fault));
+        Player()->GetShopPeddlerData()->set_ShopPeddlerMeta(nullptr);
+        const size_t asked = Paths().size();
+        Open(true);
+        ASSERT_TRUE(StepUntil([&] { return Paths().size() > asked && !Popups()->get_IsBlocking(); })) << c.what;
+        Frames(30);
+        Ref<game::ShopPeddlerLayerHandler> layer = ShownPeddler();
+        ASSERT_TRUE(Alive(layer)) << c.what;
+        EXPECT_FALSE(layer->m_shopPeddlerData) << c.what;
+        EXPECT_EQ(ActiveCells<game::ShopPeddlerItemHandler>(layer->m_bundleListHandler), 0) << c.what;
+        EXPECT_FALSE(Player()->GetShopPeddlerData()->get_ShopPeddlerMeta()) << c.what;
+        EXPECT_TRUE(AllInfoTexts().empty()) << c.what << ": " << (AllInfoTexts().empty() ? "" : AllInfoTexts()[0]);
+        EXPECT_EQ(Logged("The peddler's listing was refused"), 0) << c.what;
+        EXPECT_EQ(Logged("The peddler's listing answer came"), 0) << c.what;
         Popups()->CloseAllPopups();
         Frames(3);
     }

@@ -743,6 +743,25 @@ TEST_F(DifficultyPopupTest, HardStartsTheThirdLocationAndKeepsTheDifficulty)
     EXPECT_EQ(Player()->battleData->get_eventLocationData(), e->li->get_Item(2));
 }
 
+// The start answer is written as an ordinary information line, not kept off the console.
+class DifficultyStartLineTest : public DifficultyPopupTest
+{
+};
+
+TEST_F(DifficultyStartLineTest, TheStartAnswerIsAnInformationLine)
+{
+    vanta::test::LogCapture log;
+    Ref<game::MEventData> e = SeedGold();
+    e->tl = 3;
+    e->tc = 0;
+    Player()->set_level(30);
+    Ref<game::VortexDifficultyPopup> p = Popup(e);
+    p->OnDifficultyClicked(ButtonNamed("Easy"));
+    ASSERT_TRUE(StepUntil(
+        [&] { return static_cast<bool>(Player()->GetOtherData(S(game::GameConstant::KEY_MEVENT_DIFFICULTY))); }, 20000));
+    EXPECT_EQ(log.ConsoleLevelOf("Server response for start event is "), kConsoleLog);
+}
+
 TEST_F(DifficultyPopupTest, LocationRowsLockByLevelAndTries)
 {
     Ref<game::MEventData> e = SeedGold();

@@ -2,6 +2,7 @@
 // terms' two boxes and links, the login choice, each handing over to the boot's
 // first-run sequence; in a running player against the development server.
 #include "api/services/PlayerPrefs.h"
+#include "game/content/SqlText.h"
 #include "game/screens/home/EnterPlayerNamePopupHandler.h"
 #include "game/screens/home/FacebookLoginPopupHandler.h"
 #include "game/screens/home/TermsAndConditionPopupHandler.h"
@@ -10,6 +11,7 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/widgets/UICheckbox.h"
 #include "objrt/icalls.h"
+#include "objrt/reflection.h"
 #include "tests/popups/PopupsTestSupport.h"
 
 namespace
@@ -145,7 +147,7 @@ TEST_F(FirstRunPopupsTest, NamesOfLettersDigitsAndBlanksOnlyAreConfirmedAndStore
         objrt::NewDelegate<UlviAction>([&successes](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { ++successes; });
     Popups()->ShowEnterPlayernamePopup();
     Step();
-    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 1);
+    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 0) << "the popup writes no line of its own";
     EXPECT_EQ(Text(Top<game::EnterPlayerNamePopupHandler>()->m_enterYourNameLabel), "Enter your name");
     const std::pair<const char*, const char*> refused[] = {
         {"", "Please enter a name."},
@@ -208,7 +210,7 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     vanta::test::LogCapture log;
     Popups()->ShowTermsConditionPopup();
     Step();
-    EXPECT_EQ(Logged(log, "Start_TermsConditionsPopup"), 1);
+    EXPECT_EQ(Logged(log, "Start_TermsConditionsPopup"), 0) << "the popup writes no line of its own";
     Ref<game::TermsAndConditionPopupHandler> terms = Top<game::TermsAndConditionPopupHandler>();
     ASSERT_TRUE(Alive(terms));
     // Both boxes start unticked, whatever the prefab said.
@@ -237,7 +239,7 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     EXPECT_EQ(m_boot->m_steps, 1);
     Ref<game::FacebookLoginPopupHandler> login = Top<game::FacebookLoginPopupHandler>();
     ASSERT_TRUE(Alive(login));
-    EXPECT_EQ(Logged(log, "Start_FacebookLoginPopup"), 1);
+    EXPECT_EQ(Logged(log, "Start_FacebookLoginPopup"), 0) << "the popup writes no line of its own";
     EXPECT_EQ(Text(login->m_titleLabel), "Morva");
     EXPECT_EQ(Text(login->m_facebookOrGuestLabel), "Facebook or Guest");
     EXPECT_EQ(Text(login->m_facebookLoginBtnLabel), "Facebook Log in");
@@ -248,6 +250,34 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     EXPECT_TRUE(Alive(Top<game::EnterPlayerNamePopupHandler>()));
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), 1);
     EXPECT_FALSE(Alive(login));
-    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 1);
+    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 0) << "the popup writes no line of its own";
+}
+
+// The links open whatever the text database holds for their keys, the key itself when a
+// language has no address for it; the name popup's two helpers are registered by name.
+class FirstRunLinksTest : public FirstRunPopupsTest
+{
+};
+
+TEST_F(FirstRunLinksTest, TheLinksOpenWhatTheTextsHoldAndTheNameChecksAreRegistered)
+{
+    Popups()->ShowTermsConditionPopup();
+    Step();
+    Ref<game::TermsAndConditionPopupHandler> terms = Top<game::TermsAndConditionPopupHandler>();
+    ASSERT_TRUE(Alive(terms));
+    // A language without the addresses: the database answers with the keys themselves.
+    for (const char* key : {"TERMS_OF_SERVICE_LINK", "PRIVACY_POLICY_LINK"})
+        game::SqlText::S().s_currentText->set_Item(S(key), objrt::New<game::SqlString>(S(key), nullptr));
+    terms->OnTermsClicked();
+    terms->OnPrivacyPolicyClicked();
+    EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{"TERMS_OF_SERVICE_LINK", "PRIVACY_POLICY_LINK"}));
+
+    const objrt::ClassInfo* name = objrt::ClassOf<game::EnterPlayerNamePopupHandler>();
+    for (const auto& [method, params] : {std::pair<const char*, int>{"IsAlphaNumeric", 1}, {"EndTutorialSetupState", 0}})
+    {
+        const objrt::MethodInfo* found = objrt::reflection::FindMethod(name, method, params);
+        ASSERT_NE(found, nullptr) << method;
+        EXPECT_TRUE(found->IsStatic()) << method;
+    }
 }
 }

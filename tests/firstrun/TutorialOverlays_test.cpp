@@ -248,21 +248,45 @@ TEST_F(TutorialOverlaysTest, TheStoryTypesItsPagesTapsCompleteAndGoOnAndTheLastP
     EXPECT_GT(typed, 1u);
     EXPECT_LT(typed, first.size()) << "still typing";
     story->OnNextDialogClicked();
-    Step(2);
-    EXPECT_EQ(Text(story->m_labelContent), first) << "the whole page at once";
+    Step(4);
+    EXPECT_EQ(Text(story->m_labelContent), first) << "the whole page once the character's delay has passed";
     Step(30);
     EXPECT_EQ(Text(story->m_labelContent), first) << "the page waits for a tap";
     story->OnNextDialogClicked();
     Step(2);
     EXPECT_LT(Text(story->m_labelContent).size(), 20u) << "the next page types from its start";
     story->OnNextDialogClicked();
-    Step(2);
+    Step(4); // the character's delay, then the whole page
     EXPECT_EQ(finished, 0);
     story->OnNextDialogClicked();
     Step(3);
     EXPECT_EQ(finished, 1) << "after the last page";
     story->CompleteTutorial();
     EXPECT_EQ(finished, 1) << "once";
+}
+
+// The story waits each character's delay whole: a tap during it takes effect once it has
+// passed, and only then does the page show whole.
+class StoryCharacterDelayTest : public TutorialOverlaysTest
+{
+};
+
+TEST_F(StoryCharacterDelayTest, ATapDuringACharactersDelayShowsThePageOnceTheDelayHasPassed)
+{
+    Ref<game::StoryTellingHandler> story = Story();
+    story->m_delayPerChar = 0.5f; // 30 frames
+    const std::string page = "Hello there";
+    story->StartCoroutine(Ref<System::Collections::IEnumerator>(story->ProcessTextCoroutine(S(page))));
+    Step(2);
+    ASSERT_EQ(Text(story->m_labelContent), "H");
+    story->OnNextDialogClicked();
+    Step(2);
+    EXPECT_EQ(Text(story->m_labelContent), "H") << "the delay is waited whole";
+    Step(20);
+    EXPECT_EQ(Text(story->m_labelContent), "H");
+    Step(10);
+    EXPECT_EQ(Text(story->m_labelContent), page) << "the whole page after the delay";
+    EXPECT_TRUE(story->m_instantShowText);
 }
 
 TEST_F(TutorialOverlaysTest, AStageDialogueSpeaksLineByLineOnEachSpeakersSideAndSkipEndsItTheSameWay)

@@ -19,6 +19,7 @@
 #include "game/content/SqlText.h"
 #include "tests/inbox/InboxTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "game/base/D.h"
 
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,43 @@ TEST_F(InboxTest, OpeningAnUnreadLetterReportsItOnceAndTurnsItsEnvelope)
     Step(30);
     EXPECT_EQ(views, 2);
     EXPECT_EQ(Sent("base/inbox/update/"), 1);
+}
+
+// With nobody listening to the letter view, opening a letter raises nothing and warns of
+// nothing; the detail popup shows the letter of the row's position.
+class InboxViewEventTest : public InboxTest
+{
+};
+
+TEST_F(InboxViewEventTest, OpeningALetterWithNoViewListenerWarnsOfNothing)
+{
+    Letter(false, 31, "Hello");
+    Letter(false, 32, "Again");
+    Ref<InboxLayerHandler> layer = Open();
+    ASSERT_TRUE(Alive(layer));
+    InboxLayerHandler::S().OnInboxView = nullptr;
+    // The game's own lines are written, warnings among them.
+    const bool wasOn = D::S().s_enabled;
+    D::S().s_enabled = true;
+    vanta::test::LogCapture log;
+    objrt::RootedVector<Ref<InboxLetterListItem>> rows = Rows(layer);
+    ASSERT_EQ(rows.size(), 2u);
+    // Read once (its report goes to the server), then opened again: only the view is left.
+    rows[1]->OnViewItemClicked();
+    ASSERT_TRUE(StepUntil([&] { return Sent("base/inbox/update/") == 1; }));
+    Step(3);
+    log.Clear();
+    rows[1]->OnViewItemClicked();
+    Step(3);
+    D::S().s_enabled = wasOn;
+    EXPECT_EQ(Logged(log, "Attempt to invoke an event with no subscribers"), 0);
+    EXPECT_EQ(Logged(log, "view letter button of 1 is clcicked"), 1);
+    PopupService::GameObjectRef detail = OnlyLayer(Popups(), "InboxLetterDetailPopup");
+    ASSERT_TRUE(Alive(detail));
+    Ref<game::InboxLetterDetailPopupHandler> handler =
+        detail->GetComponentInChildren<game::InboxLetterDetailPopupHandler>();
+    ASSERT_TRUE(Alive(handler));
+    EXPECT_EQ(handler->m_inboxObject.Get(), layer->m_inboxObjList->get_Item(1).Get());
 }
 
 TEST_F(InboxTest, AFailedDownloadOffersARetryUntilTheHundredAndFirstThenTheWayHome)

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(GamePopupPrefabsShotsTest, TheBootsTermsButtonShowsTheTermsPages)
 {
-    ASSERT_EQ(Run("log:\"Start_TermsConditionsPopup\"+60 tap 516 22\n"
+    ASSERT_EQ(Run("log:\"Screen Start_TermsConditionsPopup:\"+30 tap 516 22\n"
                   "log:\"Screen TermsAndConditionPopup:\"+1 screenshot shots/terms_pages.png\n"
                   "+1 tap 284 288\n+60 screenshot shots/terms_back.png\n+1 quit\n",
                   120),

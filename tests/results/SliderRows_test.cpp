@@ -15,6 +15,11 @@
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UITexture.h"
 #include "objrt/box.h"
+#include "objrt/reflection.h"
+#include "api/Textures.h"
+#include "game/battle/data/UnitAssetCollection.h"
+#include "game/content/UnitAssetService.h"
+#include "game/data/records/PlayableUnitRecords.h"
 #include "runtime/scripting/RiziScript.h"
 #include "game/tests/MasterDataTestSupport.h"
 #include "tests/popups/PopupsTestSupport.h"
@@ -198,6 +203,59 @@ TEST_F(SliderRowsTest, ARowShowsItsUnitAndHoldsTheSidesFigures)
     (*data)[0] = objrt::New<System::Collections::Generic::Dictionary<int32_t, int32_t>>();
     row->SetData(data);
     EXPECT_FALSE(row->m_unitDamageData);
+}
+
+// A row loads its unit's thumbnail with a coroutine of its own, LoadUnitThumbnail: a
+// thumbnail already loaded shows the icon in the same frame; one not yet loaded keeps the
+// icon hidden until the row's load task has ended.
+class StatsRowThumbnailTest : public SliderRowsTest
+{
+};
+
+TEST_F(StatsRowThumbnailTest, ALoadedThumbnailShowsAtOnceAnotherAfterItsLoad)
+{
+    objrt::Handle<game::GameMetaManager> tables(game_test::InstallMasterData({"unit_data"}));
+    ASSERT_NE(objrt::reflection::FindMethod(objrt::ClassOf<UIPVPUnitStatsItemHandler>(), "LoadUnitThumbnail", 1),
+              nullptr);
+    Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
+    ASSERT_TRUE(assets);
+    if (!assets->m_unitAssets)
+        assets->m_unitAssets = objrt::New<game::UnitAssetCollection>();
+    Ref<game::MUnitData> unit = game::GameUtility::GetUnitData(3901);
+    ASSERT_TRUE(unit);
+    using Table = UIPVPUnitStatsItemHandler::DamageTable;
+    Ref<Table> table = objrt::New<Table>();
+    table->Add(Record(3901, 3), 1200);
+    Ref<ListRecycling::Data> data = ListRecycling::Data::New(2);
+    (*data)[0] = table;
+    (*data)[1] = objrt::Box(int32_t{1200});
+    auto row = [&] {
+        Ref<VE::GameObject> object = Make("Row");
+        Ref<UIPVPUnitStatsItemHandler> r = object->AddComponent<UIPVPUnitStatsItemHandler>();
+        r->m_unitIconTexture = Make("Icon", object)->AddComponent<game::UITexture>();
+        r->SetData(data);
+        return r;
+    };
+
+    // Loaded: the icon in the same frame.
+    assets->m_unitAssets->setAsset(unit->get_DisplayUnit(), game::UNIT_ASSET_TYPE::THUMB,
+                                   objrt::New<VE::Texture2D>(int32_t{4}, int32_t{4}));
+    Ref<UIPVPUnitStatsItemHandler> loaded = row();
+    loaded->PopulateDataToIndex(0);
+    EXPECT_TRUE(loaded->m_unitIconTexture->get_gameObject()->get_activeSelf());
+
+    // Not loaded: hidden until the load task has ended.
+    assets->m_unitAssets->clear();
+    Ref<UIPVPUnitStatsItemHandler> waiting = row();
+    waiting->PopulateDataToIndex(0);
+    EXPECT_FALSE(waiting->m_unitIconTexture->get_gameObject()->get_activeSelf());
+    int frames = 0;
+    while (!waiting->m_unitIconTexture->get_gameObject()->get_activeSelf() && frames < 3600)
+    {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(waiting->m_unitIconTexture->get_gameObject()->get_activeSelf()) << "the icon after the load";
 }
 
 TEST_F(SliderRowsTest, RowsAre140ApartAndTheListDragsOnlyBeyondThree)

@@ -550,6 +550,36 @@ TEST_F(ShopTest, TheVipPagesStartAboveThePlayersRankAndStopAtTheEnds)
     EXPECT_EQ(Utf8(lines->get_Item(1)->m_string), "3 gold conversions");
 }
 
+// The first page is the rank above the player's, bounded by the last rank only: a rank of
+// -1 (as an answer may carry) shows rank 0, a rank below that shows no page.
+class VipFirstPageTest : public ShopTest
+{
+};
+
+TEST_F(VipFirstPageTest, TheFirstPageIsTheRankAboveThePlayersBoundedByTheLastOnly)
+{
+    const struct
+    {
+        int32_t rank;
+        int32_t shown;
+        const char* title; // empty: no page was filled
+    } cases[] = {{-1, 0, "VIP 0"}, {2, 3, "VIP 3"}, {40, 6, "VIP 6"}, {-5, -4, ""}};
+    for (const auto& c : cases)
+    {
+        Player()->vip_rank = c.rank;
+        Popups()->ShowVipBenefitLayer();
+        Ref<game::VipBenefitLayerHandler> vip =
+            Popups()->m_popupStack->Peek()->GetComponentInChildren<game::VipBenefitLayerHandler>();
+        ASSERT_TRUE(Alive(vip)) << c.rank;
+        Frames(2);
+        EXPECT_EQ(vip->m_nextVipRank, c.shown) << c.rank;
+        if (*c.title)
+            EXPECT_EQ(Text(vip->m_vipTitleLabel), c.title) << c.rank;
+        Popups()->CloseAllPopups();
+        Frames(2);
+    }
+}
+
 TEST_F(ShopTest, UpdatingRankFourRefillsTheSecondCreatedCell)
 {
     Ref<VE::GameObject> page = Make("Page");

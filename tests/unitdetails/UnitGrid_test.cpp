@@ -48,6 +48,36 @@ TEST_F(UnitGridTest, TheBundlesPopupShowsTheSquadAndTheOwnedUnitsPaddedToAWholeR
 }
 namespace
 {
+using namespace unitdetails_test;
+
+// The grid's second rebuild, given a list of units (empty entries allowed), always scrolls
+// back to the start, where the rebuild told to keep its place stays scrolled.
+class UnitGridRebuildTest : public UnitDetailsFixture
+{
+};
+
+TEST_F(UnitGridRebuildTest, TheRebuildGivenAUnitListScrollsBackToTheStart)
+{
+    Own({3901, 3902, 3903});
+    Ref<game::UnitSelectPopupHandler> popup = Open(10001);
+    ASSERT_TRUE(Alive(popup));
+    Ref<game::UnitSelectListHandler> grid = popup->m_unitSelectListHandler;
+    ASSERT_TRUE(Alive(grid));
+    const VE::Vector3 start = grid->get_transform()->get_localPosition();
+    const VE::Vector3 scrolled = start + VE::Vector3(0, 120, 0);
+
+    grid->get_transform()->set_localPosition(scrolled);
+    grid->CreateList(false);
+    EXPECT_EQ(grid->get_transform()->get_localPosition(), scrolled) << "kept where it was";
+
+    grid->CreateList(grid->GetDisplayUnit());
+    EXPECT_EQ(grid->get_transform()->get_localPosition(), start) << "back at the start";
+    EXPECT_EQ(objrt::ToUtf8(grid->m_labelUnitCount->get_text()), "3");
+    EXPECT_FALSE(grid->m_listItemTemplate->get_activeSelf());
+}
+}
+namespace
+{
 TEST_F(UnitGridTest, ATapFliesTheUnitIntoTheFirstFreeSlot)
 {
     // The bundle's main data names the tween component's class; here it is made.

@@ -141,8 +141,13 @@ TEST_F(DetailPagerTest, OpenedOnTheThirdOfThreeAndACentredPageShowsItsUnit)
 }
 
 // A page's model is the game's own prefab in place of a downloaded stand-in with nothing
-// to draw, placed under the page's anchor at the anchor's scale and on the page's layer.
-TEST_F(DetailPagerTest, APageShowsItsUnitsPlayableModelUnderItsAnchor)
+// to draw, re-parented under the page's anchor with its size in the world kept, at the
+// anchor's position and on the page's layer.
+class DetailPagerModelTest : public DetailPagerTest
+{
+};
+
+TEST_F(DetailPagerModelTest, APageShowsItsUnitsPlayableModelUnderItsAnchor)
 {
     UseBundlePrefabs({"units/p211"});
     Ref<game::DetailUnits> units = objrt::New<game::DetailUnits>();
@@ -171,7 +176,14 @@ TEST_F(DetailPagerTest, APageShowsItsUnitsPlayableModelUnderItsAnchor)
     ASSERT_TRUE(Alive(model));
     EXPECT_TRUE(Alive(model->GetComponent<game::AnimationPlayer>())) << "the playable prefab";
     EXPECT_EQ(model->get_transform()->get_parent(), page->m_unitModel->get_transform());
-    EXPECT_EQ(model->get_transform()->get_localScale(), VE::Vector3(1, 1, 1)) << "sized by the anchor";
+    Ref<VE::GameObject> playable = game::UnitSoloDisplay::PlayableModel(standIn).As<VE::GameObject>();
+    ASSERT_TRUE(Alive(playable));
+    const VE::Vector3 own = playable->get_transform()->get_localScale();
+    const VE::Vector3 world = model->get_transform()->get_lossyScale();
+    EXPECT_NEAR(world.x, own.x, 1e-4f) << "the model keeps its size in the world";
+    EXPECT_NEAR(world.y, own.y, 1e-4f);
+    EXPECT_NEAR(world.z, own.z, 1e-4f);
+    EXPECT_NE(model->get_transform()->get_localScale(), VE::Vector3(1, 1, 1)) << "not sized by the anchor";
     EXPECT_EQ(model->get_transform()->get_localPosition(), VE::Vector3(0, 0, 0));
     auto renderers = model->GetComponentsInChildren<VE::Renderer>(true);
     ASSERT_GT(renderers->Length(), 0);

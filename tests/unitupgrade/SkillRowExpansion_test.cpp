@@ -116,6 +116,31 @@ TEST_F(SkillRowExpansionTest, ATapOpensOneRowClosesTheOthersAndTheTabClosesAll)
     }
 }
 
+// A row's collider follows its widgets after every opening and closing: the row gets one
+// when it has none.
+class SkillRowColliderTest : public SkillRowExpansionTest
+{
+};
+
+TEST_F(SkillRowColliderTest, EveryRowIsGivenItsWidgetColliderWhenItClosesAndOpens)
+{
+    Ref<UIUnitSquad> hub = Open();
+    objrt::RootedVector<Ref<UIUnitSkillItem>> rows = Rows(hub);
+    ASSERT_EQ(rows.size(), 5u);
+    // The list closes every row it fills, which fits the row's collider.
+    for (const auto& r : rows)
+        EXPECT_TRUE(Alive(r->get_gameObject()->GetComponent<VE::BoxCollider>())) << r->m_dataIndex;
+    // A row that lost its collider gets a new one once it has opened.
+    VE::Object::DestroyImmediate(rows[1]->get_gameObject()->GetComponent<VE::BoxCollider>());
+    ASSERT_FALSE(Alive(rows[1]->get_gameObject()->GetComponent<VE::BoxCollider>()));
+    rows[1]->OnUnitSkillClicked();
+    Step(60);
+    ASSERT_TRUE(Open(rows[1]));
+    Ref<VE::BoxCollider> box = rows[1]->get_gameObject()->GetComponent<VE::BoxCollider>();
+    ASSERT_TRUE(Alive(box)) << "no collider after opening";
+    EXPECT_GT(box->get_size().y, 0.0f) << "fitted to the row's widgets";
+}
+
 TEST_F(SkillRowExpansionTest, APromotionLightsThePassiveRowItsRankUnlocks)
 {
     Ref<UIUnitSquad> hub = Open();

@@ -276,7 +276,9 @@ def skill_row(list_node):
     expanded = r.add(Node('Expanded', active=False))
     lock = r.add(sprite('Lock', 'icon_lock', (120, 0, 0), (28, 28), 8, active=False, behind=0.5))
     plus = r.add(Node('Plus', (120, 0, 0)))
-    plus.comp(Comp('BoxCollider', fields=(34, 34)))
+    # The collider in front of the one the row fits to its widgets after every opening and
+    # closing (a quarter unit per widget depth in front of them), so the plus keeps its taps.
+    plus.comp(Comp('BoxCollider', fields=(34, 34, 0, 0, -3)))
     plus.comp(action(r, 'OnSkillLevelUpPress', 3))
     plus.comp(action(r, 'OnSkillLevelUpRelease', 4))
     plus_sprite = plus.add(sprite('Sprite', 'btn_add', (0, 0, 0), (30, 30), 6, behind=1))

@@ -97,9 +97,11 @@ class Writer:
                 out.append('  align')
                 out.append('  align')
                 out.append('  vector3 m_Size %s %s 0' % (fmtf(float(c.fields[0])), fmtf(float(c.fields[1]))))
-                # Size and, when given, the centre's x and y (else the object's origin).
+                # Size and, when given, the centre's x and y (else the object's origin) and z.
                 centre = c.fields[2:4] if len(c.fields) >= 4 else (0, 0)
-                out.append('  vector3 m_Center %s %s 0' % (fmtf(float(centre[0])), fmtf(float(centre[1]))))
+                depth = c.fields[4] if len(c.fields) >= 5 else 0
+                out.append('  vector3 m_Center %s %s %s' % (fmtf(float(centre[0])), fmtf(float(centre[1])),
+                                                           fmtf(float(depth))))
             elif c.kind == 'Camera':
                 out.append('object %d Camera' % c.id)
                 out.append('  pptr m_GameObject 0 %d' % n.id)

@@ -9,6 +9,7 @@
 #include "game/content/UnitAssetService.h"
 #include "game/data/player/WaveData.h"
 #include "game/ui/UnitRarityControlNew.h"
+#include "game/ui/Extensions.h"
 #include "game/ui/MXDraggablePanel.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISlider.h"
@@ -105,8 +106,22 @@ void UIPVPUnitStatsItemHandler::PopulateDataToIndex(int32_t cellIndex)
         m_levelLabel->set_text(objrt::fmt::ToString(unit->GetCurrentLevel()));
     if (Alive(m_unitStarControl))
         m_unitStarControl->SetRarity(unit->GetRarity(), true);
-    MorvaCommon::ShowUnitThumbIcon(this, m_thumbLoad, m_thumbLoadKey, m_unitIconTexture, unit->unit_id, true);
+    StartCoroutine(Ref<System::Collections::IEnumerator>(LoadUnitThumbnail(unit->unit_id)));
     m_damageDealt = damage;
+}
+
+objrt::Coro UIPVPUnitStatsItemHandler::LoadUnitThumbnail(uint32_t unitId)
+{
+    Ref<UIPVPUnitStatsItemHandler> self(this);
+    Ref<UnitAssetService> assets = UlviBase::Service::Get<UnitAssetService>();
+    if (assets && !assets->getAsset(unitId, UNIT_ASSET_TYPE::THUMB))
+        if (Ref<UlviBase::Task> load = VantaExtensions::CoroutineExtensions::StartTask(
+                this, assets->loadSingleUnitFlow(unitId, static_cast<int32_t>(UNIT_ASSET_TYPE::THUMB))))
+            co_yield load->get_UntilDone();
+    if (!Alive(m_unitIconTexture))
+        co_return;
+    m_unitIconTexture->get_gameObject()->SetActive(true);
+    MorvaCommon::SetUnitIconTexture(m_unitIconTexture, unitId, false);
 }
 }
 
@@ -138,13 +153,12 @@ OBJRT_REGISTER(game::UIPVPUnitStatsItemHandler, "", "UIPVPUnitStatsItemHandler")
     c.Field("m_damageDealt", &T::m_damageDealt, Private | NotSerialized);
     c.Field("m_totalDamage", &T::m_totalDamage, Private | NotSerialized);
     c.Field("m_highestDamageDealt", &T::m_highestDamageDealt, Private | NotSerialized);
-    c.Field("m_thumbLoad", &T::m_thumbLoad, Private | NotSerialized);
-    c.Field("m_thumbLoadKey", &T::m_thumbLoadKey, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("InitItem", &T::InitItem, Public | Virtual);
     c.Method("SetData", &T::SetData, Public | Virtual);
     c.Method("UpdateItem", &T::UpdateItem, Public | Virtual);
     c.Method("PopulateDataToIndex", &T::PopulateDataToIndex, Public);
+    c.Method("LoadUnitThumbnail", &T::LoadUnitThumbnail, Private);
     c.Property("GetDamageLabel", &T::get_GetDamageLabel, nullptr, Public);
     c.Property("GetDamageDealtValue", &T::get_GetDamageDealtValue, nullptr, Public);
     c.Property("GetSlider", &T::get_GetSlider, nullptr, Public);

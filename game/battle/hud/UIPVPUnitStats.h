@@ -54,10 +54,6 @@ public:
     int32_t m_damageDealt;
     int32_t m_totalDamage;
     int32_t m_highestDamageDealt;
-    // The load of the shown unit's thumbnail, stopped when the row moves on.
-    objrt::Ref<UlviBase::Task> m_thumbLoad;
-    // What the running load loads (the unit and whether it turns the icon on).
-    uint64_t m_thumbLoadKey;
 
     void ctor();
     void InitItem(Vector3 parentStartPos, int32_t index, int32_t totalCreatedItem, int32_t totalRealItem,
@@ -67,6 +63,9 @@ public:
     // Only the index and the name: a reused row keeps what it shows.
     void UpdateItem(int32_t index) override;
     void PopulateDataToIndex(int32_t cellIndex);
+    // The unit's thumbnail loaded when it is not yet (a task of the row, waited for), then
+    // the icon shown.
+    objrt::Coro LoadUnitThumbnail(uint32_t unitId);
 
     objrt::Ref<UILabel> get_GetDamageLabel() { return m_damageDealtLabel; }
     int32_t get_GetDamageDealtValue() { return m_damageDealt; }

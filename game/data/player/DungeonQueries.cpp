@@ -267,4 +267,6 @@ OBJRT_REGISTER(game::HowToGetData, "", "HowToGetData")
     c.Field("isUnlocked", &T::isUnlocked, Public);
     c.Field("isEliteDungeon", &T::isEliteDungeon, Public);
     c.Field("starsCleared", &T::starsCleared, Public);
+    c.Ctor(static_cast<void (T::*)()>(&T::ctor));
+    c.Ctor(static_cast<void (T::*)(uint32_t, bool, bool, int32_t)>(&T::ctor));
 }

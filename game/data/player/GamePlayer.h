@@ -61,6 +61,16 @@ struct HowToGetData
     objrt::Bool isUnlocked;
     objrt::Bool isEliteDungeon;
     int32_t starsCleared;
+
+    // The script constructors: every field zero, or the four in order.
+    void ctor() { *this = HowToGetData{}; }
+    void ctor(uint32_t _id, bool _unlocked, bool _isElite, int32_t _starsCleared)
+    {
+        zoneID = _id;
+        isUnlocked = _unlocked;
+        isEliteDungeon = _isElite;
+        starsCleared = _starsCleared;
+    }
 };
 
 // The difficulties of the vortex dungeons: positions in their unlock-level lists.

@@ -7,6 +7,7 @@
 #include "game/data/records/ItemRecords.h"
 #include "game/data/records/MonsterRecords.h"
 #include "objrt/box.h"
+#include "objrt/reflection.h"
 
 #include <functional>
 
@@ -153,6 +154,42 @@ TEST_F(DungeonQueriesTest, DungeonsDroppingAUnitOnePerLootRow)
     }
     EXPECT_EQ(GameUtility::GetDungeonListByUnitId(555)->get_Count(), 0);
     EXPECT_EQ(GameUtility::GetDungeonListByUnitId(static_cast<uint32_t>(-5))->get_Count(), 0);
+}
+
+// A how-to-get entry is made by its two registered constructors: empty, or with the
+// stage, its unlock, its elite mark and its cleared stars in that order.
+class HowToGetEntryTest : public UnitsFixture
+{
+};
+
+TEST_F(HowToGetEntryTest, TheEntryIsMadeEmptyOrFromItsFourValues)
+{
+    const objrt::ClassInfo* entry = objrt::ClassOf<game::HowToGetData>();
+    const objrt::MethodInfo* full = objrt::reflection::FindMethod(entry, ".ctor", 4);
+    ASSERT_NE(full, nullptr);
+    Ref<System::Object> made = objrt::Box(game::HowToGetData{});
+    uint32_t id = 20001;
+    bool unlocked = true, elite = true;
+    int32_t stars = 2;
+    void* args[] = {&id, &unlocked, &elite, &stars};
+    System::Object* exception = nullptr;
+    full->Invoke(made.Raw(), args, &exception);
+    EXPECT_EQ(exception, nullptr);
+    const game::HowToGetData row = objrt::Unbox<game::HowToGetData>(made);
+    EXPECT_EQ(row.zoneID, 20001u);
+    EXPECT_TRUE(static_cast<bool>(row.isUnlocked));
+    EXPECT_TRUE(static_cast<bool>(row.isEliteDungeon));
+    EXPECT_EQ(row.starsCleared, 2);
+
+    const objrt::MethodInfo* empty = objrt::reflection::FindMethod(entry, ".ctor", 0);
+    ASSERT_NE(empty, nullptr);
+    empty->Invoke(made.Raw(), nullptr, &exception);
+    EXPECT_EQ(exception, nullptr);
+    const game::HowToGetData cleared = objrt::Unbox<game::HowToGetData>(made);
+    EXPECT_EQ(cleared.zoneID, 0u);
+    EXPECT_FALSE(static_cast<bool>(cleared.isUnlocked));
+    EXPECT_FALSE(static_cast<bool>(cleared.isEliteDungeon));
+    EXPECT_EQ(cleared.starsCleared, 0);
 }
 
 TEST_F(DungeonQueriesTest, MissingTablesMatchNothing)

@@ -41,8 +41,6 @@ bool IsBlank(const std::string& text)
 
 void EnterPlayerNamePopupHandler::Init()
 {
-    // The first-run runs follow the sequence by these lines.
-    VantaEngine::Debug::Log(Text("Start_EnterPlayernamePopup"));
     if (VantaEngine::Object::op_Implicit(m_playerNameTextbox))
         m_playerNameTextbox->set_selected(true);
     VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_enterYourNameLabel, Text("ENTER_NAME_TEXT"), false,
@@ -125,5 +123,7 @@ OBJRT_REGISTER(game::EnterPlayerNamePopupHandler, "", "EnterPlayerNamePopupHandl
     c.Field("m_shiftedUpPosition", &T::m_shiftedUpPosition, Public);
     c.Method("Init", &T::Init, Public);
     c.Method("OnEnterPlayerNameClicked", &T::OnEnterPlayerNameClicked, Public);
+    c.Method("IsAlphaNumeric", &T::IsAlphaNumeric, Public);
+    c.Method("EndTutorialSetupState", &T::EndTutorialSetupState, Public);
     c.Method("SkipTutorial", &T::SkipTutorial, Public);
 }

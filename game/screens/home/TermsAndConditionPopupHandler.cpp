@@ -28,18 +28,15 @@ bool Ticked(const Ref<UICheckbox>& box)
     return VantaEngine::Object::op_Implicit(box) && box->get_isChecked();
 }
 
+// The address the text database holds for the key, whatever it holds.
 void OpenLink(const char* key)
 {
-    Ref<String> url = SqlText::LoadSqlText(Text(key), nullptr);
-    if (url && objrt::ToUtf8(url) != key)
-        VantaEngine::Application::OpenURL(url);
+    VantaEngine::Application::OpenURL(SqlText::LoadSqlText(Text(key), nullptr));
 }
 }
 
 void TermsAndConditionPopupHandler::Init()
 {
-    // The first-run runs follow the sequence by these lines.
-    VantaEngine::Debug::Log(Text("Start_TermsConditionsPopup"));
     for (const Ref<UICheckbox>& box : {m_checkboxTerm, m_checkboxPrivacy})
         if (VantaEngine::Object::op_Implicit(box))
             box->set_isChecked(false);

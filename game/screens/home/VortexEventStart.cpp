@@ -6,6 +6,7 @@
 #include "game/base/Json.h"
 #include "game/base/Response.h"
 #include "game/base/Service.h"
+#include "game/base/ServerText.h"
 #include "game/base/server/ServerService.h"
 #include "game/content/LocalizationConstant.h"
 #include "game/content/ResourceService.h"
@@ -80,8 +81,8 @@ Ref<MEventStartData> ReadStartAnswer(Args param)
     if (response && response->IsSuccess())
     {
         Ref<String> decoded = response->GetDecodedResponse();
-        VE::Debug::Log(String::NewUtf8("Server response for start event is " +
-                                       (decoded ? objrt::ToUtf8(decoded) : std::string())));
+        // The answer comes from outside: the line carries its first kilobytes and its length.
+        VE::Debug::Log(String::NewUtf8("Server response for start event is " + UlviBase::ServerText::ForLog(decoded)));
         // An answer that does not decode into the record is no battle: it goes the
         // way of a failed connection.
         Ref<MEventStartData> answer = decoded ? UlviBase::Json::Read<MEventStartData>(objrt::ToUtf8(decoded))

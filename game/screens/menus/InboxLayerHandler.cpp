@@ -171,16 +171,23 @@ void InboxLayerHandler::OnViewLetterClicked(Args args)
         if (Ref<InboxService> inbox = UlviBase::Service::Get<InboxService>())
             inbox->UpdateServerInboxData();
     }
-    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnInboxView, objrt::Array<Ref<System::Object>>::New(0));
+    // Raised only when somebody listens: no warning of an event without subscribers.
+    if (Ref<UlviAction> view = S().OnInboxView)
+        view->Invoke(objrt::Array<Ref<System::Object>>::New(0));
     VE::Debug::Log(String::NewUtf8("view letter button of " + std::to_string(index) + " is clcicked"));
     Rebuild();
     if (Ref<PopupService> popups = Popups())
     {
         PopupService::GameObjectRef detail = popups->ShowInboxLetterDetailPopup();
-        if (Alive(detail))
+        // The letter of the row's position in the rebuilt list (it keeps its letters and
+        // their order); a position past its end has none to show.
+        Ref<InboxObject> shown = m_inboxObjList && index >= 0 && index < m_inboxObjList->get_Count()
+                                     ? m_inboxObjList->get_Item(index)
+                                     : Ref<InboxObject>(nullptr);
+        if (Alive(detail) && shown)
             if (Ref<InboxLetterDetailPopupHandler> handler = detail->GetComponentInChildren<InboxLetterDetailPopupHandler>();
                 Alive(handler))
-                handler->initLetter(letter);
+                handler->initLetter(shown);
     }
 }
 

@@ -327,6 +327,11 @@ void UnitSelectListHandler::CreateList(bool doResetPosition)
         m_listItemTemplate->SetActive(false);
 }
 
+void UnitSelectListHandler::CreateList(Ref<Units>)
+{
+    CreateList(true);
+}
+
 void UnitSelectListHandler::RefreshListContent(int32_t index)
 {
     Ref<VE::GameObject> go = ListRecycling::At(m_createdItems, index);

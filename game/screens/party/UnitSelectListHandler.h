@@ -88,6 +88,8 @@ public:
     // The list's own CreateList stands beside the base list's, which it does not replace.
     using Base::CreateList;
     void CreateList(bool doResetPosition);
+    // The same, always scrolled back to the start; the list is not used.
+    void CreateList(objrt::Ref<Units> includeNullUnitsList);
 
     bool get_IsPvp() { return m_isPvp; }
     bool get_IsTweening() { return m_isTweening; }

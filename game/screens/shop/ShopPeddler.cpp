@@ -8,7 +8,6 @@
 #include "game/base/server/ServerService.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/MorvaSoundService.h"
-#include "game/plugins/PXUtilServiceManager.h"
 #include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
@@ -89,11 +88,13 @@ void ShopPeddlerLayerHandler::Awake()
         sound->playBGM(shopui::Text("BGM_INTERFACE"), 1.0f, 1.0f, 128);
     if (UlviBase::UlviBaseUtilities::IsNetworkNotAvailable())
     {
-        Ref<UlviAction> home = objrt::NewDelegate<UlviAction>([](Params) {
-            if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
-                scenes->EnterMainScreen(true);
-        });
-        shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", true, true, home, "OK_TEXT");
+        if (!S().s_noNetworkReturnHome)
+            S().s_noNetworkReturnHome = objrt::NewDelegate<UlviAction>([](Params) {
+                if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
+                    scenes->EnterMainScreen(true);
+            });
+        shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", true, true,
+                     S().s_noNetworkReturnHome, "OK_TEXT");
     }
     Ref<ShopPeddlerData> state = PeddlerState();
     const auto type = state ? static_cast<SHOP_PEDDLER_TYPE>(state->GetShopType()) : SHOP_PEDDLER_TYPE::NONE;
@@ -122,9 +123,6 @@ void ShopPeddlerLayerHandler::OnEnable()
     m_onYes = objrt::NewDelegate<UlviAction>(self, &ShopPeddlerLayerHandler::OnYesButton);
     m_onRefresh = objrt::NewDelegate<UlviAction>(self, &ShopPeddlerLayerHandler::OnYesButtonRefresh);
     m_onGem = objrt::NewDelegate<UlviAction>(self, &ShopPeddlerLayerHandler::NavigateToGem);
-    // The device's back button closes the layer as its close button does.
-    m_onBackKey = objrt::NewDelegate<System::Action<>>(self, &ShopPeddlerLayerHandler::OnCloseClicked);
-    objrt::AddHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
     objrt::AddHandler(ShopPeddlerItemHandler::S().OnPeddlerItemSelected, m_onItem);
     objrt::AddHandler(S().OnYesButtonClicked, m_onYes);
     objrt::AddHandler(S().OnYesButtonClickedRefresh, m_onRefresh);
@@ -133,7 +131,6 @@ void ShopPeddlerLayerHandler::OnEnable()
 
 void ShopPeddlerLayerHandler::OnDisable()
 {
-    objrt::RemoveHandler(PXUtilServiceManager::S().onAndroidBackClicked, m_onBackKey);
     objrt::RemoveHandler(ShopPeddlerItemHandler::S().OnPeddlerItemSelected, m_onItem);
     objrt::RemoveHandler(S().OnYesButtonClicked, m_onYes);
     objrt::RemoveHandler(S().OnYesButtonClickedRefresh, m_onRefresh);
@@ -154,23 +151,20 @@ void ShopPeddlerLayerHandler::GetPeddlerItemsRequestCompleted(Params param)
 {
     shopui::Blocking(false);
     Ref<UlviBase::HttpResponse> response = ResponseOf(param);
-    if (!Alive(Ref<ShopPeddlerLayerHandler>(this)) || !response)
+    // A failed request shows nothing: the layer stays without offers.
+    if (!Alive(Ref<ShopPeddlerLayerHandler>(this)) || !response || !response->IsSuccess())
         return;
-    if (!response->IsSuccess())
+    Ref<MShopPeddlerMainData> listing =
+        UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
+    if (!listing)
     {
-        // A listing refused on the way (too large, cut off) or by the server is not an
-        // empty offer either.
-        return Refused(response, "listing");
-    }
-    m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
-    if (!m_shopPeddlerData)
-    {
-        // An answer with a field that does not read is not an empty offer: say so.
+        // An answer with a field that does not read is no listing: it fails as a failed
+        // request does, with the refused member in the log.
         VE::Debug::LogError(shopui::Text("The peddler's listing answer is refused: " +
                                          UlviBase::Json::LastReadFailure()));
-        shopui::Info("POPUP_ERROR_TEXT", "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT", true, true, nullptr, "OK_TEXT");
         return;
     }
+    m_shopPeddlerData = listing;
     if (Ref<ShopPeddlerData> state = PeddlerState())
         state->set_ShopPeddlerMeta(m_shopPeddlerData);
     InitBundleList();
@@ -195,16 +189,11 @@ void ShopPeddlerLayerHandler::OnShopPeddlerItemClicked(Params param)
         return;
     }
     const std::string name = shopui::Utf8(texts->GetLocalizedItemName(nullptr, group->get_ID()));
-    // A price no purchase can have ("Invalid") offers no purchase: the popup says why and
-    // has only its OK.
-    if (item->get_ShopItemCost() < 0)
-        return shopui::Info("Purchase", name + "\ncannot be bought: its price is " + shopui::PriceText(item->get_ShopItemCost()) + ".",
-                            true, false);
     const bool gems = item->get_CurrencyToPurchase() == static_cast<int32_t>(CurrencyType::CurrencyTypeGems);
     if (Ref<PopupService> popups = Popups())
         popups->ShowShopConfirmPopup(gems ? ShopPopupType::PeddlerGem : ShopPopupType::PeddlerCoin, shopui::Text("Purchase"),
                                      shopui::Text("Do you want to purchase\n" + name),
-                                     shopui::Text("[FFFFFF]" + shopui::PriceText(item->get_ShopItemCost())), shopui::Text("OnYesClicked"),
+                                     shopui::Text("[FFFFFF]" + std::to_string(item->get_ShopItemCost())), shopui::Text("OnYesClicked"),
                                      S().OnYesButtonClicked, shopui::Text("OnNoClicked"), nullptr, 0, 0);
 }
 
@@ -216,8 +205,6 @@ void ShopPeddlerLayerHandler::OnYesButton(Params)
     if (!m_selectedItem || !player)
         return;
     const int32_t price = m_selectedItem->get_ShopItemCost();
-    if (price < 0)
-        return;
     switch (static_cast<CurrencyType>(m_selectedItem->get_CurrencyToPurchase()))
     {
     case CurrencyType::CurrencyTypeZorn:
@@ -241,36 +228,14 @@ void ShopPeddlerLayerHandler::OnYesButton(Params)
         shopui::Blocking(false);
 }
 
-void ShopPeddlerLayerHandler::Refused(const Ref<System::Object>& answer, const char* what)
+void ShopPeddlerLayerHandler::Refused(const Ref<UlviBase::HttpResponse>& response)
 {
-    Ref<UlviBase::HttpResponse> response = answer ? answer.As<UlviBase::HttpResponse>() : nullptr;
     Ref<UlviBase::ResponseStatus> status = response ? response->status_data : nullptr;
     if (status && static_cast<int32_t>(status->status_no) == kStatusNotEnoughGems)
         return shopui::Info("POPUP_PURCHASE_UNSUCCESSFUL_TEXT", "SHOP_INSUFFICIENT_GEM_UNITSTORAGE", true, true,
-                    S().OnInsufficientGemPurchase, "OK_TEXT");
+                            S().OnInsufficientGemPurchase, "OK_TEXT");
     if (PopupService::HandleErrorMessage(status))
         return;
-    // The server's own refusal is shown as such, with its message; only a request that got
-    // no answer is a connection error.
-    std::string message;
-    if (shopui::ServerRefusal(response, message))
-    {
-        VE::Debug::LogWarning(shopui::Text(std::string("The peddler's ") + what + " was refused by the server: " +
-                                           shopui::FailureText(response)));
-        const std::string title = shopui::Localized(std::string(what) == "listing" ? "POPUP_ERROR_TEXT"
-                                                                                   : "POPUP_PURCHASE_UNSUCCESSFUL_TEXT");
-        return shopui::Info(title, message, true, false, nullptr, shopui::Localized("OK_TEXT"));
-    }
-    // An answer that came and could not be read (or was too large) is no lost connection.
-    if (response && response->refused)
-    {
-        VE::Debug::LogWarning(shopui::Text(std::string("The peddler's ") + what +
-                                           " answer came and is refused: it could not be read or was too large"));
-        return shopui::Info("POPUP_ERROR_TEXT", "POPUP_ANSWER_REFUSED_DESCRIPTION_TEXT", true, true, nullptr,
-                            "OK_TEXT");
-    }
-    VE::Debug::LogWarning(
-        shopui::Text(std::string("The peddler's ") + what + " request got no answer: " + shopui::FailureText(response)));
     shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", true, true, nullptr, "OK_TEXT");
 }
 
@@ -281,14 +246,14 @@ void ShopPeddlerLayerHandler::BuyPeddlerItemRequestCompleted(Params param)
     if (!response)
         return;
     if (!response->IsSuccess())
-        return Refused(response, "purchase");
+        return Refused(response);
     Ref<MPVPShopItem> bought = UlviBase::Json::Read<MPVPShopItem>(shopui::Utf8(response->GetDecodedResponse()));
     Ref<GamePlayer> player = Player();
     if (bought && player)
     {
         player->AddItem(static_cast<uint32_t>(bought->get_TableSlotNumber()), bought->get_ShopItemCount());
         if (bought->get_CurrencyToPurchase() == static_cast<int32_t>(CurrencyType::CurrencyTypeZorn))
-            player->DeductGold(static_cast<uint32_t>(std::max(bought->get_ShopItemCost(), 0)));
+            player->DeductGold(static_cast<uint32_t>(bought->get_ShopItemCost()));
         else if (bought->get_CurrencyToPurchase() == static_cast<int32_t>(CurrencyType::CurrencyTypeGems))
             player->premium_currency -= bought->get_ShopItemCost();
     }
@@ -340,18 +305,22 @@ void ShopPeddlerLayerHandler::RefreshPeddlerItemRequestCompleted(Params param)
     if (!response)
         return;
     if (!response->IsSuccess())
-        return Refused(response, "refresh");
-    m_shopPeddlerData = UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
-    if (!m_shopPeddlerData)
+        return Refused(response);
+    Ref<MShopPeddlerMainData> listing =
+        UlviBase::Json::Read<MShopPeddlerMainData>(shopui::Utf8(response->GetDecodedResponse()));
+    if (!listing)
     {
+        // An answer that does not read is no new listing: the one shown stays, and only
+        // the error is shown.
         VE::Debug::LogError(shopui::Text("The peddler's refreshed listing answer is refused: " +
                                          UlviBase::Json::LastReadFailure()));
         shopui::Info("POPUP_CONNECTION_ERROR_TEXT", "POPUP_CONNECTION_ERROR_DESCRIPTION_TEXT", true, true, nullptr,
                      "OK_TEXT");
+        return;
     }
-    if (m_shopPeddlerData)
-        if (Ref<ShopPeddlerData> state = PeddlerState())
-            state->set_ShopPeddlerMeta(m_shopPeddlerData);
+    m_shopPeddlerData = listing;
+    if (Ref<ShopPeddlerData> state = PeddlerState())
+        state->set_ShopPeddlerMeta(m_shopPeddlerData);
     if (Alive(Ref<ShopPeddlerLayerHandler>(this)))
         InitBundleList();
     PurchaseDone(get_gameObject());
@@ -418,7 +387,7 @@ void ShopPeddlerItemHandler::PopulateData(int32_t itemIndex)
         return;
     }
     shopui::Put(m_quantity, "x " + std::to_string(m_currSelectedItem->get_ShopItemCount()));
-    shopui::Put(m_priceLabel, shopui::PriceText(m_currSelectedItem->get_ShopItemCost()));
+    shopui::Put(m_priceLabel, std::to_string(m_currSelectedItem->get_ShopItemCost()));
     shopui::Put(m_descriptionLabel, shopui::Utf8(group->get_Description()));
     if (Alive(m_costiconSprite))
         VantaExtensions::GeneralExtensions::SetSprite(
@@ -469,6 +438,7 @@ OBJRT_REGISTER(game::ShopPeddlerLayerHandler, "", "ShopPeddlerLayerHandler")
     c.StaticField("OnInAppPurchaseSuccess", &T::Statics::OnInAppPurchaseSuccess, Public);
     c.StaticField("OnYesButtonClickedRefresh", &T::Statics::OnYesButtonClickedRefresh, Public);
     c.StaticField("OnInsufficientGemPurchase", &T::Statics::OnInsufficientGemPurchase, Public);
+    c.StaticField("s_noNetworkReturnHome", &T::Statics::s_noNetworkReturnHome, Private);
     c.Field("m_bundleListHandler", &T::m_bundleListHandler, Public);
     c.Field("m_btnRefresh", &T::m_btnRefresh, Public);
     c.Field("m_titleLabel", &T::m_titleLabel, Public);

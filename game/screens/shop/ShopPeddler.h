@@ -8,6 +8,11 @@
 #include "objrt/delegate.h"
 #include "System/Collections/Generic/List.h"
 
+namespace UlviBase
+{
+class HttpResponse;
+}
+
 namespace game
 {
 class MPVPShopItem;
@@ -29,6 +34,8 @@ public:
         objrt::Ref<UlviAction> OnInAppPurchaseSuccess;
         objrt::Ref<UlviAction> OnYesButtonClickedRefresh;
         objrt::Ref<UlviAction> OnInsufficientGemPurchase;
+        // The no-network popup's button (back to the main screen), made once.
+        objrt::Ref<UlviAction> s_noNetworkReturnHome;
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<ShopPeddlerLayerHandler>(); }
@@ -55,12 +62,10 @@ public:
     void NavigateToGem(Params param);
 
 private:
-    // A refused purchase or refresh: 800 opens the gem shortage popup, other statuses go
-    // to the common error handling.
-    // `what` names the request in the log line ("listing", "purchase", "refresh").
-    void Refused(const objrt::Ref<System::Object>& answer, const char* what);
+    // A refused purchase or refresh: 800 opens the gem shortage popup; other statuses go
+    // to the common error handling, else the connection-error popup.
+    void Refused(const objrt::Ref<UlviBase::HttpResponse>& response);
     objrt::Ref<UlviAction> m_onItem, m_onYes, m_onRefresh, m_onGem;
-    objrt::Ref<System::Action<>> m_onBackKey;
 };
 
 class ShopPeddlerItemHandler : public MultiDimensionListItem

@@ -277,7 +277,8 @@ void VipBenefitLayerHandler::Start()
     }
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     const int32_t rank = player ? player->vip_rank : 0;
-    m_nextVipRank = std::clamp(rank + 1, 1, m_maxVipRank - 1);
+    // The rank above the player's, at most the last; Init shows nothing for a rank below 0.
+    m_nextVipRank = std::min(rank + 1, m_maxVipRank - 1);
     Init();
     if (m_nextVipRank > 1)
     {

@@ -156,9 +156,8 @@ objrt::Coro UIUnitDetailDragItem::loadUnitCoroutine(uint32_t unitId)
         auto children = model->GetComponentsInChildren<VE::Transform>(true);
         for (int32_t i = 0; children && i < children->Length(); ++i)
             (*children)[i]->get_gameObject()->set_layer(layer);
-        // The anchor's scale sizes the model on the page, as the viewer's avatar does.
+        // Re-parented as it stands: the model keeps its size in the world.
         t->set_parent(m_unitModel->get_transform());
-        t->set_localScale(VE::Vector3::get_one());
     }
     t->set_localPosition(VE::Vector3::get_zero());
 }

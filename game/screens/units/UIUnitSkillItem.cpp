@@ -42,11 +42,10 @@ using System::String;
 
 namespace unit_skill_row
 {
-// A row that takes taps has a collider of its own: it is refitted to the row's widgets.
-// A row without one gets none, which would cover the plus button's.
+// The row's collider fitted to its widgets (added when the row has none).
 void RefitRowCollider(const Ref<VE::GameObject>& row)
 {
-    if (Alive(row) && Alive(row->GetComponent<VE::BoxCollider>()))
+    if (Alive(row))
         WidgetTools::AddWidgetCollider(row);
 }
 
