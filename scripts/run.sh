@@ -343,7 +343,7 @@ echo "run.sh: the boot's lines (the player's output is in $console, the whole lo
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"
 # The boot's steps in order; of the progress reports only each phase's last. A log line's
 # position ("(Filename: ... Line: ...)") is kept in the console file, not repeated here.
-grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |Loading Failed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed |Stopped at the restore popup)' \
+grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed |Stopped at the restore popup)' \
   "$console" | awk '!/^Start Scene GameInitializingProgress/ || $7 == $11' | sed -E 's/ \(Filename: [^)]*\)$//' \
   || echo "  (no line from the boot)"
 t_end=$(now)

@@ -478,7 +478,7 @@ class RunScript(unittest.TestCase):
         os.makedirs(os.path.dirname(restore))
         shutil.copy(shipped, restore)
         lines = [line for line in open(shipped).read().split("\n") if line and not line.startswith("#")]
-        self.assertTrue(lines[0].startswith('log:"Loading Failed Error code = GAME_STATE_NOT_LOADED"+'), lines[0])
+        self.assertTrue(lines[0].startswith('log:"^LoadingFailed [A-Za-z]+ 9101( |$)"+'), lines[0])
         self.assertTrue(any("screenshot shots/restore.png" in line for line in lines))
         named = [line for line in lines if ' log "Stopped at the restore popup' in line]
         self.assertEqual(len(named), 1, lines)
@@ -486,7 +486,7 @@ class RunScript(unittest.TestCase):
         executable(os.path.join(self.root, "build/run/bin/vanta-player"), """#!/usr/bin/env bash
 printf '%s\\n' "$@" > "$(dirname "$0")/player-args.txt"
 echo "StartScene Configure() called"
-echo "Loading Failed Error code = GAME_STATE_NOT_LOADED"
+echo "LoadingFailed None 9101 (Filename: VantaEngineDebug Line: 56)"
 echo "Stopped at the restore popup: the saved game cannot be read"
 """)
         done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
@@ -494,7 +494,7 @@ echo "Stopped at the restore popup: the saved game cannot be read"
         args = self.read("build/run/bin/player-args.txt").split("\n")
         self.assertIn(restore, args)
         closing = done.stdout.split("run.sh: the boot's lines", 1)[1]
-        self.assertIn("Loading Failed Error code = GAME_STATE_NOT_LOADED", closing)
+        self.assertIn("LoadingFailed None 9101", closing)
         self.assertIn("Stopped at the restore popup", closing)
 
 
