@@ -352,6 +352,9 @@ void AppstoreManager::addToSentList(Ref<AppstoreItem> item)
 void AppstoreManager::Report(Ref<AppstoreItem> item)
 {
     Ref<String> id = item->paymentTransaction->transactionIdentifier;
+    // A second report of a transaction whose report is on its way is not sent: each
+    // answer applies to the purchase it was sent for, and a second answer for a credited
+    // transaction would tell the player of a failure for a purchase that was credited.
     if (S().inFlight->ContainsKey(id))
         return; // its answer is still to come
     S().inFlight->set_Item(id, item);
@@ -372,6 +375,7 @@ void AppstoreManager::sendNextInUnsent()
     Ref<System::Collections::Generic::List<Ref<String>>> keys = unsent->get_Keys();
     for (int32_t i = 0; i < keys->get_Count(); ++i)
     {
+        // An entry whose report is on its way gets its answer; the next one is sent.
         if (S().inFlight->ContainsKey(keys->get_Item(i)))
             continue;
         GameStatus::set_InAppPurchasing(true);
@@ -624,7 +628,10 @@ void AppstoreManager::OnMarketPurchaseDidSucceed(Ref<String> text)
              false);
     addToUnsentList(item);
     S().s_savedItem = item;
-    // The store transaction is finished once the server has answered the report.
+    // The store transaction is finished once the server has answered the report, not as
+    // soon as it is saved unsent: until then the store keeps it too, so a purchase whose
+    // history could not be written, or was lost with its device folder, is handed over
+    // again and credited rather than lost.
     Report(item);
 }
 
@@ -638,6 +645,8 @@ void AppstoreManager::OnReportAnswer(Ref<AppstoreItem> item, Ref<objrt::Array<Re
     Ref<UlviBase::HttpResponse> response =
         args && args->Length() > 0 && (*args)[0] ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
     Ref<String> decoded = response ? response->GetDecodedResponse() : nullptr;
+    // The answer is the server's text: logged by its first kilobytes, so an answer of any
+    // size costs the log a bounded line.
     ::D::Log(Text("Purchase report answer " + UlviBase::ServerText::ForLog(decoded)), false);
     Ref<Dict> map = decoded ? DictOf(UlviBase::Json::Deserialize(decoded)) : nullptr;
     GameStatus::set_InAppPurchasing(false);
