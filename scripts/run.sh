@@ -321,6 +321,9 @@ if [[ $given_input == 0 ]]; then
     exit 2
   fi
   input+=(--input "$prologue")
+  # A player whose saved game cannot be read stops at the restore popup: its shot, a line
+  # naming it, and the quit (content/input/restore-popup.txt).
+  input+=(--input "$root/content/input/restore-popup.txt")
   [[ ${#limits[@]} -gt 0 ]] && limits=(--seconds 900)
   # Each run's shots replace the last run's.
   rm -rf "$root/build/run/player/out/shots"
@@ -339,7 +342,7 @@ echo "run.sh: the boot's lines (the player's output is in $console, the whole lo
   "stack trace in $root/build/run/player/home/Library/Logs/system.log):"
 # The boot's steps in order; of the progress reports only each phase's last. A log line's
 # position ("(Filename: ... Line: ...)") is kept in the console file, not repeated here.
-grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed )' \
+grep -E '^(StartScene Configure\(\) called|Start Scene GameInitializingProgress |Start Scene\.+ CurrentProgress called |LoadingFailed |ShowPopup |StartScene |MTF Download|\[TutorialService\]|Loaded level |Resumed |Stopped at the restore popup)' \
   "$console" | awk '!/^Start Scene GameInitializingProgress/ || $7 == $11' | sed -E 's/ \(Filename: [^)]*\)$//' \
   || echo "  (no line from the boot)"
 t_end=$(now)

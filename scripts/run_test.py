@@ -468,6 +468,35 @@ class RunScript(unittest.TestCase):
         self.assertIn('has no line starting "# resume-prologue-fight:"', done.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.root, "build/run/bin/player-args.txt")))
 
+    def test_a_player_whose_saved_game_cannot_be_read_stops_at_the_restore_popup(self):
+        # The shipped file is given beside the first run; its first line waits on the boot's
+        # failure to read the saved game, and the run ends at its quit with a line naming the
+        # restore popup, which the closing boot lines show again.
+        shipped = os.path.join(HERE, "..", "content", "input", "restore-popup.txt")
+        self.assertTrue(os.path.exists(shipped), "no content/input/restore-popup.txt beside the script")
+        restore = os.path.join(self.root, "content/input/restore-popup.txt")
+        os.makedirs(os.path.dirname(restore))
+        shutil.copy(shipped, restore)
+        lines = [line for line in open(shipped).read().split("\n") if line and not line.startswith("#")]
+        self.assertTrue(lines[0].startswith('log:"^LoadingFailed [A-Za-z]+ 9101( |$)"+'), lines[0])
+        self.assertTrue(any("screenshot shots/restore.png" in line for line in lines))
+        named = [line for line in lines if ' log "Stopped at the restore popup' in line]
+        self.assertEqual(len(named), 1, lines)
+        self.assertTrue(lines[-1].endswith(" quit"), lines[-1])
+        executable(os.path.join(self.root, "build/run/bin/vanta-player"), """#!/usr/bin/env bash
+printf '%s\\n' "$@" > "$(dirname "$0")/player-args.txt"
+echo "StartScene Configure() called"
+echo "LoadingFailed None 9101 (Filename: VantaEngineDebug Line: 56)"
+echo "Stopped at the restore popup: the saved game cannot be read"
+""")
+        done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        args = self.read("build/run/bin/player-args.txt").split("\n")
+        self.assertIn(restore, args)
+        closing = done.stdout.split("run.sh: the boot's lines", 1)[1]
+        self.assertIn("LoadingFailed None 9101", closing)
+        self.assertIn("Stopped at the restore popup", closing)
+
 
 if __name__ == "__main__":
     unittest.main()

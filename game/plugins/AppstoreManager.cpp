@@ -13,6 +13,7 @@
 #include "api/services/Time.h"
 #include "game/data/meta/TableFile.h"
 #include "game/online/GameStatus.h"
+#include "game/online/IAPService.h"
 #include "objrt/box.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
@@ -351,13 +352,20 @@ void AppstoreManager::addToSentList(Ref<AppstoreItem> item)
 void AppstoreManager::Report(Ref<AppstoreItem> item)
 {
     Ref<String> id = item->paymentTransaction->transactionIdentifier;
+    // A second report of a transaction whose report is on its way is not sent: each
+    // answer applies to the purchase it was sent for, and a second answer for a credited
+    // transaction would tell the player of a failure for a purchase that was credited.
     if (S().inFlight->ContainsKey(id))
         return; // its answer is still to come
     S().inFlight->set_Item(id, item);
-    // Each answer applies to the purchase it was sent for. The store catalogue
-    // service always offers the first-time promotion.
+    // Each answer applies to the purchase it was sent for; the promotion flag is the
+    // store catalogue service's (a purchase is only made through it, so it is there; a
+    // report made without it takes the flag that service always gives, rather than
+    // making the service, whose start installs its catalogue, for a flag).
+    Ref<IAPService> store = UlviBase::Service::Find<IAPService>();
+    const bool firstTimePromo = store ? store->get_FirstTimePromo() : true;
     UlviBase::Service::Get<UlviBase::ServerService>()->ReportPurchase(
-        true, item, nullptr,
+        firstTimePromo, item, nullptr,
         objrt::NewDelegate<UlviAction>([item](Ref<objrt::Array<Ref<System::Object>>> args) { OnReportAnswer(item, args); }));
 }
 
@@ -367,6 +375,7 @@ void AppstoreManager::sendNextInUnsent()
     Ref<System::Collections::Generic::List<Ref<String>>> keys = unsent->get_Keys();
     for (int32_t i = 0; i < keys->get_Count(); ++i)
     {
+        // An entry whose report is on its way gets its answer; the next one is sent.
         if (S().inFlight->ContainsKey(keys->get_Item(i)))
             continue;
         GameStatus::set_InAppPurchasing(true);
@@ -453,26 +462,36 @@ void AppstoreManager::saveTransactionHistory()
 {
     std::string path = Utf8(HistoryPath());
     std::string bytes = EncodeHistory(S().s_transactionHistory);
-    // Written whole: a temporary file beside it, then renamed over it.
+    // Written whole: a temporary file beside it, then renamed over it once the write is
+    // done (OnWriteBytesComplete), so a crash never leaves half a history.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    errno = 0;
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out)
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (out)
         out.close();
-        if (!out)
-        {
-            VantaEngine::Debug::Log(Text("Exception occoured while writing" + std::string(" Unable to write: ") + temp));
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
+    const int error = out ? 0 : (errno != 0 ? errno : EIO);
+    OnWriteBytesComplete(error);
+}
+
+void AppstoreManager::OnWriteBytesComplete(int32_t error)
+{
+    std::string path = Utf8(HistoryPath());
+    std::string temp = path + ".tmp";
+    std::error_code ec;
+    if (error == 0)
+        std::filesystem::rename(temp, path, ec);
+    else
+        ec = std::error_code(error, std::generic_category());
     if (ec)
     {
         VantaEngine::Debug::Log(Text("Exception occoured while writing" + ec.message()));
-        std::filesystem::remove(temp, ec);
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(temp, ignored))
+            std::filesystem::remove(temp, ignored);
     }
 }
 
@@ -609,7 +628,10 @@ void AppstoreManager::OnMarketPurchaseDidSucceed(Ref<String> text)
              false);
     addToUnsentList(item);
     S().s_savedItem = item;
-    // The store transaction is finished once the server has answered the report.
+    // The store transaction is finished once the server has answered the report, not as
+    // soon as it is saved unsent: until then the store keeps it too, so a purchase whose
+    // history could not be written, or was lost with its device folder, is handed over
+    // again and credited rather than lost.
     Report(item);
 }
 
@@ -623,6 +645,8 @@ void AppstoreManager::OnReportAnswer(Ref<AppstoreItem> item, Ref<objrt::Array<Re
     Ref<UlviBase::HttpResponse> response =
         args && args->Length() > 0 && (*args)[0] ? (*args)[0].As<UlviBase::HttpResponse>() : nullptr;
     Ref<String> decoded = response ? response->GetDecodedResponse() : nullptr;
+    // The answer is the server's text: logged by its first kilobytes, so an answer of any
+    // size costs the log a bounded line.
     ::D::Log(Text("Purchase report answer " + UlviBase::ServerText::ForLog(decoded)), false);
     Ref<Dict> map = decoded ? DictOf(UlviBase::Json::Deserialize(decoded)) : nullptr;
     GameStatus::set_InAppPurchasing(false);
@@ -683,8 +707,11 @@ OBJRT_REGISTER(game::PaymentTransaction, "", "PaymentTransaction")
 {
     using T = game::PaymentTransaction;
     c.Field("transactionIdentifier", &T::transactionIdentifier, Private);
+    c.Property("transactionIdentifier", &T::get_transactionIdentifier, &T::set_transactionIdentifier, Public);
     c.Field("transactionDate", &T::transactionDate, Private);
+    c.Property("transactionDate", &T::get_transactionDate, &T::set_transactionDate, Public);
     c.Field("transactionState", &T::transactionState, Private);
+    c.Property("transactionState", &T::get_transactionState, &T::set_transactionState, Public);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(objrt::Ref<UlviBase::DictionaryExtended>)>(&T::ctor);
     c.Method("ToDict", &T::ToDict, Public);
@@ -695,19 +722,33 @@ OBJRT_REGISTER(game::AppstoreItem, "", "AppstoreItem")
     using T = game::AppstoreItem;
     using S = objrt::Ref<System::String>;
     c.Field("ID", &T::ID, Private);
+    c.Property("ID", &T::get_ID, &T::set_ID, Public);
     c.Field("localizedTitle", &T::localizedTitle, Private);
+    c.Property("localizedTitle", &T::get_localizedTitle, &T::set_localizedTitle, Public);
     c.Field("localizedDescription", &T::localizedDescription, Private);
+    c.Property("localizedDescription", &T::get_localizedDescription, &T::set_localizedDescription, Public);
     c.Field("localizedPriceString", &T::localizedPriceString, Private);
+    c.Property("localizedPriceString", &T::get_localizedPriceString, &T::set_localizedPriceString, Public);
     c.Field("currency", &T::currency, Private);
+    c.Property("currency", &T::get_currency, &T::set_currency, Public);
     c.Field("locale", &T::locale, Private);
+    c.Property("locale", &T::get_locale, &T::set_locale, Public);
     c.Field("price", &T::price, Private);
+    c.Property("price", &T::get_price, &T::set_price, Public);
     c.Field("itemId", &T::itemId, Private);
+    c.Property("itemId", &T::get_itemId, &T::set_itemId, Public);
     c.Field("productId", &T::productId, Private);
+    c.Property("productId", &T::get_productId, &T::set_productId, Public);
     c.Field("productType", &T::productType, Private);
+    c.Property("productType", &T::get_productType, &T::set_productType, Public);
     c.Field("consumable", &T::consumable, Private);
+    c.Property("consumable", &T::get_consumable, &T::set_consumable, Public);
     c.Field("PaymentTransaction", &T::paymentTransaction, Private);
+    c.Property("PaymentTransaction", &T::get_PaymentTransaction, &T::set_PaymentTransaction, Public);
     c.Field("token", &T::token, Private);
+    c.Property("token", &T::get_token, &T::set_token, Public);
     c.Field("userId", &T::userId, Private);
+    c.Property("userId", &T::get_userId, &T::set_userId, Public);
     c.Ctor<void()>(&T::ctor);
     c.Ctor<void(int32_t, int32_t, S, S, S, int32_t, objrt::Ref<game::PaymentTransaction>, S, S)>(&T::ctor);
     c.Ctor<void(objrt::Ref<UlviBase::DictionaryExtended>)>(&T::ctor);
@@ -773,6 +814,7 @@ OBJRT_REGISTER(game::AppstoreManager, "", "AppstoreManager")
     c.Method("OnMarketPurchaseCancelled", &T::OnMarketPurchaseCancelled, Public);
     c.Method("OnPurchaseReportResponse", &T::OnPurchaseReportResponse, Private);
     c.Method("IsFinalAnswer", &T::IsFinalAnswer, Public);
+    c.Method("OnWriteBytesComplete", &T::OnWriteBytesComplete, Private);
     c.Method("add_marketPurchaseReadyToUse", &T::add_marketPurchaseReadyToUse, Public);
     c.Method("remove_marketPurchaseReadyToUse", &T::remove_marketPurchaseReadyToUse, Public);
     c.Method("add_marketNotAvailable", &T::add_marketNotAvailable, Public);

@@ -29,6 +29,14 @@ public:
     objrt::Ref<System::String> transactionDate;
     int32_t transactionState;
 
+    // The get/set properties of the same names.
+#define VANTA_STORE_PROPERTY(Type, name, field)                                                                        \
+    Type get_##name() { return field; }                                                                                \
+    void set_##name(Type value) { field = value; }
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, transactionIdentifier, transactionIdentifier)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, transactionDate, transactionDate)
+    VANTA_STORE_PROPERTY(int32_t, transactionState, transactionState)
+
     void ctor() { System::Object::ctor(); }
     void ctor(objrt::Ref<UlviBase::DictionaryExtended> dict);
     objrt::Ref<UlviBase::Dict> ToDict();
@@ -53,6 +61,22 @@ public:
     objrt::Ref<PaymentTransaction> paymentTransaction; // "PaymentTransaction"
     objrt::Ref<System::String> token;
     objrt::Ref<System::String> userId;
+
+    VANTA_STORE_PROPERTY(int32_t, ID, ID)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, localizedTitle, localizedTitle)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, localizedDescription, localizedDescription)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, localizedPriceString, localizedPriceString)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, currency, currency)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, locale, locale)
+    VANTA_STORE_PROPERTY(float, price, price)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, itemId, itemId)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, productId, productId)
+    VANTA_STORE_PROPERTY(int32_t, productType, productType)
+    VANTA_STORE_PROPERTY(int32_t, consumable, consumable)
+    VANTA_STORE_PROPERTY(objrt::Ref<PaymentTransaction>, PaymentTransaction, paymentTransaction)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, token, token)
+    VANTA_STORE_PROPERTY(objrt::Ref<System::String>, userId, userId)
+#undef VANTA_STORE_PROPERTY
 
     void ctor() { System::Object::ctor(); }
     // The price text loses every "$" and reads as a decimal number (0 when it does not).
@@ -172,6 +196,9 @@ public:
     static void remove_marketPurchaseKept(objrt::Ref<TextEvent> h) { objrt::RemoveHandler(S().marketPurchaseKept, h); }
     static void remove_marketPurchaseCancelled(objrt::Ref<System::Action<>> h) { objrt::RemoveHandler(S().marketPurchaseCancelled, h); }
 
+    // Ends a write of the history: renames the written file over the history, or logs
+    // the write's error (an errno value, 0 for none).
+    static void OnWriteBytesComplete(int32_t error);
     // The report's completion (its first argument is the HttpResponse).
     static void OnPurchaseReportResponse(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> args);
     // Whether an answer to a report is the server's last word on it: a success, or a

@@ -330,6 +330,22 @@ TEST_F(CoinShopsTest, TheArenaShopSendsTheSlotGrantsTheGoodsAndRefusesWithoutCoi
     EXPECT_EQ(Requests("base/arena/shop_purchase/"), 1);
 }
 
+class ArenaShopPassPictureTest : public CoinShopsTest
+{
+};
+
+TEST_F(ArenaShopPassPictureTest, ThePassGoodShowsThePassPicture)
+{
+    // The pass has no icon of its own to load: its cell keeps the cell's own picture, the pass's.
+    Ref<UIPVPShopLayer> shop = OpenArenaShop();
+    objrt::RootedVector<Ref<UIPVPShopScrollListItem>> cells = Cells(shop->m_shopScrollList);
+    ASSERT_EQ(cells.size(), 6u);
+    ASSERT_EQ(static_cast<game::ShopItemType>(cells[5]->m_item->get_ItemTableType()), game::ShopItemType::MorvaPass);
+    Ref<VE::Texture> picture = cells[5]->m_imgIcon->get_mainTexture();
+    ASSERT_TRUE(Alive(picture)) << "the pass good shows no picture";
+    EXPECT_EQ(objrt::ToUtf8(picture->get_name()), "ItemIcons/morva_pass");
+}
+
 TEST_F(CoinShopsTest, AUnitOrShardConfirmationShowsTheUnitsUltimateSkill)
 {
     Ref<UIPVPShopLayer> shop = OpenArenaShop();

@@ -7,6 +7,7 @@
 #include "game/base/D.h"
 #include "game/online/GameStatus.h"
 #include "game/plugins/AppstoreManager.h"
+#include "objrt/reflection.h"
 #include "plat/queue.h"
 #include "plat/store.h"
 #include "runtime/player/PlayerLoop.h"
@@ -542,5 +543,68 @@ TEST_F(StorePurchaseFaultsTest, APaymentHandedOverAgainIsReportedWithItsOwnPack)
     EXPECT_EQ(Topups(), 1u);
     EXPECT_TRUE(Ids(game::STATUS::UNSENT).empty());
 }
+}
+
+// The purchase records and the history's writing, as the purchase manager declares them.
+class StorePurchaseRecordsTest : public StoreManagerTest
+{
+};
+
+TEST_F(StorePurchaseRecordsTest, EveryRecordFieldHasAGetSetPropertyOfItsName)
+{
+    struct Case
+    {
+        const objrt::ClassInfo* klass;
+        std::vector<const char*> names;
+    };
+    const Case cases[] = {
+        {AppstoreItem::StaticClass(),
+         {"ID", "localizedTitle", "localizedDescription", "localizedPriceString", "currency", "locale", "price", "itemId",
+          "productId", "productType", "consumable", "PaymentTransaction", "token", "userId"}},
+        {game::PaymentTransaction::StaticClass(), {"transactionIdentifier", "transactionDate", "transactionState"}},
+    };
+    for (const Case& c : cases)
+        for (const char* name : c.names)
+        {
+            const objrt::PropertyInfo* property = objrt::reflection::FindPropertyInHierarchy(c.klass, name);
+            ASSERT_NE(property, nullptr) << name;
+            EXPECT_NE(property->getter, nullptr) << name;
+            EXPECT_NE(property->setter, nullptr) << name;
+        }
+    // The getters read the fields.
+    Ref<AppstoreItem> item = Entry("gems100");
+    item->paymentTransaction = objrt::New<game::PaymentTransaction>();
+    item->paymentTransaction->transactionIdentifier = String::NewUtf8("T-1");
+    System::Object* exception = nullptr;
+    const objrt::PropertyInfo* product = objrt::reflection::FindPropertyInHierarchy(AppstoreItem::StaticClass(), "productId");
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(product->getter->Invoke(item.Get(), nullptr, &exception), item->productId.Get());
+    const objrt::PropertyInfo* transaction =
+        objrt::reflection::FindPropertyInHierarchy(AppstoreItem::StaticClass(), "PaymentTransaction");
+    ASSERT_NE(transaction, nullptr);
+    EXPECT_EQ(transaction->getter->Invoke(item.Get(), nullptr, &exception), item->paymentTransaction.Get());
+    EXPECT_EQ(exception, nullptr);
+}
+
+TEST_F(StorePurchaseRecordsTest, AHistoryThatCannotBeWrittenLogsTheErrorsMessage)
+{
+    AppstoreManager::loadTransactionHistory();
+    LoadCatalogue();
+    // The history's temporary file cannot be made: a folder stands in its place.
+    std::filesystem::create_directories(HistoryFile() + ".tmp");
+    vanta::test::LogCapture log;
+    AppstoreManager::BuyProduct(Entry("gems100"));
+    ASSERT_TRUE(StepUntil([] { return !Events5().empty(); }, 400, 1));
+    std::vector<std::string> lines = LoggedLines(log);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Exception occoured while writingIs a directory"), lines.end())
+        << ::testing::PrintToString(lines);
+    // What was kept in memory is unaffected, and the next save writes the whole history.
+    EXPECT_EQ(Ids(game::STATUS::SENT).size(), 1u);
+    std::filesystem::remove_all(HistoryFile() + ".tmp");
+    std::vector<std::string> sent = Ids(game::STATUS::SENT);
+    AppstoreManager::BuyProduct(Entry("gems100"));
+    ASSERT_TRUE(StepUntil([] { return Ids(game::STATUS::SENT).size() == 2u; }, 400, 1));
+    Restart();
+    EXPECT_EQ(Ids(game::STATUS::SENT).size(), 2u);
 }
 }

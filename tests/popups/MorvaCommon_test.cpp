@@ -336,8 +336,13 @@ TEST(PlaceholderIcons, TheBundleHoldsEveryNamedIcon)
 
 namespace
 {
-// The bundle's streaming unit icon arrives on the widget through the texture loader.
-TEST_F(MorvaCommonTest, TheShippedUnitIconLoadsOntoTheWidget)
+// The bundle's streaming unit icon arrives on the widget through the texture loader, as
+// large as the squad slots draw it.
+class ShippedUnitIconTest : public MorvaCommonTest
+{
+};
+
+TEST_F(ShippedUnitIconTest, TheShippedUnitIconLoadsOntoTheWidget)
 {
     const std::string data = objrt::ToUtf8(VE::Application::get_dataPath());
     std::filesystem::create_directories(data + "/Raw/UnitIcon");
@@ -349,9 +354,10 @@ TEST_F(MorvaCommonTest, TheShippedUnitIconLoadsOntoTheWidget)
     VantaExtensions::CoroutineExtensions::StartTask(host, MorvaCommon::SetUnitIconTextureFlow(icon, 211));
     EXPECT_FALSE(icon->get_enabled());
     ASSERT_TRUE(StepUntil([&] { return icon->get_enabled() && TextureName(icon) == "t211"; }, 600));
-    // The shipped thumbnail: 48 pixels painted, 64 with the art set's portrait over its tile.
+    // The shipped thumbnail: 48 pixels painted; with the art set's portrait over its tile as
+    // large as a squad slot draws it on a 2x screen (62 points), never scaled up there.
     const int width = icon->get_mainTexture()->get_width();
-    EXPECT_TRUE(width == 48 || width == 64) << width;
+    EXPECT_TRUE(width == 48 || width >= 124) << width;
     EXPECT_TRUE(game::TextureManager::get_Instance()->m_dictTexturePool->ContainsKey(S("t211")));
 }
 }

@@ -29,8 +29,9 @@
 //     battle refuses as no unit.
 //   --art <dir> and --portraits <table> before either mode: the unit thumbnails ("t") and
 //     portraits ("o") of a display id the table (content/game/art/units.txt) gives a
-//     portrait for are that picture of the art folder, scaled to the texture (a thumbnail
-//     over a tile of its colour); with --icons <table> (content/game/art/icons.txt) a
+//     portrait for are that picture of the art folder, scaled to the texture (128 pixels
+//     square, as large as a squad slot draws it on a 2x screen; a thumbnail over a tile of
+//     its colour); with --icons <table> (content/game/art/icons.txt) a
 //     texture the table names (an item's icon) is its picture over a tile of its colour;
 //     with --areas <table> (content/game/art/areas.txt) an area's picture is the hex map
 //     of terrain the table gives for its zone id.
@@ -249,8 +250,10 @@ void AddTexture(Asset& asset, int id, const std::string& name)
         cell = "64 64; c 0 0 64 64 " + Colour(name) + " edge 2 image " + icon->second + " pad 0 trim";
     else if (portrait != Portraits().end() && !serialized::AtlasArtRoot().empty())
     {
-        const std::string side = name[0] == 'o' ? "128" : "64";
-        // A thumbnail stays a tile of its colour with the portrait over it.
+        // A thumbnail is drawn as large as the squad slots draw it (62 points, 124 pixels on
+        // a 2x screen), so it is never scaled up there; it stays a tile of its colour with
+        // the portrait over it.
+        const std::string side = "128";
         cell = side + " " + side + "; c 0 0 " + side + " " + side + " " + Colour(name) + (name[0] == 't' ? " edge 2" : " flat") +
                " image portraits/" + portrait->second + " pad 0" + (name[0] == 't' ? " backed" : "");
     }

@@ -19,6 +19,8 @@ from shop_layout import UILAYERS, TITLE, Screen, Scripts, dimmed_window, first, 
 
 CELL_W, CELL_H, PER_ROW, ROWS = 100, 100, 4, 2
 FIRST_CELL = (150, 130)
+# The built-in pass icon (content/game/icons.txt).
+PASS_PICTURE = 9704
 GRID_SCRIPTS = [('UIPVPShopScrollList', 'Screens/PVP', 'Morva.dll'),
                 ('UIPVPShopScrollListItem', 'Screens/PVP', 'Morva.dll'),
                 ('UIButtonMessage', 'NGUI', 'MorvaKits.dll')]
@@ -35,6 +37,9 @@ def grid(s, parent, scripts, tap):
     # The card lies on the shop atlas with the currency icon: one draw call of the grid's panel.
     cell.add(s.icon("Background", "shop_card", (0, 0, 1), (CELL_W - 10, CELL_H - 10), 2))
     icon = cell.add(s.kit.texture("Icon", (0, 14, -1), (48, 48), 3))
+    # A good whose kind has no icon of its own (the pass) keeps the cell's own picture: the
+    # pass's, the built-in ItemIcons/morva_pass. Every other kind loads its icon over it.
+    icon.comps[0].fields = icon.comps[0].fields.replace("pptr mTexture 0 0", "pptr mTexture 0 %d" % PASS_PICTURE)
     count = cell.add(s.label("Count", "", (30, -14, -1), 11, 6))
     cost = cell.add(s.label("Cost", "", (8, -34, -1), 12, 6, TITLE))
     currency = cell.add(s.icon("Currency", "icon_coin", (-30, -34, 0), (14, 14), 4))

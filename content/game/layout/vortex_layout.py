@@ -142,9 +142,11 @@ def clip_panel_fields(w, h):
 
 def drag_fields(horizontal):
     """A VortexMenuDraggablePanel's serialized fields: the centring flag, the drag
-    settings (momentum and spring along one axis, unrestricted: the selected
-    card's constraint places the content) and the constraint."""
-    return ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 0\n  align\n  bool disableDragIfFits 0\n'
+    settings (momentum and spring along one axis, restricted: on every release and
+    while it coasts the panel springs back to the selected card's constraint, so a
+    drag past the first or the last card never leaves the view empty) and the
+    constraint."""
+    return ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 0\n'
             '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x %d\n  float y %d\n  float z 0\n'
             '  float scrollWheelFactor 0\n  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n'
             '  align\n  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0\n'

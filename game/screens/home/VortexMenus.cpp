@@ -178,8 +178,21 @@ void VortexMenuListHandler::ScrollByOne(int32_t step)
             }
     if (!Alive(item))
     {
+        // No card shows the entry yet (a step from the last entry to the first jumps past
+        // the pooled cards): the card of its turn in the pool moves to the entry's place
+        // and shows it, so that the panel's constraint, taken from the announced card,
+        // is the selected entry's place. The pool's other cards follow the panel there.
         card = ListRecycling::At(m_createdItems, m_selectedIdx % m_createdItemCnt);
         item = Alive(card) ? card->GetComponent<VortexMenuItem>() : Ref<VortexMenuItem>(nullptr);
+        if (Alive(item))
+        {
+            Ref<VE::Transform> t = card->get_transform();
+            const Vector3 at = t->get_localPosition();
+            const Vector3 place = ListRecycling::LineOffset(m_listType, m_selectedIdx, m_size);
+            t->set_localPosition(m_listType == ListType::Horizontal ? Vector3(place.x, at.y, at.z)
+                                                                    : Vector3(at.x, place.y, at.z));
+            item->UpdateItem(m_selectedIdx);
+        }
     }
     if (!Alive(item))
         return;
