@@ -303,6 +303,8 @@ float GamePlayer::GetNextLevelRequiredExpForThisLevel()
     if (!record)
         return 0.0f;
     const uint32_t total = static_cast<uint32_t>(record->get_TotalExp());
+    if (total == 0)
+        return 0.0f;
     if (level == 1)
         return static_cast<float>(total);
     Ref<MPlayerExp> before = LevelRecord(level - 1);
