@@ -515,11 +515,10 @@ TEST_F(BootHomeShotsTest, ABootWithoutAnAnswerToItsDailyLoginCheckLogsItAndGoesH
               "")
         << log;
     EXPECT_EQ(log.find("No connection to the server"), std::string::npos) << log;
-    // The home screen, with no connection popup's navy panel over it.
+    // The home screen (with its own early offer over it).
     const Image offline = Shot("offline.png");
     ASSERT_EQ(offline.width, 568);
     EXPECT_GT(Colours(offline), 2);
-    EXPECT_FALSE(Near(offline.AtRoot(-150, 0), kNavy[0], kNavy[1], kNavy[2])) << "no popup's panel";
     if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
         fs::copy_file(std::string(m_Temp / "run/out/offline.png"), fs::path(keep) / "boot-offline.png",
                       fs::copy_options::overwrite_existing);
