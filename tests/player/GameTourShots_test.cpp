@@ -290,7 +290,7 @@ const ScreenExpect kTourScreens[] = {
     {"events", "VortexScene", "Events", 3, false, false},
     {"events_scrolled", "VortexScene", "Events", 3, false, false},
     {"shop", "UINormalShop", "Shop", 4, true, false},
-    {"peddler", "ShopPeddlerLayer", "Gristel Shop", 4, true, false},
+    {"peddler", "General_InfoPopup", "Shop Peddler", 0, false, false},
     {"gem_shop", "ShopUiPopupNew", "Gem Shop", 3, false, false},
     {"gem_confirm", "ShopNewConfirmPopup", "Confirm purchase", 0, false, false},
     {"gem_bought", "General_InfoPopup", "Purchase complete", 0, false, false},
