@@ -194,6 +194,7 @@ const std::map<std::string, std::set<std::string>>& Stacks()
         {"UINormalShopReplenishConfirm", {"UINormalShop"}},
         {"UIPVPReplenishConfirm", {"UIPVPShop"}},
         {"DailyLoginConfirmPopup", {"DailyLoginPopup"}},
+        {"GachaUILayer", {"GachaScreenScene"}},
     };
     return stacks;
 }
@@ -1165,13 +1166,20 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
             ADD_FAILURE() << name << " has no screen to check";
             continue;
         }
+        // A screen that several shots show (the message popup) has any of their titles.
+        std::set<std::string> titles;
+        for (const ScreenExpect& e : kTourScreens)
+            if (std::string(e.screen) == expect->screen && *e.title)
+                titles.insert(e.title);
         size_t lines = 0;
         for (const ScreenLine& line : screens)
             if (line.name == expect->screen)
             {
                 ++lines;
+                const std::string otherTitle = line.name + ": the title is \"" + line.title + "\"";
                 for (const std::string& fault : ScreenFaults(line, *expect, pictured))
-                    ADD_FAILURE() << name << ": " << fault;
+                    if (fault.rfind(otherTitle, 0) != 0 || !titles.count(line.title))
+                        ADD_FAILURE() << name << ": " << fault;
             }
         EXPECT_GT(lines, 0u) << name << ": " << expect->screen << " logged nothing of what it drew";
     }
