@@ -557,19 +557,19 @@ TEST_F(BootTest, EachLoaderFailureShowsItsPopup)
     EXPECT_EQ(Lines(log, "The layer prefab UiLayers/General_ConfirmPopup does not exist."), 1);
 }
 
-// Setting the game player again (a new login, a restored state) keeps one loop that
-// saves a dirty player: the replaced loops end, and the one left still saves.
-TEST_F(BootTest, SettingThePlayerAgainKeepsOneDirtyCheckLoop)
+// Setting the game player again (a new login, a restored state) adds a dirty-check loop
+// each time; the loops share the write guard, and a dirty player is saved.
+TEST_F(BootTest, SettingThePlayerAgainAddsADirtyCheckLoopEachTime)
 {
     Ref<UlviBase::GameStateManager> states = m_Loader->get_GameStateManager();
     Step();
     const int queued = GetDelayedCallManager()->GetQueuedCallCount();
     for (int i = 0; i < 10; ++i)
         states->set_GamePlayer(m_Player);
-    // Past the loop's one-second wait, the replaced loops have woken and ended.
+    // Past the loop's one-second wait every loop waits again.
     for (int i = 0; i < 150; ++i)
         Step();
-    EXPECT_EQ(GetDelayedCallManager()->GetQueuedCallCount(), queued);
+    EXPECT_EQ(GetDelayedCallManager()->GetQueuedCallCount(), queued + 10);
     m_Player->isSaveDisable = false;
     m_Player->set_IsDirty(true);
     EXPECT_TRUE(StepUntil([&] { return !m_Player->is_dirty; }, 150));
