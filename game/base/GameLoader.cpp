@@ -172,9 +172,8 @@ Ref<String> GameStateManager::get_GameStatePath()
 
 void GameStateManager::StartDirtyCheck()
 {
-    // Each new player would otherwise leave one more loop running for good.
-    if (m_dirtyCheck)
-        m_dirtyCheck->Kill();
+    // Every start adds a loop; the loops share the is_writing guard, so a dirty record is
+    // written once whichever loop sees it.
     m_dirtyCheck = Task::Create(Ref<VantaEngine::RiziBehaviour>(this), CheckDirtyData(), true);
 }
 

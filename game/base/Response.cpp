@@ -115,12 +115,9 @@ Ref<HttpResponse> ReadGameAnswer(std::string_view raw, objrt::ClassInfo* klass)
     std::optional<std::string> text = wire::Inflate(raw);
     if (!text)
         return nullptr;
-    // The answer's readers take its blocks; the whole text is kept beside them only while
-    // it is short (the sign-in's and the time's are read from it). Of a long one (a letter
-    // or a listing of megabytes) a second full copy would double what the answer costs: its
-    // first kilobytes are kept, with its length. The text is read where it stands, so a
-    // long answer's text is held once while its blocks are made.
-    Ref<String> kept = String::NewUtf8(text->size() <= kKeptAnswerBytes ? *text : ServerText::ForLog(*text));
+    // The whole text is kept beside the blocks the readers take (the sign-in's and the
+    // time's are read from it); the inflate cap bounds both copies.
+    Ref<String> kept = String::NewUtf8(*text);
     Ref<HttpResponse> answer = Json::ReadInPlace(klass, std::move(*text)).As<HttpResponse>();
     text.reset();
     if (answer)

@@ -157,11 +157,8 @@ int64_t WholeSeconds(double time);
 // component below any present one); null when either text is not such a version.
 std::optional<int> CompareVersions(std::string_view a, std::string_view b);
 
-// Answers up to this size keep their whole text in raw_data; a longer one keeps its
-// first kilobytes and its length there.
-inline constexpr size_t kKeptAnswerBytes = 1u << 20;
 // The game-server answer of raw (still compressed) bytes: inflated (capped) and read
-// into a new HttpResponse whose raw_data is the text (see kKeptAnswerBytes); null when the bytes are not
+// into a new HttpResponse whose raw_data is the whole text; null when the bytes are not
 // zlib, inflate beyond the cap or are not an answer object.
 // `klass` is the answer class to read into (an HttpResponse or a subclass).
 objrt::Ref<HttpResponse> ReadGameAnswer(std::string_view raw, objrt::ClassInfo* klass = nullptr);

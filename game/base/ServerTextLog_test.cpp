@@ -40,29 +40,20 @@ TEST(ServerTextForLog, ALongAnswerIsCutToItsFirstKilobytesWithItsLength)
         EXPECT_EQ(ServerText::ForLog(std::string_view(c.text)), c.logged) << c.name;
 }
 
-TEST(ServerTextForLog, AGameAnswerKeepsItsWholeTextOnlyWhileItIsShort)
+TEST(GameAnswerWholeTextTest, AGameAnswerKeepsItsWholeTextShortOrLong)
 {
     const auto answer = [](size_t padding) {
         return R"({"status_data": {"status_no": 0, "status_message": "", "time": 1}, "call_data": ")" +
                std::string(padding, 'A') + R"("})";
     };
-    const struct
+    for (size_t padding : {size_t(100), size_t(2u << 20)})
     {
-        const char* name;
-        size_t padding;
-        bool whole;
-    } cases[] = {{"a short answer", 100, true},
-                 {"at the bound", UlviBase::kKeptAnswerBytes - answer(0).size(), true},
-                 {"2 MB", 2u << 20, false}};
-    for (const auto& c : cases)
-    {
-        const std::string text = answer(c.padding);
+        const std::string text = answer(padding);
         objrt::Ref<UlviBase::HttpResponse> read = UlviBase::ReadGameAnswer(UlviBase::wire::Deflate(text));
-        ASSERT_TRUE(read) << c.name;
-        ASSERT_TRUE(read->call_data) << c.name;
-        EXPECT_EQ(read->call_data->Length(), static_cast<int32_t>(c.padding)) << c.name << ": the blocks whole";
-        const std::string kept = objrt::ToUtf8(read->get_ResponseData());
-        EXPECT_EQ(kept, c.whole ? text : ServerText::ForLog(text)) << c.name;
+        ASSERT_TRUE(read) << padding;
+        ASSERT_TRUE(read->call_data) << padding;
+        EXPECT_EQ(read->call_data->Length(), static_cast<int32_t>(padding)) << padding << ": the blocks whole";
+        EXPECT_TRUE(objrt::ToUtf8(read->get_ResponseData()) == text) << padding << ": the text whole";
     }
 }
 

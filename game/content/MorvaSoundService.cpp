@@ -208,10 +208,6 @@ void MorvaSoundService::playBattleSound(Name soundName, SoundOpt soundOpt, bool,
                                         int32_t priority)
 {
     Clip clip = getBattleClip(soundName);
-    // A battle sound that no battle loads (the heroic rushes' cries) comes from the
-    // sounds shipped with the game, where the interface's sounds are.
-    if (!clip)
-        clip = getUIClip(soundName);
     if (!clip)
         Warn("[Warning]MorvaSundService->playBattleSound: can't find sound ", soundName);
     playBattleSound(clip, soundOpt, volume, pitch, priority);

@@ -1,5 +1,4 @@
 #include "game/online/GameServerService.h"
-#include "game/base/ServerText.h"
 
 #include "api/services/Debug.h"
 #include "game/base/Alive.h"
@@ -270,8 +269,7 @@ TaskRef GameServerService::ReplenishPVPShopData(int32_t tag, Action callback)
 
 bool GameServerService::StoreDailyLogin(Ref<String> decoded)
 {
-    // A plain line: the check runs on every boot, where warnings would stand out.
-    VantaEngine::Debug::LogDetail(String::NewUtf8("Daily login json is " + UlviBase::ServerText::ForLog(decoded)));
+    D::Warn(String::NewUtf8("Daily login json is " + objrt::ToUtf8(decoded)), false);
     Ref<UlviBase::Dict> answer = decoded ? UlviBase::Json::Deserialize(decoded).As<UlviBase::Dict>() : nullptr;
     Ref<String> dayKey = String::NewUtf8("login_day");
     if (!answer || !answer->ContainsKey(dayKey))
@@ -320,17 +318,6 @@ objrt::Coro GameServerService::CheckDailyLogin()
     Ref<UlviBase::HttpResponse> response = task->get_Response();
     if (!response || !response->IsSuccess())
     {
-        // No answer at all (no server): the boot's connection popup offers the check again.
-        if (ConnectionRetry::IsNoAnswer(response))
-        {
-            Ref<GameServerService> self(this);
-            ConnectionRetry::Offer("the daily-login check",
-                                   objrt::NewDelegate<UlviAction>([self](Ref<objrt::Array<Ref<System::Object>>>) {
-                                       if (Alive(self))
-                                           self->StartCoroutine(self->CheckDailyLogin());
-                                   }));
-            co_return;
-        }
         Ref<UlviBase::ResponseStatus> status =
             response && response->status_data
                 ? response->status_data

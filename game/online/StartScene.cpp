@@ -833,15 +833,12 @@ void StartScene::SingleDownloadFailed(Ref<UlviBase::Downloader>, Ref<VantaEngine
 
 void StartScene::AllDownloadComplete(int32_t failCount)
 {
-    // The run's outcome on the normal path is a plain line.
-    Line("StartScene = AllDownloadComplete and fail count is " + std::to_string(failCount));
+    D::Warn(String::NewUtf8("StartScene = AllDownloadComplete and fail count is " + std::to_string(failCount)), false);
     if (failCount <= 0)
     {
         m_retryCount = 0;
         m_targetProgress = 1.0f;
-        // The full bar is drawn once before the boot goes on (the finish steps hide it).
-        ShowProgressNow();
-        StartCoroutine(Ref<System::Collections::IEnumerator>(FinishAfterAFrame()));
+        FinishDownloads();
         return;
     }
     D::Warn(String::NewUtf8("StartScene = Downloading Failed with fail Count " + std::to_string(failCount)), false);
@@ -888,25 +885,6 @@ void StartScene::DownloadProgress(int32_t completedCount, int32_t, int32_t total
                                 std::to_string(totalCount) + ")"));
     if (totalCount > 0)
         m_targetProgress = static_cast<float>(completedCount) / static_cast<float>(totalCount);
-    // The files come faster than the bar moves by itself: it shows the count at once.
-    ShowProgressNow();
-}
-
-void StartScene::ShowProgressNow()
-{
-    if (!m_progressSlider)
-        return;
-    const float value = std::max(m_progressSlider->get_sliderValue(), std::min(1.0f, m_targetProgress));
-    m_progressSlider->set_sliderValue(value);
-    if (m_progressText)
-        m_progressText->set_text(
-            String::NewUtf8(std::to_string(std::min(100, static_cast<int32_t>(std::trunc(value * 100.0f)))) + "%"));
-}
-
-objrt::Coro StartScene::FinishAfterAFrame()
-{
-    co_yield nullptr;
-    FinishDownloads();
 }
 
 // The hand-off.

@@ -165,9 +165,6 @@ public:
     void StartLocalizationDownload();
     objrt::Coro CheckDLC();
     void FinishDownloads();
-    // Moves the bar (and its percentage) up to the target at once.
-    void ShowProgressNow();
-    objrt::Coro FinishAfterAFrame();
     void SingleDownloadSuccess(objrt::Ref<UlviBase::Downloader> downloader, objrt::Ref<VantaEngine::WWW> www,
                                objrt::Ref<System::String> path) override;
     void SingleDownloadFailed(objrt::Ref<UlviBase::Downloader> downloader, objrt::Ref<VantaEngine::WWW> www) override;

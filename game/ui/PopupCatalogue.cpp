@@ -11,7 +11,6 @@
 #include "game/base/Alive.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/ui/GUIMenuSlide.h"
-#include "game/ui/SceneService.h"
 #include "game/ui/ScreenCalls.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UIRoot.h"
@@ -68,12 +67,8 @@ void PopupService::ShowMainScreenScene()
 
 void PopupService::ShowGachaScreenScene()
 {
-    // "GachaScreenScene" is the root of the summoning level, whose handler needs the level's
-    // portal, cameras and unit roots and the summon list the scene service fetches before
-    // loading it: the summoning screen is entered as that scene, under the loading screen.
+    CreateUiLayer(String::NewUtf8("GachaScreenScene"), false);
     AnalyticsManager::trackViewCount(String::NewUtf8("GachaScene"));
-    if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
-        scenes->EnterGachaScreen(true);
 }
 
 void PopupService::ShowVillageScene()
@@ -1184,16 +1179,6 @@ void PopupService::ShowConvertShardPopup()
 
 void PopupService::ShowShopPeddlerUI()
 {
-    // The peddler's layer while the player's peddler stays; else the notice.
-    Ref<UlviBase::GameLoader> loader = UlviBase::GameLoader::get_Instance();
-    Ref<UlviBase::GameStateManager> states = loader ? loader->get_GameStateManager() : nullptr;
-    Ref<GamePlayer> player = states ? states->get_GamePlayer().As<GamePlayer>() : nullptr;
-    Ref<ShopPeddlerData> peddler = player ? player->GetShopPeddlerData() : nullptr;
-    if (peddler && peddler->IsPeddlerActive())
-    {
-        CreateUiLayer(String::NewUtf8("ShopPeddlerLayer"), false);
-        return;
-    }
     ShowGeneralInfoPopup(String::NewUtf8("Shop Peddler"), String::NewUtf8("Coming Soon!"), String::NewUtf8("OK"), false,
                          nullptr, false);
 }

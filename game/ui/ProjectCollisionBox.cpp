@@ -92,7 +92,11 @@ void ProjectCollisionBox::SetPosition()
     if (!Alive(box) || !Alive(targetBox))
         return;
     // The box stands at the offset point, where the arrow points from; its collider goes
-    // back by the whole offset, so the touch area stays over the target itself.
+    // back by the whole offset, so the touch area stays over the target itself. Going
+    // back by the height alone would leave a sideways offset (the lessons point from 30
+    // units beside a button, the node arrow from 50 beside its node) moving the touch
+    // area off the target by that much while the arrow shows the target: the tap it
+    // asks for would land beside the area, and the layer blocks everything else.
     const Vector3 targetCenter = targetBox->get_center();
     const Vector3 center(targetCenter.x - m_offsetPos.x, targetCenter.y - m_offsetPos.y, box->get_center().z);
     if (m_targetColliderSize == Vector2(0.0f, 0.0f))

@@ -892,6 +892,21 @@ OBJRT_REGISTER(game::UICamera, "", "UICamera")
     c.Method("GetTouch", &T::GetTouch, Public | Static);
     c.Method("RemoveTouch", &T::RemoveTouch, Public | Static);
     c.Method("CompareFunc", &T::CompareFunc, Public | Static);
+    c.Method("Raycast", &T::Raycast, Public | Static);
+    c.Method("ProcessMouse", &T::ProcessMouse, Public);
+    c.Method("ProcessTouches", &T::ProcessTouches, Public);
+    c.Method("ProcessOthers", &T::ProcessOthers, Public);
+    c.Method("ProcessTouch", &T::ProcessTouch, Public);
+    c.Method("ShowTooltip", &T::ShowTooltip, Public);
+    c.Method("GetDirection", static_cast<int32_t (*)(VantaEngine::KeyCode, VantaEngine::KeyCode)>(&T::GetDirection),
+             Private | Static);
+    c.Method("GetDirection",
+             static_cast<int32_t (*)(VantaEngine::KeyCode, VantaEngine::KeyCode, VantaEngine::KeyCode,
+                                     VantaEngine::KeyCode)>(&T::GetDirection),
+             Private | Static);
+    c.Method("GetDirection", static_cast<int32_t (*)(objrt::Ref<System::String>)>(&T::GetDirection), Private | Static);
+    c.Method("Highlight", &T::Highlight, Private | Static);
+    c.Method("IsVisible", &T::IsVisible, Private | Static);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnDestroy", &T::OnDestroy, Private);
     c.Method("OnApplicationQuit", &T::OnApplicationQuit, Private);

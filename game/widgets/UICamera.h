@@ -169,10 +169,14 @@ public:
     void ProcessOthers();
     void ProcessTouch(bool pressed, bool unpressed);
     void ShowTooltip(bool val);
-
-private:
+    // Private to scripts (registered so); public here so that the registration can name them.
     static void Highlight(objrt::Ref<GameObject> go, bool highlighted);
     static bool IsVisible(RaycastHit& hit);
+    static int32_t GetDirection(KeyCode up, KeyCode down);
+    static int32_t GetDirection(KeyCode up0, KeyCode up1, KeyCode down0, KeyCode down1);
+    static int32_t GetDirection(objrt::Ref<System::String> axis);
+
+private:
     // hoveredObject: the hit's object, else fallThrough, else genericEventHandler.
     static void FindHoveredObject(Vector2 pos);
     void HideTooltip()
@@ -180,8 +184,5 @@ private:
         if (mTooltip)
             ShowTooltip(false);
     }
-    static int32_t GetDirection(KeyCode up, KeyCode down);
-    static int32_t GetDirection(KeyCode up0, KeyCode up1, KeyCode down0, KeyCode down1);
-    static int32_t GetDirection(objrt::Ref<System::String> axis);
 };
 }

@@ -290,45 +290,27 @@ Ref<UIAtlas::Sprite> UIAtlas::GetSprite(Ref<String> name)
     return nullptr;
 }
 
-void UIAtlas::MarkAsDirty()
+namespace
 {
-    UIAtlas* at = this;
-    // The replacement chain first, as far as it does not repeat.
-    std::vector<UIAtlas*> seen{at};
-    for (UIAtlas* next = at->mReplacement ? at->mReplacement.Get() : nullptr; next != nullptr;
-         next = next->mReplacement ? next->mReplacement.Get() : nullptr)
-    {
-        bool repeat = false;
-        for (UIAtlas* s : seen)
-            repeat |= s == next;
-        if (repeat)
-            break;
-        seen.push_back(next);
-    }
+// The users of one atlas take it again: the active sprites, the loaded fonts (inactive
+// ones and prefabs included) and the active labels printed with them.
+void RefreshUsers(const Ref<UIAtlas>& self)
+{
     Ref<objrt::Array<Ref<UISprite>>> list = WidgetTools::FindActive<UISprite>();
     for (int32_t i = 0, n = list ? list->Length() : 0; i < n; ++i)
     {
         Ref<UISprite> sp = (*list)[i];
-        if (!sp)
+        if (!sp || !UIAtlas::CheckIfRelated(self, sp->get_atlas()))
             continue;
-        bool related = false;
-        for (UIAtlas* s : seen)
-            related |= CheckIfRelated(Ref<UIAtlas>(s), sp->get_atlas());
-        if (related)
-        {
-            Ref<UIAtlas> atlas = sp->get_atlas();
-            sp->set_atlas(nullptr);
-            sp->set_atlas(atlas);
-        }
+        Ref<UIAtlas> atlas = sp->get_atlas();
+        sp->set_atlas(nullptr);
+        sp->set_atlas(atlas);
     }
-    // Fonts drawn from this atlas, loaded ones that are inactive or prefabs included, and
-    // the active labels printed with them take the atlas again, as the sprites did.
-    Ref<UIAtlas> self(this);
     Ref<objrt::Array<Ref<UIFont>>> fonts = VE::Resources::FindObjectsOfTypeAll<UIFont>();
     for (int32_t i = 0, n = fonts ? fonts->Length() : 0; i < n; ++i)
     {
         Ref<UIFont> font = (*fonts)[i];
-        if (!VE::Object::op_Implicit(font) || !CheckIfRelated(self, font->get_atlas()))
+        if (!VE::Object::op_Implicit(font) || !UIAtlas::CheckIfRelated(self, font->get_atlas()))
             continue;
         Ref<UIAtlas> atlas = font->get_atlas();
         font->set_atlas(nullptr);
@@ -341,11 +323,31 @@ void UIAtlas::MarkAsDirty()
         if (!VE::Object::op_Implicit(label))
             continue;
         Ref<UIFont> font = label->get_font();
-        if (!VE::Object::op_Implicit(font) || !CheckIfRelated(self, font->get_atlas()))
+        if (!VE::Object::op_Implicit(font) || !UIAtlas::CheckIfRelated(self, font->get_atlas()))
             continue;
         label->set_font(nullptr);
         label->set_font(font);
     }
+}
+}
+
+void UIAtlas::MarkAsDirty()
+{
+    // The replacement's users first (as its own MarkAsDirty does, and so on along the
+    // chain), then this atlas's; a replacement loop from data ends where it repeats.
+    std::vector<UIAtlas*> chain{this};
+    for (UIAtlas* next = mReplacement ? mReplacement.Get() : nullptr; next != nullptr;
+         next = next->mReplacement ? next->mReplacement.Get() : nullptr)
+    {
+        bool repeat = false;
+        for (UIAtlas* s : chain)
+            repeat |= s == next;
+        if (repeat)
+            break;
+        chain.push_back(next);
+    }
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at)
+        RefreshUsers(Ref<UIAtlas>(*at));
 }
 
 bool UIAtlas::References(Ref<UIAtlas> atlas)

@@ -307,6 +307,40 @@ TEST_F(UISpriteTest, HostileAtlasDataNeitherHangsNorCrashes)
     EXPECT_EQ(Fill(none.Get()).verts->size(), 4);
 }
 
+class AtlasReplacementUsersTest : public UISpriteTest
+{
+};
+
+TEST_F(AtlasReplacementUsersTest, MarkingAnAtlasDirtyRefreshesTheUsersOfItsReplacementChainToo)
+{
+    // This atlas is replaced by B; X, another atlas, is replaced by B as well, so X is
+    // related to B but not to this atlas. C stands apart.
+    Ref<UIAtlas> b = MakeAtlas(Make("B"), MakeMaterial("B"), {});
+    Ref<UIAtlas> x = MakeAtlas(Make("X"), MakeMaterial("X"), {});
+    Ref<UIAtlas> c = MakeAtlas(Make("C"), MakeMaterial("C"), {});
+    m_Atlas->mReplacement = b;
+    x->mReplacement = b;
+    struct Case
+    {
+        Ref<UIAtlas> atlas;
+        bool refreshed;
+    };
+    const Case cases[] = {{m_Atlas, true}, {b, true}, {x, true}, {c, false}};
+    std::vector<Ref<game::UIFont>> fonts;
+    for (const Case& k : cases)
+    {
+        Ref<game::UIFont> font = MakeFont(MakeMaterial("Glyphs"));
+        font->set_atlas(k.atlas);
+        font->mPMA = 1;
+        fonts.push_back(font);
+    }
+    m_Atlas->MarkAsDirty();
+    for (size_t i = 0; i < fonts.size(); ++i)
+        EXPECT_EQ(fonts[i]->mPMA, cases[i].refreshed ? -1 : 1) << i;
+    m_Atlas->mReplacement = nullptr;
+    x->mReplacement = nullptr;
+}
+
 TEST_F(UISpriteTest, AtlasPropertiesAndCoordinates)
 {
     vanta::test::LogCapture log;

@@ -28,6 +28,19 @@ TEST_F(WidgetStaticsTest, TheEventCameraAndLocalizationStaticsAreFoundByName)
     EXPECT_NE(objrt::reflection::FindMethod(localization, "Localize"), nullptr);
 }
 
+// The event camera's raycast and its instance and private steps are found by name too.
+class EventCameraOperationsTest : public WidgetFixture
+{
+};
+
+TEST_F(EventCameraOperationsTest, TheRaycastAndTheProcessingStepsAreRegistered)
+{
+    const objrt::ClassInfo* camera = objrt::ClassOf<game::UICamera>();
+    for (const char* method : {"Raycast", "ProcessMouse", "ProcessTouches", "ProcessOthers", "ProcessTouch", "ShowTooltip",
+                               "GetDirection", "Highlight", "IsVisible"})
+        EXPECT_NE(objrt::reflection::FindMethod(camera, method), nullptr) << method;
+}
+
 // A selected text field keeps the arrow keys to itself even while it is switched off.
 TEST_F(WidgetStaticsTest, ASelectedTextFieldHasTheFocusEnabledOrNot)
 {

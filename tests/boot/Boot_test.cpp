@@ -354,10 +354,13 @@ TEST_F(BootTest, TheBarKeepsUpWithTheDownloadCount)
     EXPECT_NEAR(run(20), 31.0f / 33.0f, 0.01f);
 }
 
-// The bar shows each download count as it comes, however fast the files come (ten of
-// 41 is 24 %, not a few per cent), and it is full in the frame the last one completes,
-// before the boot hides it and goes on.
-TEST_F(BootTest, TheBarShowsEachDownloadCountAndIsFullWhenTheBootGoesOn)
+// Each download count sets the bar's target, which the bar then moves to frame by frame;
+// a run without failures warns its count and hands over at once, hiding the bar.
+class BootDownloadRunTest : public BootTest
+{
+};
+
+TEST_F(BootDownloadRunTest, ACountSetsTheTargetAndAFullRunHandsOverAtOnce)
 {
     Ref<game::StartScene> scene = Scene();
     Ref<VantaEngine::GameObject> label = objrt::New<VantaEngine::GameObject>(S("Percent"));
@@ -366,20 +369,27 @@ TEST_F(BootTest, TheBarShowsEachDownloadCountAndIsFullWhenTheBootGoesOn)
     scene->m_progressSlider = bar->AddComponent<game::UISlider>();
     scene->m_progressBar = bar;
     scene->ResetProgressBar();
-    for (const auto& [done, percent] : {std::pair{10, 24}, std::pair{20, 48}, std::pair{30, 73}, std::pair{40, 97}})
+    for (int done : {10, 20, 30, 40})
     {
+        const float shown = scene->m_progressSlider->get_sliderValue();
         scene->DownloadProgress(done, 0, 41);
-        EXPECT_NEAR(scene->m_progressSlider->get_sliderValue(), done / 41.0f, 1e-5f) << done;
-        EXPECT_EQ(objrt::ToUtf8(scene->m_progressText->get_text()), std::to_string(percent) + "%");
+        EXPECT_NEAR(scene->m_targetProgress, done / 41.0f, 1e-6f) << done;
+        EXPECT_FLOAT_EQ(scene->m_progressSlider->get_sliderValue(), shown) << done << ": the bar moves in its frames";
+        Frames(1);
+        scene->Update();
+        EXPECT_GT(scene->m_progressSlider->get_sliderValue(), shown) << done;
     }
     vanta::test::LogCapture log;
     scene->DownloadProgress(41, 0, 41);
     scene->AllDownloadComplete(0);
-    EXPECT_FLOAT_EQ(scene->m_progressSlider->get_sliderValue(), 1.0f);
-    EXPECT_EQ(objrt::ToUtf8(scene->m_progressText->get_text()), "100%");
-    EXPECT_TRUE(bar->get_activeSelf()) << "drawn full for a frame";
+    EXPECT_FLOAT_EQ(scene->m_targetProgress, 1.0f);
+    EXPECT_FALSE(bar->get_activeSelf()) << "the finish steps ran in the call";
+    int warned = 0;
+    for (const auto& m : log.Messages())
+        warned += m.text.substr(0, m.text.find('\n')) == "StartScene = AllDownloadComplete and fail count is 0" &&
+                  (m.mode & kLogScriptingWarning);
+    EXPECT_EQ(warned, 1);
     Frames(2);
-    EXPECT_FALSE(bar->get_activeSelf());
     EXPECT_EQ(LinesStartingWith(log, "[TutorialService]: InitTutorialCheckpoint - "), 1);
 }
 
@@ -547,19 +557,19 @@ TEST_F(BootTest, EachLoaderFailureShowsItsPopup)
     EXPECT_EQ(Lines(log, "The layer prefab UiLayers/General_ConfirmPopup does not exist."), 1);
 }
 
-// Setting the game player again (a new login, a restored state) keeps one loop that
-// saves a dirty player: the replaced loops end, and the one left still saves.
-TEST_F(BootTest, SettingThePlayerAgainKeepsOneDirtyCheckLoop)
+// Setting the game player again (a new login, a restored state) adds a dirty-check loop
+// each time; the loops share the write guard, and a dirty player is saved.
+TEST_F(BootTest, SettingThePlayerAgainAddsADirtyCheckLoopEachTime)
 {
     Ref<UlviBase::GameStateManager> states = m_Loader->get_GameStateManager();
     Step();
     const int queued = GetDelayedCallManager()->GetQueuedCallCount();
     for (int i = 0; i < 10; ++i)
         states->set_GamePlayer(m_Player);
-    // Past the loop's one-second wait, the replaced loops have woken and ended.
+    // Past the loop's one-second wait every loop waits again.
     for (int i = 0; i < 150; ++i)
         Step();
-    EXPECT_EQ(GetDelayedCallManager()->GetQueuedCallCount(), queued);
+    EXPECT_EQ(GetDelayedCallManager()->GetQueuedCallCount(), queued + 10);
     m_Player->isSaveDisable = false;
     m_Player->set_IsDirty(true);
     EXPECT_TRUE(StepUntil([&] { return !m_Player->is_dirty; }, 150));

@@ -448,7 +448,8 @@ protected:
             Frames(2);
         }
         state->m_floatPeddlerAcquiredTime = static_cast<double>(game::GameUtility::GetCurrentServerTime()) + stay;
-        Popups()->ShowShopPeddlerUI();
+        // The peddler's layer, shown on top of the screen that offers the peddler.
+        Popups()->CreateUiLayer(S("ShopPeddlerLayer"), false);
         Ref<game::ShopPeddlerLayerHandler> layer =
             Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPeddlerLayerHandler>();
         EXPECT_TRUE(Alive(layer));
@@ -471,6 +472,33 @@ protected:
         return Alive(popup) ? popup->m_popupType : static_cast<game::ShopPopupType>(-1);
     }
 };
+
+// The popup service's peddler member shows its notice whether or not a peddler stays: it
+// opens no peddler's layer.
+class PeddlerNoticeTest : public PeddlerTest
+{
+};
+
+TEST_F(PeddlerNoticeTest, ThePeddlersMemberShowsTheNoticeWhileAPeddlerStays)
+{
+    for (bool stays : {true, false})
+    {
+        SCOPED_TRACE(stays);
+        Ref<game::ShopPeddlerData> state = Player()->GetShopPeddlerData();
+        state->m_currentType = 1;
+        state->m_floatPeddlerAcquiredTime =
+            static_cast<double>(game::GameUtility::GetCurrentServerTime()) + (stays ? 3600 : -3600);
+        ASSERT_EQ(state->IsPeddlerActive(), stays);
+        const int32_t before = Popups()->m_popupStack->get_Count();
+        Popups()->ShowShopPeddlerUI();
+        Frames(2);
+        ASSERT_EQ(Popups()->m_popupStack->get_Count(), before + 1);
+        EXPECT_EQ(InfoTexts(Popups()->m_popupStack->Peek()), (std::vector<std::string>{"Shop Peddler", "Coming Soon!", "OK"}));
+        EXPECT_FALSE(Alive(Popups()->m_popupStack->Peek()->GetComponentInChildren<game::ShopPeddlerLayerHandler>()));
+        Popups()->CloseAllPopups();
+        Frames(2);
+    }
+}
 
 TEST_F(PeddlerTest, OffersOpenTheirConfirmationByCurrencyAndABoughtOneIgnoresTaps)
 {
@@ -637,7 +665,8 @@ TEST_F(RefusedListingTest, AListingWithAnUnreadableFieldLogsWhatWasRefusedAndSho
             Ref<game::ShopPeddlerData> state = Player()->GetShopPeddlerData();
             state->m_currentType = 1;
             state->m_floatPeddlerAcquiredTime = static_cast<double>(game::GameUtility::GetCurrentServerTime()) + 3600;
-            Popups()->ShowShopPeddlerUI();
+            // The peddler's layer, shown on top of the screen that offers the peddler.
+            Popups()->CreateUiLayer(S("ShopPeddlerLayer"), false);
         }
         ASSERT_TRUE(StepUntil([&] { return Logged(c.logged) > before; })) << c.screen;
         Frames(3);

@@ -110,7 +110,8 @@ protected:
         if (peddler)
         {
             PeddlerStays();
-            Popups()->ShowShopPeddlerUI();
+            // The peddler's layer, shown on top of the screen that offers the peddler.
+            Popups()->CreateUiLayer(S("ShopPeddlerLayer"), false);
         }
         else
             Popups()->ShowNormalShop();

@@ -9,6 +9,7 @@
 #include "game/screens/menus/SettingsPopupHandler.h"
 #include "game/ui/Extensions.h"
 #include "objrt/box.h"
+#include "runtime/assets/ResourceManager.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioManager.h"
 #include "runtime/audio/AudioSource.h"
@@ -16,6 +17,7 @@
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "tests/content/ContentTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,55 @@ TEST_F(SoundServiceTest, FourPlaysOfOneBattleClipReuseTheOldestOfThreeSources)
     Step();
     EXPECT_EQ(SourceCount(), before);
     EXPECT_EQ(Sounds()->m_battleAudioQueue->get_Count(), 0);
+}
+
+// A battle sound by name comes from the battle's loaded sounds only: a name that only the
+// interface's shipped sounds hold plays nothing.
+class BattleSoundByNameTest : public SoundServiceTest
+{
+};
+
+TEST_F(BattleSoundByNameTest, ANameNoBattleLoadedIsWarnedAndPlaysNothing)
+{
+    // The interface's shipped sound of that name, a built-in resource.
+    ResourceManager* resources = static_cast<ResourceManager*>(GetManagerInSlot(kResourceManagerSlot));
+    const bool ownResources = !resources;
+    if (ownResources)
+    {
+        resources = static_cast<ResourceManager*>(
+            Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInSlot(kResourceManagerSlot, resources);
+    }
+    Ref<VantaEngine::AudioClip> click = Clip("ui_click01", 0.2);
+    resources->m_Container.emplace("sounds/ui_click01", PPtr<Object>(Object::FindByInstanceID(m_Clips.back())));
+    struct Restore
+    {
+        ResourceManager* resources;
+        bool own;
+        ~Restore()
+        {
+            resources->m_Container.erase("sounds/ui_click01");
+            if (own)
+            {
+                SetManagerInSlot(kResourceManagerSlot, nullptr);
+                DestroyObjectNow(resources);
+            }
+        }
+    } restore{resources, ownResources};
+    ASSERT_TRUE(Sounds()->getUIClip(S("ui_click01"))) << "the interface's sound is shipped";
+    ASSERT_FALSE(Sounds()->getBattleClip(S("ui_click01")));
+    const int before = SourceCount();
+    vanta::test::LogCapture log;
+    Sounds()->playBattleSound(S("ui_click01"), SoundOpt::None, true, 1.0f, 1.0f, 128);
+    EXPECT_EQ(SourceCount(), before);
+    EXPECT_EQ(Sounds()->m_battleAudioQueue->get_Count(), 0);
+    std::vector<std::string> warned;
+    for (const auto& m : log.Messages())
+        if (m.mode & kLogScriptingWarning)
+            warned.push_back(m.text.substr(0, m.text.find('\n')));
+    EXPECT_EQ(warned, (std::vector<std::string>{
+                          "[Warning]MorvaSundService->playBattleSound: can't find sound ui_click01 from asset",
+                          "[WARNING]MorvaSoundService->playBattleSound: input clip is null"}));
 }
 
 TEST_F(SoundServiceTest, AnInterfaceSoundPlayedNonConcurrentlyIsRefusedWhileRegistered)

@@ -663,10 +663,9 @@ TEST_F(RefusedFriendsTest, ARefusedFriendsAnswerShowsThePopupNotAnEmptyList)
 
 namespace
 {
-// Without a server during the tutorial (or the boot), the friends' exchange and the
-// daily-login check offer one connection popup with a retry; a failure while it is open
-// adds its retry to it, and its button sends them again. Past the tutorial the friends'
-// exchange stays quiet.
+// Without a server during the tutorial, the friends' exchange offers one connection popup
+// with a retry, and its button sends it again; the daily-login check adds none (it goes
+// through the shared error handling). Past the tutorial the friends' exchange stays quiet.
 class ConnectionRetryTest : public FriendsTest
 {
 protected:
@@ -691,7 +690,7 @@ protected:
     }
 };
 
-TEST_F(ConnectionRetryTest, TheBootsAndTheTutorialsRequestsOfferOneRetryPopup)
+TEST_F(ConnectionRetryTest, TheTutorialsFriendsUpdateOffersARetryAndTheDailyLoginCheckNone)
 {
     vanta::test::LogCapture log;
     Player()->SaveSetting(S("tutorial-step"), 3);
@@ -705,18 +704,20 @@ TEST_F(ConnectionRetryTest, TheBootsAndTheTutorialsRequestsOfferOneRetryPopup)
         << Logged(log, "UpdateFriendsResponse failed") << " " << Logged(log, "Request Failed");
     Ref<game::GameServerService> game = UlviBase::Service::Get<game::GameServerService>();
     ASSERT_TRUE(game);
+    const int failures = Logged(log, "Request Failed");
     game->StartCoroutine(game->CheckDailyLogin());
-    ASSERT_TRUE(StepUntil([&] { return game::ConnectionRetry::Pending() == 2; })) << game::ConnectionRetry::Pending();
+    ASSERT_TRUE(StepUntil([&] { return Logged(log, "Request Failed") > failures; }));
     Frames(3);
+    EXPECT_EQ(game::ConnectionRetry::Pending(), 1);
     EXPECT_EQ(InfoPopups(), 1);
     std::vector<std::string> info = TopInfo();
     ASSERT_EQ(info.size(), 3u);
     EXPECT_EQ(info[0], objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_CONNECTION_ERROR_TEXT"), nullptr)));
     EXPECT_EQ(info[2], objrt::ToUtf8(game::SqlText::LoadSqlText(S("POPUP_RETRY_TEXT"), nullptr)));
     EXPECT_EQ(Logged(log, "No connection to the server: the friends' update failed"), 1);
-    EXPECT_EQ(Logged(log, "No connection to the server: the daily-login check failed"), 1);
+    EXPECT_EQ(Logged(log, "No connection to the server: the daily-login check failed"), 0);
 
-    // The server answers again: the retry sends both requests.
+    // The server answers again: the retry sends the friends' update.
     m_Server->ClearFaults();
     const int updates = Sent("base/friend/update/"), checks = Sent("base/daily_login/main/");
     Ref<game::GeneralInfoPopupHandler> popup =
@@ -724,11 +725,10 @@ TEST_F(ConnectionRetryTest, TheBootsAndTheTutorialsRequestsOfferOneRetryPopup)
     ASSERT_TRUE(Alive(popup));
     popup->OnOkClicked();
     ASSERT_TRUE(StepUntil([&] {
-        return Sent("base/friend/update/") > updates && Sent("base/daily_login/main/") > checks &&
-               Logged(log, "UpdateFriendsResponse success") > 0;
+        return Sent("base/friend/update/") > updates && Logged(log, "UpdateFriendsResponse success") > 0;
     }));
     EXPECT_EQ(game::ConnectionRetry::Pending(), 0);
-    EXPECT_TRUE(StepUntil([&] { return Player()->GetOtherData(S("HAS_LOGIN_DATA")) != nullptr; }));
+    EXPECT_EQ(Sent("base/daily_login/main/"), checks);
 
     // Past the tutorial the friends' exchange fails quietly.
     Popups()->CloseAllPopups();

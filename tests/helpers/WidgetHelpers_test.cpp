@@ -158,5 +158,35 @@ TEST_F(WidgetHelpersTest, TheFrameRateLabelIsColouredByTheRate)
         VE::Object::DestroyImmediate(display);
     }
 }
+
+// A widget's panel and cached transform that the engine has destroyed count as gone:
+// a depth change marks no destroyed panel, and the transform is fetched again.
+class WidgetDestroyedReferencesTest : public WidgetHelpersTest
+{
+};
+
+TEST_F(WidgetDestroyedReferencesTest, ADestroyedPanelOrTransformCountsAsNone)
+{
+    Ref<VE::GameObject> picture = Make("Picture", m_Panel);
+    Ref<game::UITexture> sprite = picture->AddComponent<game::UITexture>();
+    Ref<VE::Shader> shader = VE::Shader::Find(Str("Unlit/Transparent Colored"));
+    ASSERT_TRUE(shader);
+    sprite->set_material(objrt::New<VE::Material>(shader));
+    Frames(1);
+    ASSERT_TRUE(sprite->get_material()) << "the depth change has a material to mark";
+    Ref<VE::GameObject> gone = Make("Gone");
+    Ref<game::UIPanel> panel = gone->AddComponent<game::UIPanel>();
+    Ref<VE::Transform> other = gone->get_transform();
+    VE::Object::DestroyImmediate(gone);
+    ASSERT_NE(panel.Raw(), nullptr) << "the wrapper stays";
+    ASSERT_FALSE(panel) << "its engine object is gone";
+    panel->mDepthChanged = false;
+    sprite->set_panel(panel);
+    sprite->set_depth(sprite->get_depth() + 1);
+    EXPECT_FALSE(panel->mDepthChanged);
+
+    sprite->mTrans = other;
+    EXPECT_EQ(sprite->get_cachedTransform().Raw(), sprite->get_transform().Raw());
+}
 }
 }

@@ -402,6 +402,31 @@ namespace game_test
 {
 // A restore that fails tells its listeners once, tells the loader (whose popup offers a new
 // game: a loader left waiting would hold the boot for good) and keeps the saved game.
+// Every start of the dirty check adds a loop: a second player set leaves the first loop
+// running, and a dirty record is still written once.
+class DirtyCheckLoopsTest : public GameStateManagerTest
+{
+};
+
+TEST_F(DirtyCheckLoopsTest, EveryStartAddsALoop)
+{
+    Ref<UlviBase::Player> player = m_Game->player;
+    ASSERT_TRUE(player);
+    m_Saver->set_GamePlayer(player);
+    Ref<UlviBase::Task> first = m_Saver->m_dirtyCheck;
+    ASSERT_TRUE(first);
+    m_Saver->set_GamePlayer(player);
+    Ref<UlviBase::Task> second = m_Saver->m_dirtyCheck;
+    ASSERT_NE(first.Raw(), second.Raw());
+    Frames(2);
+    EXPECT_TRUE(first->get_Running()) << "the first loop goes on";
+    EXPECT_TRUE(second->get_Running());
+    // A dirty record is written once, by whichever loop sees it first.
+    player->is_dirty = true;
+    ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(StatePath()); }, 200));
+    EXPECT_FALSE(player->is_dirty);
+}
+
 class RestoreFailureTest : public GameStateManagerTest
 {
 };

@@ -37,7 +37,8 @@ run() {
 # master-data table with the session answer; they are saved together, so the player data
 # arrives by tick 75 (at about 50; a table a tick took it past 108).
 printf 'f1 expect-log "CurrentProgress Fetched_User_Data" within 75\n' > "$work/first-input.txt"
-run "$work/first.log" 70 "$ready.url-map" "$state" "$work/first-input.txt"
+# The daily login's answer is a warning of the game's log.
+VANTA_GAME_LOG=warning run "$work/first.log" 70 "$ready.url-map" "$state" "$work/first-input.txt"
 grep -q "CurrentProgress Fetched_User_Data" "$work/first.log" || { tail -30 "$work/first.log"; fail "no Fetched_User_Data"; }
 [[ ! -e $work/first.log.status ]] || { cat "$work/first.log.out"; fail "the first run ended with status $(cat "$work/first.log.status")"; }
 # With the player data fetched the boot asks for the daily login: a new player's

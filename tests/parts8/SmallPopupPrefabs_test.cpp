@@ -11,6 +11,8 @@
 #include "game/data/records/PlayerLevelRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
 #include "game/online/GameStatus.h"
+#include "game/screens/gacha/GachaScreenSceneHandler.h"
+#include "game/screens/gacha/GachaTypeSelectLayerHandler.h"
 #include "game/screens/home/MaterialsLocationItem.h"
 #include "game/screens/home/TermsPopup.h"
 #include "game/screens/home/VortexDifficultyPopup.h"
@@ -321,17 +323,39 @@ TEST_F(SmallPopupPrefabsTest, TheVortexMenusEightKindsEachOpenTheDifficulty)
     EXPECT_EQ(Open(), open - 1);
 }
 
-TEST_F(SmallPopupPrefabsTest, TheSummoningScreenIsEnteredAsItsLevel)
+// The summoning member opens the summoning screen as a stacked popup over the screen that
+// asks for it: its handler on the root, the portal scenery bound, and the gacha type menu
+// on top once the server's gacha list has come.
+class SummoningPopupTest : public SmallPopupPrefabsTest
+{
+protected:
+    void SetUp() override
+    {
+        SmallPopupPrefabsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UseBundlePrefabs({Key("GachaScreenScene"), Key("GachaUILayer")});
+    }
+};
+
+TEST_F(SummoningPopupTest, TheSummoningScreenIsAStackedPopupWithItsHandler)
 {
     plat::ClearRecordedKitCalls();
+    const int32_t before = Open();
     Popups()->ShowGachaScreenScene();
-    EXPECT_EQ(Open(), 0) << "no stand-in layer";
-    EXPECT_EQ(game_test::ViewsAndShops(), (Strings{"trackViewCount GachaScene", "trackViewCount GachaScreen"}));
-    EXPECT_TRUE(game::GameStatus::get_LoadingScene());
-    Ref<game::SceneService> scenes = UlviBase::Service::Find<game::SceneService>();
-    ASSERT_TRUE(scenes);
-    EXPECT_TRUE(scenes->get_getSceneLoadTask());
-    UlviBase::Service::Remove<game::SceneService>();
-    game::GameStatus::set_LoadingScene(false);
+    ASSERT_EQ(Open(), before + 1);
+    Ref<VE::GameObject> screen = Top();
+    EXPECT_EQ(objrt::ToUtf8(screen->get_name()).rfind("GachaScreenScene", 0), 0u) << objrt::ToUtf8(screen->get_name());
+    Ref<game::GachaScreenSceneHandler> handler = screen->GetComponent<game::GachaScreenSceneHandler>();
+    ASSERT_TRUE(Alive(handler)) << "the handler on the layer's root";
+    ASSERT_TRUE(Alive(handler->m_portalObj));
+    EXPECT_EQ(objrt::ToUtf8(handler->m_portalObj->get_name()), "Portal");
+    EXPECT_TRUE(Alive(handler->m_unitRoot));
+    EXPECT_TRUE(Alive(handler->m_premiumUnitRoot));
+    EXPECT_EQ(game_test::ViewsAndShops(), (Strings{"trackViewCount GachaScene"}));
+    EXPECT_FALSE(game::GameStatus::get_LoadingScene()) << "no scene is loaded";
+    ASSERT_TRUE(StepUntil([&] { return Open() == before + 2; })) << Open();
+    EXPECT_TRUE(Alive(Top()->GetComponentInChildren<game::GachaTypeSelectLayerHandler>()));
+    EXPECT_TRUE(Alive(Popups()->m_goGachaTypeSelectLayer));
 }
 }

@@ -32,7 +32,6 @@ const std::vector<KeptStandIn>& Kept()
 {
     static const std::vector<KeptStandIn> kept = {
         {"MainScreenScene", "ShowMainScreenScene", "the home screen is the MainScreen level, entered as a scene"},
-        {"GachaScreenScene", "", "the summoning screen is the GachaScreen level; ShowGachaScreenScene enters it"},
         {"DungeonSelectLayer", "ShowDungeonSelectLayer", "the dungeon map is the home level's chapter map"},
         {"AreaSelectScene", "ShowAreaSelectScene", "the area selection is the AreaSelect level"},
         {"DungeonBackgroundLayer", "ShowDungeonBgLayer", "no screen describes it"},

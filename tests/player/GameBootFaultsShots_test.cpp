@@ -232,9 +232,12 @@ TEST_F(GameBootFaultsShotsTest, AContentNameThatLeavesTheFolderIsAFailedDownload
     std::ofstream(table, std::ios::trunc) << text;
     Restart(seed.string(), VANTA_GAME_DLC);
 
-    // The first failure is retried at once; the second shows the popup.
-    ASSERT_EQ(Run("log:\"AllDownloadComplete and fail count is 1\"+90 screenshot namepopup.png\n+5 quit\n", 90), 0)
-        << Log();
+    // The first failure is retried at once; the second shows the popup. The run's count
+    // is a warning of the game's log.
+    setenv("VANTA_GAME_LOG", "warning", 1);
+    const int ran = Run("log:\"AllDownloadComplete and fail count is 1\"+90 screenshot namepopup.png\n+5 quit\n", 90);
+    unsetenv("VANTA_GAME_LOG");
+    ASSERT_EQ(ran, 0) << Log();
     const std::string log = Log();
     EXPECT_NE(log.find("Download refused: the content name \"../x\""), std::string::npos) << log;
     EXPECT_NE(log.find("StartScene = AllDownloadComplete and fail count is 1"), std::string::npos) << log;
@@ -491,7 +494,7 @@ TEST_F(BootHomeShotsTest, APlayerPastTheTutorialEndsTheShippedRunOnTheHomeScreen
     EXPECT_GT(Colours(home), 2);
 }
 
-TEST_F(BootHomeShotsTest, ABootWithoutAnAnswerToItsDailyLoginCheckShowsTheConnectionPopup)
+TEST_F(BootHomeShotsTest, ABootWithoutAnAnswerToItsDailyLoginCheckLogsItAndGoesHome)
 {
     PlayerWhoCanSummon();
     if (HasFatalFailure())
@@ -501,26 +504,23 @@ TEST_F(BootHomeShotsTest, ABootWithoutAnAnswerToItsDailyLoginCheckShowsTheConnec
                              "application/json");
     ASSERT_TRUE(fault);
     ASSERT_EQ(fault->status, 200);
-    // The boot goes on to the home screen under its loading screen; the popup opens once
-    // the home screen is ready.
-    ASSERT_EQ(Run("log:\"No connection to the server: the daily-login check failed\"+1 log \"offered\"\n"
-                  "log:\"MainScreen is ready for input\"+30 screenshot offline.png\n"
-                  "+5 quit\n",
-                  90),
-              0)
-        << Log();
+    // The failed check goes through the shared error handling: its address is logged and
+    // the boot goes on to the home screen with no popup over it.
+    // The failure's line is an error of the game's log.
+    setenv("VANTA_GAME_LOG", "warning", 1);
+    const int ran = Run("log:\"MainScreen is ready for input\"+30 screenshot offline.png\n+5 quit\n", 90);
+    unsetenv("VANTA_GAME_LOG");
+    ASSERT_EQ(ran, 0) << Log();
     const std::string log = Log();
     EXPECT_EQ(MissingInOrder(log, {"CurrentProgress Fetched_User_Data", "Request Failed For URL",
-                                   "No connection to the server: the daily-login check failed"}),
+                                   "Daily login Server called failed For url ", "MainScreen is ready for input"}),
               "")
         << log;
-    // The popup: its navy panel and green button.
+    EXPECT_EQ(log.find("No connection to the server"), std::string::npos) << log;
+    // The home screen (with its own early offer over it).
     const Image offline = Shot("offline.png");
     ASSERT_EQ(offline.width, 568);
-    EXPECT_TRUE(Near(offline.AtRoot(-150, 0), kNavy[0], kNavy[1], kNavy[2])) << "the popup's panel";
-    const uint8_t* button = offline.AtRoot(-60, -25);
-    EXPECT_TRUE(button[1] > button[0] + 60 && button[1] > button[2] + 60)
-        << "its green button: " << int(button[0]) << " " << int(button[1]) << " " << int(button[2]);
+    EXPECT_GT(Colours(offline), 2);
     if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
         fs::copy_file(std::string(m_Temp / "run/out/offline.png"), fs::path(keep) / "boot-offline.png",
                       fs::copy_options::overwrite_existing);

@@ -3,10 +3,12 @@
 // by price, the first cell opens its confirmation and yes buys it; the gold goes on the device,
 // the server marks it. The arena shop: the arena menu's shop button, a purchase paid in arena
 // coins by the server. The peddler: a saved peddler stay shows the home's peddler button, which
-// opens the peddler's offers from the server; an offer bought for gold.
+// opens the peddler's notice ("Coming Soon!").
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace
@@ -125,29 +127,32 @@ TEST_F(GameCoinShopsShotsTest, TheArenaMenusShopButtonOpensTheArenaShopAndABough
     EXPECT_NE(StateJson(), before) << "the goods and the coins saved";
 }
 
-TEST_F(GameCoinShopsShotsTest, ASavedPeddlerStayShowsThePeddlersButtonAndItsOffers)
+TEST_F(GameCoinShopsShotsTest, ASavedPeddlerStayShowsThePeddlersButtonWhoseNoticeIsComingSoon)
 {
     ASSERT_EQ(RunShop("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json", VANTA_PLAYER_FIXTURES "/peddler.json"});
-    // The peddler's button (110, 260) beside the calendar; its first offer over (150, 140), 500
-    // gold; the confirmation's yes (200, 250).
+    // The peddler's button (110, 260) beside the calendar opens the peddler's notice.
     // The home first offers the early bird (its close at (520, 50)); the news stay closed.
-    ASSERT_EQ(RunShop("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+270 screenshot peddler_home.png\n"
-                      "+1 tap 110 260\n+300 screenshot peddler.png\n+1 tap 150 140\n+120 screenshot peddler_confirm.png\n"
-                      "+1 tap 200 250\n+240 screenshot peddler_bought.png\n+1 lifecycle background\n+30 quit\n",
-                      90),
-              0)
-        << Log();
+    // The screens' lines are the game log's.
+    setenv("VANTA_GAME_LOG", "info", 1);
+    const int ran = RunShop("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+270 screenshot peddler_home.png\n"
+                            "+1 tap 110 260\nlog:\"Screen General_InfoPopup:\"+60 screenshot peddler.png\n+30 quit\n",
+                            90);
+    unsetenv("VANTA_GAME_LOG");
+    ASSERT_EQ(ran, 0) << Log();
+    if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
+        std::filesystem::copy_file(std::string(m_Temp / "run/out/peddler.png"), std::filesystem::path(keep) / "peddler.png",
+                                   std::filesystem::copy_options::overwrite_existing);
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
-    ReadableShots({"peddler_home.png", "peddler.png", "peddler_confirm.png", "peddler_bought.png"});
-    std::ifstream record(m_Temp / "state/requests.jsonl");
-    const std::string requests((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
-    EXPECT_NE(requests.find("\"shop_type\":3"), std::string::npos) << "the peddler of kind 1 asks for shop type 3";
+    ReadableShots({"peddler_home.png", "peddler.png"});
+    const size_t notice = log.find("Screen General_InfoPopup:");
+    ASSERT_NE(notice, std::string::npos) << log;
+    const std::string line = log.substr(notice, log.find('\n', notice) - notice);
+    EXPECT_NE(line.find("Shop Peddler"), std::string::npos) << line;
+    EXPECT_NE(line.find("Coming Soon!"), std::string::npos) << line;
+    EXPECT_EQ(log.find("Screen ShopPeddlerLayer"), std::string::npos) << "no peddler's layer";
     const std::vector<std::string> paths = Paths();
-    const auto main = std::find(paths.begin(), paths.end(), "base/shop_peddler/main/");
-    ASSERT_NE(main, paths.end());
-    EXPECT_NE(std::find(main, paths.end(), "base/shop_peddler/buy/"), paths.end()) << "the purchase after the listing";
-    EXPECT_NE(StateJson().find("14500"), std::string::npos) << "15,000 gold less the offer's 500: " << StateJson();
+    EXPECT_EQ(std::find(paths.begin(), paths.end(), "base/shop_peddler/buy/"), paths.end());
 }
 }

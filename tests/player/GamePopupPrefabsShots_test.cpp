@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -71,11 +73,13 @@ TEST_F(GamePopupPrefabsShotsTest, TheBootsTermsButtonShowsTheTermsPages)
     EXPECT_NE(pages.rgba, back.rgba);
 }
 
-TEST_F(GamePopupPrefabsShotsTest, TheNavigationBarsSummonEntersTheSummoningScreen)
+// The navigation bar's summon opens the summoning screen as a stacked popup over the home
+// screen (no scene is loaded); its menu's back button goes home.
+TEST_F(GamePopupPrefabsShotsTest, TheNavigationBarsSummonOpensTheSummoningPopup)
 {
     PassTutorial();
     MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
-    ASSERT_EQ(Run(FromHome("tap 86 300\nlog:\"GachaScreen is loaded successfully!\"+300 screenshot shots/summon.png\n"
+    ASSERT_EQ(Run(FromHome("tap 86 300\nlog:\"Screen GachaUILayer:\"+120 screenshot shots/summon.png\n"
                            "+1 tap 46 40\nlog:\"MainScreen is loaded successfully!\"+120 screenshot shots/home.png\n"
                            "+1 quit\n"),
                   120),
@@ -83,11 +87,17 @@ TEST_F(GamePopupPrefabsShotsTest, TheNavigationBarsSummonEntersTheSummoningScree
         << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Screen GachaScreenScene:"), std::string::npos) << "no stand-in layer";
-    EXPECT_EQ(MissingInOrder(log, {"GachaScreen is loaded successfully!", "MainScreen is loaded successfully!"}), "");
+    EXPECT_EQ(log.find("GachaScreen is loaded successfully!"), std::string::npos) << "no summoning level";
+    EXPECT_EQ(MissingInOrder(log, {"Screen GachaScreenScene:", "Screen GachaUILayer:", "MainScreen is loaded successfully!"}),
+              "")
+        << log;
     const Image summon = Shot("shots/summon.png"), home = Shot("shots/home.png");
     ASSERT_EQ(summon.width, 568);
     EXPECT_NE(summon.rgba, home.rgba);
+    if (const char* keep = std::getenv("VANTA_KEEP_SHOTS"))
+        std::filesystem::copy_file(std::string(m_Temp / "run/out/shots/summon.png"),
+                                   std::filesystem::path(keep) / "nav-summon.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(GamePopupPrefabsShotsTest, TheShopsAskBeforeRefreshingTheirGoods)

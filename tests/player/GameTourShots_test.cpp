@@ -194,6 +194,7 @@ const std::map<std::string, std::set<std::string>>& Stacks()
         {"UINormalShopReplenishConfirm", {"UINormalShop"}},
         {"UIPVPReplenishConfirm", {"UIPVPShop"}},
         {"DailyLoginConfirmPopup", {"DailyLoginPopup"}},
+        {"GachaUILayer", {"GachaScreenScene"}},
     };
     return stacks;
 }
@@ -295,7 +296,7 @@ const ScreenExpect kTourScreens[] = {
     {"events", "VortexScene", "Events", 3, false, false},
     {"events_scrolled", "VortexScene", "Events", 3, false, false},
     {"shop", "UINormalShop", "Shop", 4, true, false},
-    {"peddler", "ShopPeddlerLayer", "Gristel Shop", 4, true, false},
+    {"peddler", "General_InfoPopup", "Shop Peddler", 0, false, false},
     {"gem_shop", "ShopUiPopupNew", "Gem Shop", 3, false, false},
     {"gem_confirm", "ShopNewConfirmPopup", "Confirm purchase", 0, false, false},
     {"gem_bought", "General_InfoPopup", "Purchase complete", 0, false, false},
@@ -1170,13 +1171,20 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
             ADD_FAILURE() << name << " has no screen to check";
             continue;
         }
+        // A screen that several shots show (the message popup) has any of their titles.
+        std::set<std::string> titles;
+        for (const ScreenExpect& e : kTourScreens)
+            if (std::string(e.screen) == expect->screen && *e.title)
+                titles.insert(e.title);
         size_t lines = 0;
         for (const ScreenLine& line : screens)
             if (line.name == expect->screen)
             {
                 ++lines;
+                const std::string otherTitle = line.name + ": the title is \"" + line.title + "\"";
                 for (const std::string& fault : ScreenFaults(line, *expect, pictured))
-                    ADD_FAILURE() << name << ": " << fault;
+                    if (fault.rfind(otherTitle, 0) != 0 || !titles.count(line.title))
+                        ADD_FAILURE() << name << ": " << fault;
             }
         EXPECT_GT(lines, 0u) << name << ": " << expect->screen << " logged nothing of what it drew";
     }

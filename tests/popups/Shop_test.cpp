@@ -108,9 +108,13 @@ TEST_F(ShopTest, TheRefusalsOfTheRefillsAndTheGemsNotice)
     EXPECT_EQ(objrt::ToUtf8(Popups()->m_popupStack->Peek()->get_name()), "ShopUiPopupNew(Clone)");
 }
 
-// A refill the server answers with nothing filled is "full" and, having cost nothing, is
-// not tracked as a gem spend; a filled one raises the restore and is tracked once.
-TEST_F(ShopTest, AnArenaRefillThatChangedNothingIsFullAndNotCountedAsASpend)
+// A refill the server answers with nothing filled is "full" and raises no restore; a
+// filled one raises the restore. Both are tracked as a gem spend of the cost.
+class ArenaRefillAnalyticsTest : public ShopTest
+{
+};
+
+TEST_F(ArenaRefillAnalyticsTest, AFullAndAFilledArenaRefillAreBothCountedAsASpend)
 {
     auto stamina = [] {
         int n = 0;
@@ -130,7 +134,13 @@ TEST_F(ShopTest, AnArenaRefillThatChangedNothingIsFullAndNotCountedAsASpend)
     ASSERT_TRUE(StepUntil([&] { return Answered(); }));
     EXPECT_EQ(TopInfo()[1], "Your arena energy is full.");
     EXPECT_EQ(raised, 0);
-    EXPECT_EQ(stamina(), 0) << "nothing filled, nothing spent";
+    EXPECT_EQ(stamina(), 1) << "recorded when full too";
+    {
+        const std::vector<std::string> hits = game_test::KitLines({"Hit"});
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.back().rfind("Hit EventHit Gem|Arena Stamina Count 2|Amount 30 Player Level ", 0), 0u)
+            << hits.back();
+    }
     Popups()->CloseAllPopups();
     Step();
 
@@ -140,7 +150,7 @@ TEST_F(ShopTest, AnArenaRefillThatChangedNothingIsFullAndNotCountedAsASpend)
     Open(ShopPopupType::ArenaEnergy, "30")->OnYesClicked();
     ASSERT_TRUE(StepUntil([&] { return Answered(); }));
     EXPECT_EQ(raised, 1);
-    EXPECT_EQ(stamina(), 1);
+    EXPECT_EQ(stamina(), 2);
     const std::vector<std::string> hits = game_test::KitLines({"Hit"});
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits.back().rfind("Hit EventHit Gem|Arena Stamina Count 3|Amount 30 Player Level ", 0), 0u) << hits.back();

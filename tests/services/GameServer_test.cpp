@@ -6,6 +6,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/records/RefreshCostRecords.h"
 #include "game/online/GameServerService.h"
+#include "game/ui/ConnectionRetry.h"
 #include "game/ui/PopupService.h"
 #include "objrt/box.h"
 #include "tests/server/ServerTestSupport.h"
@@ -252,6 +253,63 @@ TEST_F(GameServerTest, MaintenanceOpensItsPopupAndOtherFailuresAreLogged)
     CheckDailyLogin();
     EXPECT_EQ(logged("Daily login Server called failed For url " + Url("base/daily_login/main/?")), 1);
     EXPECT_FALSE(Other("HAS_LOGIN_DATA"));
+}
+
+// A daily-login check whose request got no answer from the game server (an HTTP error,
+// a dropped connection) goes through the shared error handling like any failed answer:
+// it logs the request's address and offers no retry.
+class DailyLoginFailureTest : public GameServerTest
+{
+protected:
+    void TearDown() override
+    {
+        game::ConnectionRetry::Reset();
+        GameServerTest::TearDown();
+    }
+};
+
+TEST_F(DailyLoginFailureTest, AnUnansweredCheckLogsItsAddressAndOffersNoRetry)
+{
+    struct Case
+    {
+        const char* name;
+        const char* fault;
+    } cases[] = {
+        {"an HTTP error", R"({"http_status": 503})"},
+        {"an HTTP error with its code", R"({"http_status": 500, "http_code": 503})"},
+    };
+    Ref<game::PopupService> popups = UlviBase::Service::Get<game::PopupService>();
+    const std::string failed = "Daily login Server called failed For url " + Url("base/daily_login/main/?");
+    for (const Case& c : cases)
+    {
+        vanta::test::LogCapture log;
+        ASSERT_TRUE(m_Server->SetFault("base/daily_login/main/", c.fault)) << c.name;
+        CheckDailyLogin();
+        ++m_Expected;
+        int errors = 0;
+        for (const auto& m : log.Messages())
+            errors += m.text.find(failed) != std::string::npos && (m.mode & kLogScriptingError);
+        EXPECT_EQ(errors, 1) << c.name;
+        EXPECT_EQ(game::ConnectionRetry::Pending(), 0) << c.name;
+        EXPECT_FALSE(popups->get_IsErrorShown()) << c.name;
+        EXPECT_FALSE(Other("HAS_LOGIN_DATA")) << c.name;
+    }
+}
+
+TEST_F(DailyLoginFailureTest, TheAnswerIsWarnedWhole)
+{
+    // An answer longer than any shortened log form.
+    const std::string note(6000, 'n');
+    ASSERT_TRUE(m_Server->SetFault("base/daily_login/main/",
+                                   R"({"call_data": {"login_day": 2, "can_login": false, "note": ")" + note + R"("}})"));
+    vanta::test::LogCapture log;
+    CheckDailyLogin();
+    int warned = 0;
+    for (const auto& m : log.Messages())
+        warned += m.text.rfind("Daily login json is {", 0) == 0 && m.text.find(note + "\"}") != std::string::npos &&
+                  (m.mode & kLogScriptingWarning);
+    EXPECT_EQ(warned, 1);
+    EXPECT_EQ(objrt::Unbox<int32_t>(Other("daily_login_day")), 2);
 }
 
 TEST_F(GameServerTest, ThePeddlerAsksForItsShopOnceWhileItStays)

@@ -2,8 +2,9 @@
 # Writes the summoning screens' content texts from one layout: the gacha atlas with the
 # summoning scripts (content/game/prefabs/Atlases/GachaAtlas.txt), the type menu
 # (prefabs/UiLayers/GachaUILayer.txt), the summon popup (GachaSelectPopup.txt), the
-# result layer (GachaUnitDetail.txt), the star row (prefabs/UIElement/GachaStarRow.txt)
-# and the GachaScreen level (GachaScreen.txt). Run from the repository's root after
+# result layer (GachaUnitDetail.txt), the star row (prefabs/UIElement/GachaStarRow.txt),
+# the summoning screen as a popup (UiLayers/GachaScreenScene.txt) and the GachaScreen level
+# (GachaScreen.txt). Run from the repository's root after
 # editing a position, a sprite or a reference: python3 content/game/layout/gacha_layout.py
 import os
 import sys
@@ -512,6 +513,46 @@ def write_star_row():
         '# script.'])
 
 
+# ---------------------------------------------------------------- summoning popup
+SCENE_POPUP_BASE = 28500
+SCENE_POPUP_SHAKE, SCENE_POPUP_PORTAL = 28597, 28598
+
+
+def write_scene_popup():
+    """The summoning screen as a stacked popup (UiLayers/GachaScreenScene), which the popup
+    service's summoning member opens over the screen that asks for it: an opaque backdrop
+    that takes the taps, the portal scenery of the GachaScreen level (the floor and the four
+    effect objects the handler finds by name), the unit roots, and the handler on the root."""
+    def build(panel, root):
+        panel.add(k.sprite('Backdrop', 'gacha_panel', vp(284, 160), (568, 320), 0, (0.12, 0.14, 0.26, 1),
+                           behind=14)).comp(Comp('BoxCollider', fields=(1, 1)))
+        portal = panel.add(Node('Portal'))
+        portal.add(k.sprite('Floor', 'portal_floor', vp(284, 255), (540, 50), 1, behind=12))
+        shake = portal.add(Node('ShakeCamera', active=False))
+        shake.add(k.sprite('Glow', 'portal_shake', vp(284, 175), (300, 150), 2, (1, 1, 1, 0.35), behind=10))
+        shake.comp(Comp('Animator', fields=SCENE_POPUP_SHAKE))
+        ring = portal.add(k.sprite('InitPortal', 'portal_ring', vp(284, 175), (150, 150), 3, active=False, behind=8))
+        ring.comp(Comp('Animator', fields=SCENE_POPUP_PORTAL))
+        portal.add(k.sprite('Chest', 'portal_chest', vp(284, 205), (70, 56), 4, active=False, behind=6))
+        portal.add(k.sprite('White', 'portal_flash', vp(284, 175), (568, 200), 5, (1, 1, 1, 0.25), active=False,
+                            behind=4))
+        unit_root = panel.add(Node('UnitRoot', vp(200, 200)))
+        premium_root = panel.add(Node('PremiumUnitRoot', vp(368, 200)))
+        return [('go', 'm_portalObj', portal), ('go', 'm_unitRoot', unit_root), ('go', 'm_premiumUnitRoot', premium_root)]
+    root = layer('GachaScreenScene', S_SCENE, True, build)
+    text = write_prefab(root, SCENE_POPUP_BASE, [
+        '# The summoning screen as a stacked popup (UiLayers/GachaScreenScene, GachaScreenSceneHandler',
+        '# on the root): an opaque backdrop that takes the taps, the portal scenery of the',
+        '# GachaScreen level ("Portal", the handler\'s m_portalObj: the floor across (284, 255) and the',
+        '# effect objects ShakeCamera, InitPortal, Chest and White, hidden until a summon) and the',
+        '# unit roots. Path ids %d-%d. Written by the summoning screens\' layout script.' %
+        (SCENE_POPUP_BASE, SCENE_POPUP_PORTAL)], last=SCENE_POPUP_SHAKE - 1)
+    text += '\n'.join(['# The camera shake\'s states by gacha type and the portal ring\'s one state.'] +
+                      controller(SCENE_POPUP_SHAKE, 'GachaShakeController', ['Still', 'portal20', 'portal21', 'portal22']) +
+                      controller(SCENE_POPUP_PORTAL, 'GachaPortalController', ['Open'])) + '\n'
+    return text
+
+
 # ---------------------------------------------------------------- GachaScreen level
 LEVEL_SHAKE_CONTROLLER, LEVEL_PORTAL_CONTROLLER = 900, 901
 
@@ -581,4 +622,5 @@ save('content/game/prefabs/UiLayers/GachaSelectPopup.txt', write_popup())
 save('content/game/prefabs/UiLayers/GachaUnitDetail.txt', write_detail())
 save('content/game/prefabs/UiLayers/GachaUnitPopup.txt', write_unit_popup())
 save('content/game/prefabs/UIElement/GachaStarRow.txt', write_star_row())
+save('content/game/prefabs/UiLayers/GachaScreenScene.txt', write_scene_popup())
 save('content/game/GachaScreen.txt', write_level())

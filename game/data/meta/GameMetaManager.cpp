@@ -192,8 +192,8 @@ void GameMetaManager::copyFilesFromBundle()
         Ref<VantaEngine::TextAsset> fileData = VantaEngine::Resources::Load<VantaEngine::TextAsset>(resourcePath);
         if (!fileData)
         {
-            // A table the bundle does not ship is downloaded later: a detail line.
-            VantaEngine::Debug::LogDetail(
+            // A table the bundle does not ship is downloaded later.
+            VantaEngine::Debug::Log(
                 objrt::fmt::Format("fileData is NULL for file {0}. Resource path is {1}", name, resourcePath));
             continue;
         }
@@ -298,8 +298,7 @@ objrt::Coro GameMetaManager::SaveMetaTables(Ref<GameMetaManager> mgr)
     savingMeta = true;
     Ref<String> dataPath = UlviBase::LocalPath::get_DataPath();
     Ref<Names> names = NamesOf(mgr->tables);
-    int32_t frameChars = 0;
-    bool sinceFrame = true; // saves (or the run's start) not yet followed by a frame
+    bool saved = false;
     for (Ref<String> name : *names)
     {
         Ref<MTable> table = mgr->tables->get_Item(name);
@@ -307,21 +306,14 @@ objrt::Coro GameMetaManager::SaveMetaTables(Ref<GameMetaManager> mgr)
             continue;
         tables->set_Item(name, table);
         Ref<String> json = UlviBase::Json::Serialize(table->ToDict());
-        frameChars += json->Length();
-        if (frameChars < kSaveCharsPerFrame)
-        {
-            WriteMetaTable(dataPath, name, json);
-            sinceFrame = true;
-            continue;
-        }
-        // The table that fills this frame's share is saved by the one-frame step.
+        // One table a frame: the save writes at once and ends a frame later.
         Ref<UlviBase::Task> save = UlviBase::Task::Create(SaveMetaTable(dataPath, name, json));
         co_yield save->get_UntilDone();
-        frameChars = 0;
-        sinceFrame = false;
+        saved = true;
     }
-    // The tables saved since the last frame (or none) take this frame.
-    if (sinceFrame)
+    // A push without tables ends a frame later too: the request that handed it over
+    // subscribes to the end after UpdateData returns, and would wait for ever.
+    if (!saved)
         co_yield nullptr;
     savingMeta = false;
     UlviBase::MetaManager::InformMetaUpdated();

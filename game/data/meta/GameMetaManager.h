@@ -25,10 +25,6 @@ public:
     // Files loaded side by side in one batch of the disk load.
     static constexpr int32_t kBatchSize = 10;
     static constexpr int32_t kTableCount = 60;
-    // Pushed tables' JSON text (in characters) a save run writes within one frame:
-    // small tables are saved together instead of a frame each, while a large push
-    // still spreads over frames (encoding and writing cost about 10 ms a megabyte).
-    static constexpr int32_t kSaveCharsPerFrame = 256 * 1024;
 
     // Table name → table object, in registration order.
     objrt::Ref<TableMap> tables;
@@ -62,9 +58,9 @@ public:
     // Starts a save run of the tables `manager` (a GameMetaManager) holds with a
     // version, unless one is running (then the push is dropped). Always true.
     bool UpdateData(objrt::Ref<UlviBase::MetaManager> manager) override;
-    // Swaps in and saves the pushed tables in registration order, as many in a
-    // frame as kSaveCharsPerFrame allows; the run ends a frame after its last
-    // save, so OnMetaUpdated is never raised inside UpdateData.
+    // Swaps in and saves the pushed tables in registration order, one a frame; the
+    // run ends a frame after its last save (or its start, when nothing was pushed),
+    // so OnMetaUpdated is never raised inside UpdateData.
     objrt::Coro SaveMetaTables(objrt::Ref<GameMetaManager> mgr);
     // Saves one table, then waits a frame.
     objrt::Coro SaveMetaTable(objrt::Ref<System::String> filePath, objrt::Ref<System::String> fileName,

@@ -232,15 +232,21 @@ TEST_F(GameMetaManagerTest, FirstStartRebuildsTheFolderAndLoadsEveryDefaultInBat
     EXPECT_EQ(unit->_id, 2u);
 }
 
-TEST_F(GameMetaManagerTest, AMissingDefaultLeavesItsTableUnloaded)
+// The manager's lines and its save run as the table files are written.
+class MetaLinesAndSavesTest : public GameMetaManagerTest
+{
+};
+
+TEST_F(MetaLinesAndSavesTest, AMissingDefaultLeavesItsTableUnloadedAndIsLoggedPlain)
 {
     std::vector<std::string> names = TableNames();
     names.erase(names.begin() + 20);
     ShipDefaults(names, "v1");
     vanta::test::LogCapture log;
     Ref<GameMetaManager> manager = Load();
-    EXPECT_NE(log.ConsoleText().find("fileData is NULL for file boss_group. Resource path is DefaultState/boss_group"),
-              std::string::npos);
+    // A plain log line: the console shows it.
+    EXPECT_EQ(log.ConsoleLevelOf("fileData is NULL for file boss_group. Resource path is DefaultState/boss_group"),
+              kConsoleLog);
     EXPECT_FALSE(manager->IsMetaDataLoaded());
     EXPECT_EQ(manager->loadedFileCount, 60);
     EXPECT_EQ(objrt::ToUtf8(manager->GetLocalMetaHash()->get_Item(String::NewUtf8("boss_group"))), "0");
@@ -316,7 +322,7 @@ TEST_F(GameMetaManagerTest, PushedTablesAreSwappedInAndSavedInRegistrationOrder)
     EXPECT_EQ(objrt::ToUtf8(VantaEngine::PlayerPrefs::GetString(String::NewUtf8("CurrentVersion"))), "1.1");
 }
 
-TEST_F(GameMetaManagerTest, SmallPushesAreSavedInOneFrameAndLargeOnesSpreadOverFrames)
+TEST_F(MetaLinesAndSavesTest, EveryPushedTableIsSavedInAFrameOfItsOwn)
 {
     int updated = 0;
     UlviBase::MetaManager::S().OnMetaUpdated =
@@ -337,28 +343,27 @@ TEST_F(GameMetaManagerTest, SmallPushesAreSavedInOneFrameAndLargeOnesSpreadOverF
         return count;
     };
 
-    // Four small tables: saved together; the end is signalled a frame later, never
-    // inside UpdateData (the HTTP task subscribes after handing the push over).
+    // Small tables and large ones alike: one a frame, in registration order; the end
+    // is signalled a frame after the last, never inside UpdateData (the HTTP task
+    // subscribes after handing the push over).
     Ref<GameMetaManager> live = objrt::New<GameMetaManager>();
-    EXPECT_TRUE(live->UpdateData(push(3)));
-    EXPECT_EQ(saved(), 4);
-    EXPECT_EQ(updated, 0);
-    Frames(1);
-    EXPECT_EQ(updated, 1);
-    EXPECT_FALSE(live->savingMeta);
-
-    // Tables each larger than a frame's share: one a frame, in registration order.
-    for (const std::string& name : names)
-        std::filesystem::remove(m_DataPath + name);
-    EXPECT_TRUE(live->UpdateData(push(GameMetaManager::kSaveCharsPerFrame)));
-    std::vector<int> perFrame = {saved()};
-    for (int frame = 0; frame < 20 && live->savingMeta; ++frame)
+    int runs = 0;
+    for (size_t chars : {size_t(3), size_t(300000)})
     {
-        Frames(1);
-        perFrame.push_back(saved());
+        for (const std::string& name : names)
+            std::filesystem::remove(m_DataPath + name);
+        EXPECT_TRUE(live->UpdateData(push(chars)));
+        EXPECT_EQ(updated, runs) << chars;
+        std::vector<int> perFrame = {saved()};
+        for (int frame = 0; frame < 20 && live->savingMeta; ++frame)
+        {
+            Frames(1);
+            perFrame.push_back(saved());
+        }
+        EXPECT_EQ(perFrame, (std::vector<int>{1, 2, 3, 4, 4})) << chars;
+        EXPECT_EQ(updated, ++runs) << chars;
+        EXPECT_FALSE(live->savingMeta);
     }
-    EXPECT_EQ(perFrame, (std::vector<int>{1, 2, 3, 4, 4}));
-    EXPECT_EQ(updated, 2);
     UlviBase::MetaManager::S().OnMetaUpdated = nullptr;
 }
 

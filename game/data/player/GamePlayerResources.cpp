@@ -303,6 +303,8 @@ float GamePlayer::GetNextLevelRequiredExpForThisLevel()
     if (!record)
         return 0.0f;
     const uint32_t total = static_cast<uint32_t>(record->get_TotalExp());
+    if (total == 0)
+        return 0.0f;
     if (level == 1)
         return static_cast<float>(total);
     Ref<MPlayerExp> before = LevelRecord(level - 1);
@@ -424,7 +426,11 @@ bool GamePlayer::DeductGold(uint32_t amount)
 
 int32_t GamePlayer::GetCurrentFriendLimit()
 {
-    // The level's capacity and the purchased one, at most 100.
+    // The level's capacity ("player_xp" FriendLimit, 20 at level 1 in the shipped tables)
+    // and the purchased one, at most 100. The purchased slots alone would be the limit of
+    // a player record that carries them, but nothing hands them out: a new player starts
+    // at 0, the server's player answer carries no "fcp", and no purchase raises it, so a
+    // limit of the purchased slots alone would refuse every friend to every player.
     int64_t limit = std::max(0, friend_capacity_purchased);
     if (Ref<MPlayerLevel> level = LookUpOrNone(GetCurrentLevel(), "player_xp").As<MPlayerLevel>())
         limit += std::max(0, level->get_FriendLimit());

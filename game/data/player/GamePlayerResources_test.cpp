@@ -235,6 +235,24 @@ TEST_F(LevelExpGapTest, AMissingRecordBelowTheLevelGivesNoExperienceInside)
     EXPECT_FLOAT_EQ(Player()->GetCurrentExpForThisLevel(), 0.0f);
 }
 
+// A level record whose total is 0 ends nothing: the experience the level spans is 0,
+// not the unsigned difference with the level below.
+class LevelZeroTotalTest : public ResourcesTest
+{
+};
+
+TEST_F(LevelZeroTotalTest, ALevelWhoseTotalIsZeroSpansNothing)
+{
+    using Table = UlviBase::MetaTable<game::MPlayerExp>;
+    Ref<Table> table = Manager()->GetMetaTable(String::NewUtf8("player_xp_data")).Cast<Table>();
+    Player()->set_exp(250);
+    ASSERT_EQ(Player()->GetCurrentLevel(), 2);
+    Ref<game::MPlayerExp> second = table->data->get_Item(String::NewUtf8("2"));
+    second->xp = 0;
+    ASSERT_EQ(Player()->GetCurrentLevel(), 2);
+    EXPECT_FLOAT_EQ(Player()->GetNextLevelRequiredExpForThisLevel(), 0.0f);
+}
+
 TEST_F(ResourcesTest, EliteTriesComeBackAfterADay)
 {
     for (int i = 0; i < 3; ++i)

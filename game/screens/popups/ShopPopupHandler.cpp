@@ -285,17 +285,15 @@ void ShopPopupHandler::RefillArenaEnergyRequestCompleted(Args param)
     if (!refill)
         return Refused(response, toShop, "SHOP_INSUFFICIENT_GEM_UNITSTORAGE", StatusCode::ARENA_ENERGY_REFILL_LIMIT_REACHED,
                        "ARENA_ENERGY_REFILL_LIMIT_EXCEED_TITLE", "ARENA_ENERGY_REFILL_LIMIT_EXCEED_BODY");
-    // A refill that filled nothing cost nothing (the server charges only what it fills):
-    // only a filled one is tracked as a gem spend.
     if (refill->before_arena_energy == refill->after_arena_energy)
-    {
         Info(LocalizationConstant::POPUP_PURCHASE_UNSUCCESSFUL_TEXT, "SHOP_INFO_ARENA_ENERGY_FULL_TEXT", true, nullptr);
-        return;
+    else
+    {
+        Complete("SHOP_INFO_ARENA_ENERGY_TEXT");
+        auto args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = refill;
+        VantaExtensions::DelegateExtensions::InvokeEvent(S().OnPVPEnergyRestored, args);
     }
-    Complete("SHOP_INFO_ARENA_ENERGY_TEXT");
-    auto args = objrt::Array<Ref<System::Object>>::New(1);
-    (*args)[0] = refill;
-    VantaExtensions::DelegateExtensions::InvokeEvent(S().OnPVPEnergyRestored, args);
     AnalyticsManager::trackResourceSpending(SPEND_EVENT::ARENA_STAMINA, RESOURCE_TYPE::PREMIUM_CURRENCY, Cost());
     AnalyticsManager::TrackGemWithCount(String::NewUtf8("Arena Stamina"), Cost(), refill->erc);
 }

@@ -59,17 +59,17 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     EXPECT_EQ(log.find("key done"), std::string::npos) << log;
     EXPECT_EQ(log.find("Resumed on the home screen"), std::string::npos) << log;
     // The console shows the progress, the driver's extensions and the unused-asset passes,
-    // and leaves the details to the system log: the tables the bundle lacks, the files
+    // and the tables the bundle lacks, and leaves the details to the system log: the files
     // written, the loader's steps and the raw answers.
     const std::string systemLog = vanta::test::ReadFile(m_Temp / "home/Library/Logs/system.log");
-    for (const char* detail : {"fileData is NULL for file ", "File path is ",
+    for (const char* detail : {"File path is ",
                                "GameInitializingProgress Current Count = 1 Total Count = 60", "{\"friend_info\":",
                                "{\"broadcast_inbox\":"})
     {
         EXPECT_EQ(log.find(detail), std::string::npos) << detail;
         EXPECT_NE(systemLog.find(detail), std::string::npos) << detail;
     }
-    for (const char* plain : {"GL_OES_", "Unloading ", "UnloadTime: "})
+    for (const char* plain : {"GL_OES_", "Unloading ", "UnloadTime: ", "fileData is NULL for file "})
         EXPECT_NE(log.find(plain), std::string::npos) << plain;
     EXPECT_EQ(MissingInOrder(log, {"Renderer: ", "StartScene Configure() called",
                                    "Start Scene GameInitializingProgress Current Count = 60 Total Count = 60",
