@@ -6,6 +6,8 @@
 // list with its "Target" marker and start point, a column template with its draggable
 // panel and column list, and a cell template with its thumbnail, frame, number label
 // and draggable content.
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/screens/shop/MasterScrollList.h"
 #include "game/screens/units/UnitMasterScrollList.h"
 #include "game/screens/units/UnitPanelControl.h"
@@ -25,6 +27,12 @@ protected:
     void SetUp() override
     {
         UnitHubFixture::SetUp();
+        // Kind 3901 stands for a unit without a master unit record here, so the
+        // screens rate it by the rarity each test gives it.
+        if (m_Manager.Target())
+            if (auto stats = m_Manager.Target()->GetMetaTable<UlviBase::MetaTable<game::MUnit>>("unit_stats");
+                stats && stats->data)
+                stats->data->Remove(S("3901"));
         UnitSelectedList::ClearList();
         game::UnitSoloDisplay::S().m_unitData = nullptr;
         game::UnitDragContent::S().m_bFirstItemSelected = false;
@@ -36,8 +44,8 @@ protected:
         UnitHubFixture::TearDown();
     }
 
-    // A unit of kind 3901 at the level, with the rarity (no "unit_stats" record of
-    // the kind, so the rarity is its tier).
+    // A unit of kind 3901 at the level, with the rarity (its "unit_stats" record is
+    // taken out, so the rarity is its tier).
     Ref<Unit> OwnAt(int32_t level, int32_t rarity = 3)
     {
         Ref<Unit> unit = Own(3901, true, ExpOfLevel(level));
