@@ -6,8 +6,6 @@
 // list with its "Target" marker and start point, a column template with its draggable
 // panel and column list, and a cell template with its thumbnail, frame, number label
 // and draggable content.
-#include "game/data/meta/MetaTable.h"
-#include "game/data/records/UnitStatRecords.h"
 #include "game/screens/shop/MasterScrollList.h"
 #include "game/screens/units/UnitMasterScrollList.h"
 #include "game/screens/units/UnitPanelControl.h"
@@ -29,10 +27,7 @@ protected:
         UnitHubFixture::SetUp();
         // Kind 3901 stands for a unit without a master unit record here, so the
         // screens rate it by the rarity each test gives it.
-        if (m_Manager.Target())
-            if (auto stats = m_Manager.Target()->GetMetaTable<UlviBase::MetaTable<game::MUnit>>("unit_stats");
-                stats && stats->data)
-                stats->data->Remove(S("3901"));
+        DropMasterUnitRecord(3901);
         UnitSelectedList::ClearList();
         game::UnitSoloDisplay::S().m_unitData = nullptr;
         game::UnitDragContent::S().m_bFirstItemSelected = false;
