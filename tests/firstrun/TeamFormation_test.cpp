@@ -189,7 +189,7 @@ TEST_F(TeamFormationTest, AHoldOfMoreThanASecondLiftsTheUnitAndARelease)
 
 TEST_F(TeamFormationTest, SortingByNewPutsTheHighestIdsFirstAndTheFilterKeepsTheCount)
 {
-    Ref<Unit> a = Own(3901), b = Own(3901), c = Own(1901);
+    Ref<Unit> a = Own(3902), b = Own(3902), c = Own(1901);
     Ref<UITeamFormationLayerHandler> layer = Layer();
     Ref<UITeamFormationDragListHandler> grid = layer->m_unitDragListHandler;
     auto elements = [](std::initializer_list<int32_t> values) {
@@ -202,7 +202,7 @@ TEST_F(TeamFormationTest, SortingByNewPutsTheHighestIdsFirstAndTheFilterKeepsThe
     EXPECT_EQ(grid->GetUnitList()->get_Item(0), c);
     EXPECT_EQ(grid->GetUnitList()->get_Item(1), b);
     EXPECT_EQ(grid->GetUnitList()->get_Item(2), a);
-    // Only fire (5) units: kind 3901 has no "unit_stats" record, kind 1901 is fire.
+    // Only fire (5) units: kind 3902 is water, kind 1901 is fire.
     grid->SortBy(elements({5}), 0);
     EXPECT_EQ(grid->m_displayList->get_Count(), 1);
     EXPECT_EQ(grid->m_displayList->get_Item(0), c);

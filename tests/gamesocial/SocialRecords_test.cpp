@@ -155,6 +155,10 @@ TEST_F(SocialTest, TheSevenOrders)
         "3901": {"_id": 3901, "el": 5, "br": 3, "hp": 500, "at": 120, "rc": 40, "ct": 10},
         "3902": {"_id": 3902, "el": 6, "br": 4, "hp": 300, "at": 200, "rc": 90, "ct": 10},
         "3903": {"_id": 3903, "el": 5, "br": 3, "hp": 900, "at": 10, "rc": 10, "ct": 10}}, "key": "1"})"));
+    // Their master unit records, of the same elements and rarity tiers.
+    Manager()->PopulateTable(S("unit_stats"), Table(R"({"data": {
+        "3901": {"_id": 3901, "ue": 5, "rt": 3}, "3902": {"_id": 3902, "ue": 6, "rt": 4},
+        "3903": {"_id": 3903, "ue": 5, "rt": 3}}, "key": "1"})"));
     Ref<SocialPlayer> a = Someone("a", 3901);
     Ref<SocialPlayer> b = Someone("b", 3902);
     Ref<SocialPlayer> c = Someone("c", 3903);
@@ -555,6 +559,37 @@ TEST_F(SocialAllyElementTest, ALeaderMatchesByItsMasterUnitsElement)
                           {game::ELEMENT_TYPE::EARTH, {}}};
     for (const Case& c : cases)
         EXPECT_EQ(Keys(Player()->getAllies(c.element, false)), c.keys) << static_cast<int>(c.element);
+}
+
+// The rarity orders read the rarity tier and id of each leader's master unit record
+// (getMetaUnit), not the playable-unit record's base rarity; a leader without a
+// master record is an error of the master data.
+TEST_F(SocialAllyElementTest, TheRarityOrdersReadTheLeadersMasterUnitRecord)
+{
+    // The playable-unit records rate 3902 highest; the master records 3901 and 3903.
+    Manager()->PopulateTable(S("unit_data"), Table(R"({"data": {
+        "3901": {"_id": 3901, "el": 5, "br": 1}, "3902": {"_id": 3902, "el": 6, "br": 5},
+        "3903": {"_id": 3903, "el": 5, "br": 1}}, "key": "1"})"));
+    Manager()->PopulateTable(S("unit_stats"), Table(R"({"data": {
+        "3901": {"_id": 3901, "ue": 5, "rt": 4}, "3902": {"_id": 3902, "ue": 6, "rt": 2},
+        "3903": {"_id": 3903, "ue": 5, "rt": 4}}, "key": "1"})"));
+    Ref<SocialPlayer> a = Someone("a", 3901);
+    Ref<SocialPlayer> b = Someone("b", 3902);
+    Ref<SocialPlayer> c = Someone("c", 3903);
+    auto order = [&](auto comparer) {
+        objrt::RootedVector<Ref<SocialPlayer>> players{b, c, a};
+        std::stable_sort(players.begin(), players.end(),
+                         [&](const Ref<SocialPlayer>& l, const Ref<SocialPlayer>& r) { return comparer->Compare(l, r) < 0; });
+        std::string keys;
+        for (auto& p : players)
+            keys += objrt::ToUtf8(p->playerKey);
+        return keys;
+    };
+    // Tier 4 first; between a and c the lower master id first, or the higher.
+    EXPECT_EQ(order(objrt::New<game::SortSocialPlayerByElement>()), "acb");
+    EXPECT_EQ(order(objrt::New<game::SortSocialPlayerByRarity>()), "cab");
+    Ref<SocialPlayer> unknown = Someone("unknown", 3999);
+    EXPECT_THROW(objrt::New<game::SortSocialPlayerByRarity>()->Compare(a, unknown), objrt::ManagedException);
 }
 
 // The operations the friend synchronisation and the screens reach by name.

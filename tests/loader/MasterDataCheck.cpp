@@ -6,7 +6,9 @@
 // tables, and the VIP, building, summon-pool, story and achievement tables, hold on
 // every row every key of their records, in order, also on the rows that were
 // seeded with few keys (the achievements' reward maps only where a row has them),
-// and "uc" and the process variables as texts. Prints one line per failure and closes with "N passed, M failed".
+// and "uc" and the process variables as texts; every playable unit of "unit_data" has
+// its master unit record in "unit_stats", of the same element, rarity tier and level
+// cap. Prints one line per failure and closes with "N passed, M failed".
 //   masterdata_check SETTINGS --state STATE_FILE
 // prints the JSON text of a saved game state (decrypted, Base64, gzip).
 //   masterdata_check SETTINGS --merge-state STATE_FILE FIXTURE
@@ -18,8 +20,12 @@
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
 #include "game/data/meta/TableFile.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/UnitLevelRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "objrt/exceptions.h"
 #include "objrt/icalls.h"
 
@@ -154,6 +160,39 @@ void CheckTable(const Ref<String>& folder, const Table& table)
 }
 }
 
+// Each playable unit's master unit record agrees with it on what the unit screens show.
+void CheckUnitMasterRecords(const Ref<game::GameMetaManager>& manager)
+{
+    auto units = manager->GetMetaTable<UlviBase::MetaTable<game::MPlayerUnitData>>("unit_data");
+    Expect(units && units->data, "unit_data: the table is loaded");
+    if (!units || !units->data)
+        return;
+    // A playable unit's level cap is the highest level of "unit_xp_data".
+    int64_t levelCap = 0;
+    if (auto levels = manager->GetMetaTable<UlviBase::MetaTable<game::MUnitExp>>("unit_xp_data");
+        levels && levels->data)
+        for (auto level : *levels->data)
+            levelCap = std::max<int64_t>(levelCap, level.value->get_ID());
+    for (auto entry : *units->data)
+    {
+        Ref<game::MPlayerUnitData> unit = entry.value;
+        const std::string id = "unit_stats/" + std::to_string(unit->get_ID());
+        Ref<game::MUnit> master =
+            manager->GetMetaObject(unit->get_ID(), String::NewUtf8("unit_stats")).As<game::MUnit>();
+        Expect(bool(master), id + ": the master unit record of playable unit " + std::to_string(unit->get_ID()));
+        if (!master)
+            continue;
+        Expect(master->get_UnitElement() == unit->get_Element(),
+               id + ": element " + std::to_string(master->get_UnitElement()) + ", the playable unit's is " +
+                   std::to_string(unit->get_Element()));
+        Expect(master->get_RarityTier() == unit->get_BaseRarity(),
+               id + ": rarity tier " + std::to_string(master->get_RarityTier()) + ", the playable unit's is " +
+                   std::to_string(unit->get_BaseRarity()));
+        Expect(master->get_MaxLevel() == levelCap, id + ": level cap " + std::to_string(master->get_MaxLevel()) +
+                                                       ", the playable units' is " + std::to_string(levelCap));
+    }
+}
+
 std::string ReadBytes(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -273,6 +312,7 @@ int main(int argc, char** argv)
         }
         for (const Table& table : kTables)
             CheckTable(folder, table);
+        CheckUnitMasterRecords(manager);
     }
     catch (const objrt::ManagedException& error)
     {

@@ -10,6 +10,8 @@
 #include "game/base/D.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/ui/UnitRarityControlNew.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
 #include "game/screens/units/UIUnitSkillItem.h"
@@ -89,6 +91,15 @@ protected:
         Player()->resources->set_Item(S("resource1"), gold);
     }
     // A player unit of the kind under the next database id.
+    // Takes the kind's master unit record out of "unit_stats": the screens then rate
+    // a unit of the kind by its own rarity.
+    void DropMasterUnitRecord(uint32_t kind)
+    {
+        if (m_Manager.Target())
+            if (auto stats = m_Manager.Target()->GetMetaTable<UlviBase::MetaTable<game::MUnit>>("unit_stats");
+                stats && stats->data)
+                stats->data->Remove(S(std::to_string(kind)));
+    }
     Ref<Unit> Own(uint32_t kind, bool acquired = true, int32_t exp = 0, int32_t shards = 0)
     {
         Ref<Unit> unit = objrt::New<Unit>(kind);

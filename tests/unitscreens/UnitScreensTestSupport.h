@@ -25,6 +25,9 @@ protected:
     void SetUp() override
     {
         UnitHubFixture::SetUp();
+        // Kind 3901 stands for a unit without a master unit record here, so the
+        // screens rate it by the rarity each test gives it.
+        DropMasterUnitRecord(3901);
         UnitSelectedList::ClearList();
         game::UnitSoloDisplay::S().m_unitData = nullptr;
         game::UnitDragContent::S().m_bFirstItemSelected = false;
@@ -36,8 +39,8 @@ protected:
         UnitHubFixture::TearDown();
     }
 
-    // A unit of kind 3901 at the level, with the rarity (no "unit_stats" record of
-    // the kind, so the rarity is its tier).
+    // A unit of kind 3901 at the level, with the rarity (its "unit_stats" record is
+    // taken out, so the rarity is its tier).
     Ref<Unit> OwnAt(int32_t level, int32_t rarity = 3)
     {
         Ref<Unit> unit = Own(3901, true, ExpOfLevel(level));

@@ -72,7 +72,9 @@ TEST_F(DetailBundleTest, TheEnhancementsLevelUpButtonAnswersAfterTheMaterialsAnd
 {
     UseBundlePrefabs({"uilayers/uiunitdetail", "uilayers/uiunitenhance"});
     Ref<Unit> unit = Own(3906, true, ExpOfLevel(2));
-    // Two common materials: fused at once.
+    // Two common materials (kinds rated by the materials' own rarity): fused at once.
+    DropMasterUnitRecord(3901);
+    DropMasterUnitRecord(3902);
     Ref<Unit> first = Own(3901), second = Own(3902);
     first->rarity = second->rarity = 1;
     // Known by its shards only: no material.

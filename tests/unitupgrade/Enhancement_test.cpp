@@ -26,6 +26,8 @@ protected:
     void SetUp() override
     {
         UnitUpgradeFixture::SetUp();
+        // The materials' kind is rated by each material's own rarity.
+        DropMasterUnitRecord(3902);
         UIUnitEnhance::S().OnUnitEnhanceEvent = objrt::NewDelegate<UlviAction>([this](Args) { ++m_Left; });
         UIUnitEnhanceSuccess::S().OnUnitEnHanceAnimFin = objrt::NewDelegate<UlviAction>([this](Args) { ++m_Animated; });
         UIUnitEnhanceSuccess::S().OnUnitEnhanceEvent = objrt::NewDelegate<UlviAction>([this](Args) { ++m_Skipped; });

@@ -56,8 +56,7 @@ Ref<UILabel> LabelOf(const Ref<VE::GameObject>& object)
 
 Ref<MUnit> StatsOf(const Ref<Unit>& unit)
 {
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    return manager && unit ? manager->GetMetaObject(unit->unit_id, String::NewUtf8("unit_stats")).As<MUnit>() : nullptr;
+    return unit ? unit->getMetaUnit() : nullptr;
 }
 }
 

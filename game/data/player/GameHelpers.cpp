@@ -20,6 +20,7 @@
 #include "game/data/records/PlayerLevelRecords.h"
 #include "game/data/records/RecordFields.h"
 #include "game/data/records/ShopRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/plugins/AppstoreManager.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
@@ -53,10 +54,10 @@ template <class T> Ref<UlviBase::MetaTable<T>> Table(const char* name)
 
 ELEMENT_TYPE ElementOf(const Ref<Unit>& unit)
 {
-    Ref<MPlayerUnitData> meta = unit->getMetaUnitData();
+    Ref<MUnit> meta = unit->getMetaUnit();
     if (!meta)
         objrt::ThrowNullReference("The unit has no master record.");
-    return static_cast<ELEMENT_TYPE>(meta->get_Element());
+    return static_cast<ELEMENT_TYPE>(meta->get_UnitElement());
 }
 
 
@@ -245,7 +246,8 @@ bool GameUtility::IncreaseUnitLevel_DEBUG(uint32_t unit_dbid, int32_t newLevel)
 {
     Ref<GamePlayer> player = Player();
     Ref<Unit> unit = player->GetUnitByID(unit_dbid);
-    if (!unit || newLevel > unit->get_MaxLevel())
+    Ref<MUnit> master = unit ? unit->getMetaUnit() : nullptr;
+    if (!master || newLevel > master->get_MaxLevel())
         return false;
     // A level's table entry is where it ends: the level starts where the one below ends
     // (level 1 at no experience), so the unit lands at the level asked for.

@@ -267,8 +267,6 @@ struct Leaders
 {
     Ref<Unit> l;
     Ref<Unit> r;
-    Ref<MPlayerUnitData> lm;
-    Ref<MPlayerUnitData> rm;
 };
 
 // False when either player has no leader (the players then compare equal).
@@ -291,10 +289,11 @@ int32_t Ascending(int64_t l, int64_t r)
     return -Descending(l, r);
 }
 
-Ref<MPlayerUnitData> Meta(const Ref<Unit>& unit)
+// The leader's master unit record.
+Ref<MUnit> Meta(const Ref<Unit>& unit)
 {
     // A leader without a master record is an error of the master data.
-    Ref<MPlayerUnitData> meta = unit->getMetaUnitData();
+    Ref<MUnit> meta = unit->getMetaUnit();
     if (!meta)
         objrt::ThrowNullReference("The leader unit has no master record.");
     return meta;
@@ -302,7 +301,7 @@ Ref<MPlayerUnitData> Meta(const Ref<Unit>& unit)
 
 int32_t ElementStep(Leaders& b)
 {
-    return GameUtility::CompareUnitElement(Meta(b.l)->get_Element(), Meta(b.r)->get_Element());
+    return GameUtility::CompareUnitElement(Meta(b.l)->get_UnitElement(), Meta(b.r)->get_UnitElement());
 }
 }
 
@@ -328,9 +327,9 @@ int32_t SortSocialPlayerByElement::Compare(Ref<SocialPlayer> lhs, Ref<SocialPlay
         return 0;
     if (int32_t c = ElementStep(b))
         return c;
-    Ref<MPlayerUnitData> l = Meta(b.l);
-    Ref<MPlayerUnitData> r = Meta(b.r);
-    if (int32_t c = Descending(l->get_BaseRarity(), r->get_BaseRarity()))
+    Ref<MUnit> l = Meta(b.l);
+    Ref<MUnit> r = Meta(b.r);
+    if (int32_t c = Descending(l->get_RarityTier(), r->get_RarityTier()))
         return c;
     if (int32_t c = Ascending(l->get_ID(), r->get_ID()))
         return c;
@@ -342,9 +341,9 @@ int32_t SortSocialPlayerByRarity::Compare(Ref<SocialPlayer> lhs, Ref<SocialPlaye
     Leaders b;
     if (!Both(lhs, rhs, b))
         return 0;
-    Ref<MPlayerUnitData> l = Meta(b.l);
-    Ref<MPlayerUnitData> r = Meta(b.r);
-    if (int32_t c = Descending(l->get_BaseRarity(), r->get_BaseRarity()))
+    Ref<MUnit> l = Meta(b.l);
+    Ref<MUnit> r = Meta(b.r);
+    if (int32_t c = Descending(l->get_RarityTier(), r->get_RarityTier()))
         return c;
     if (int32_t c = ElementStep(b))
         return c;

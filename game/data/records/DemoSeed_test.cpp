@@ -7,6 +7,8 @@
 #include "game/battle/data/MonsterDefinitions.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/player/GamePlayer.h"
+#include "game/data/player/WaveData.h"
+#include "game/data/records/PlayableUnitRecords.h"
 #include "game/data/records/AchievementRecords.h"
 #include "game/data/records/BuildingRecords.h"
 #include "game/data/records/ComboRecords.h"
@@ -397,6 +399,39 @@ TEST_F(DemoSeedTest, VillageVipAchievementsStoryAndConversionsResolveWhatTheyNam
     EXPECT_EQ(Row<game::MRefreshCostData>(Manager(), "elite_refresh_cost", 2)->get_GemNeeded(), 40);
     EXPECT_EQ(Row<game::MRefreshCostData>(Manager(), "arena_refresh_cost", 2)->get_GemNeeded(), 20);
     EXPECT_EQ(Logged("gdDict is null"), 0);
+}
+
+// Every playable unit of the development server's master data and of the test
+// fixtures has its master unit record, which a unit reaches through getMetaUnit: the
+// same id, element, rarity tier and level cap as its playable-unit record.
+class UnitMasterContentTest : public RecordFixture
+{
+};
+
+TEST_F(UnitMasterContentTest, EveryPlayableUnitHasAMatchingMasterUnitRecord)
+{
+    for (const char* folder : {VANTA_DEVSERVER_SEEDS "/masterdata", VANTA_MASTERDATA_FIXTURES})
+    {
+        SCOPED_TRACE(folder);
+        Install({"unit_stats", "unit_data", "unit_xp_data"}, folder);
+        auto units = Manager()->GetMetaTable<UlviBase::MetaTable<game::MPlayerUnitData>>("unit_data")->data;
+        ASSERT_TRUE(units);
+        int32_t checked = 0;
+        for (auto entry : *units)
+        {
+            Ref<game::Unit> unit = objrt::New<game::Unit>(entry.value->get_ID());
+            Ref<game::MPlayerUnitData> playable = unit->getMetaUnitData();
+            Ref<game::MUnit> master = unit->getMetaUnit();
+            ASSERT_TRUE(playable && master) << entry.value->get_ID();
+            EXPECT_EQ(master->get_ID(), playable->get_ID());
+            EXPECT_EQ(master->get_UnitElement(), playable->get_Element()) << playable->get_ID();
+            EXPECT_EQ(master->get_RarityTier(), playable->get_BaseRarity()) << playable->get_ID();
+            EXPECT_EQ(master->get_MaxLevel(), playable->get_MaxLevel()) << playable->get_ID();
+            EXPECT_GT(master->get_MaxLevel(), 0) << playable->get_ID();
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+    }
 }
 #endif
 }

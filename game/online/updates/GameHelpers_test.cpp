@@ -22,11 +22,13 @@ using UnitList = System::Collections::Generic::List<Ref<game::Unit>>;
 class GameHelpersTest : public ServicesFixture
 {
 protected:
-    // Units 1 and 3 fire, unit 4 water, unit 5 earth; combos for fire,fire,water
+    // Units 1 and 3 fire, unit 4 water, unit 5 earth (their master unit records;
+    // the playable-unit records name other elements); combos for fire,fire,water
     // and water,fire,fire only, and one for fire,water,fire.
     void Squad()
     {
-        Populate("unit_data", Rows({{1, R"("el": 5)"}, {3, R"("el": 5)"}, {4, R"("el": 6)"}, {5, R"("el": 3)"}}));
+        Populate("unit_data", Rows({{1, R"("el": 8)"}, {3, R"("el": 8)"}, {4, R"("el": 8)"}, {5, R"("el": 8)"}}));
+        Populate("unit_stats", Rows({{1, R"("ue": 5)"}, {3, R"("ue": 5)"}, {4, R"("ue": 6)"}, {5, R"("ue": 3)"}}));
         Populate("combo_data", Rows({{1, R"("ce1": 5, "ce2": 5, "ce3": 6, "pl": 1)"},
                                      {2, R"("ce1": 5, "ce2": 6, "ce3": 5, "pl": 1)"},
                                      {3, R"("ce1": 6, "ce2": 5, "ce3": 5, "pl": 1)"}}));
@@ -172,6 +174,7 @@ TEST_F(GameHelpersTest, PlayerLevelZeroIsTheLastOfTheLevelTable)
 TEST_F(GameHelpersTest, UnitLevelAndInventoryEdits)
 {
     InstallUnitTables();
+    Populate("unit_stats", Rows({{1, R"("ml": 10)"}}));
     Ref<game::Unit> unit = Owned(1, 0);
     Player()->units->Add(String::NewUtf8(std::to_string(unit->get_ID())), unit);
     EXPECT_FALSE(GameUtility::IncreaseUnitLevel_DEBUG(unit->get_ID(), 11));
@@ -185,6 +188,34 @@ TEST_F(GameHelpersTest, UnitLevelAndInventoryEdits)
     EXPECT_FALSE(Player()->item_inventory);
     GameUtility::ClearEvolutionItemInventory_DEBUG();
     EXPECT_FALSE(Player()->evolve_item_inventory);
+}
+
+class UnitMasterCallerTest : public GameHelpersTest
+{
+};
+
+// The combo search reads each unit's element from its master unit record and the
+// developer level-up its level cap; neither from the playable-unit record.
+TEST_F(UnitMasterCallerTest, CombosAndTheDeveloperLevelUpReadTheMasterUnitRecord)
+{
+    Squad();
+    EXPECT_EQ(Ids(GameUtility::GetAllPossibleCombos(Units({1, 3, 4}))), (std::vector<uint32_t>{1, 2, 3}));
+    // Unit 4 made fire in its master record: three fire units have no combo.
+    Populate("unit_stats", Rows({{1, R"("ue": 5)"}, {3, R"("ue": 5)"}, {4, R"("ue": 5)"}}));
+    EXPECT_FALSE(GameUtility::GetAllPossibleCombos(Units({1, 3, 4})));
+
+    InstallUnitTables(); // the playable-unit record's cap is level 10
+    Populate("unit_stats", Rows({{1, R"("ml": 3)"}}));
+    Ref<game::Unit> unit = Owned(1, 0);
+    Ref<game::Unit> stranger = Owned(2, 0); // a kind without a master unit record
+    for (const Ref<game::Unit>& u : {unit, stranger})
+        Player()->units->Add(String::NewUtf8(std::to_string(u->get_ID())), u);
+    EXPECT_FALSE(GameUtility::IncreaseUnitLevel_DEBUG(unit->get_ID(), 4));
+    EXPECT_EQ(unit->exp, 0);
+    EXPECT_TRUE(GameUtility::IncreaseUnitLevel_DEBUG(unit->get_ID(), 3));
+    EXPECT_EQ(unit->GetCurrentLevel(), 3);
+    EXPECT_FALSE(GameUtility::IncreaseUnitLevel_DEBUG(stranger->get_ID(), 2));
+    EXPECT_EQ(stranger->exp, 0);
 }
 
 // The tutorial's boss battle over the development server's master data: quest

@@ -56,9 +56,7 @@ Ref<String> Text(const char* key, const Ref<VE::GameObject>& owner)
 }
 Ref<MUnit> MasterOf(const Ref<Unit>& unit)
 {
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    return manager && unit ? manager->GetMetaObject(unit->unit_id, String::NewUtf8("unit_stats")).As<MUnit>()
-                           : Ref<MUnit>(nullptr);
+    return unit ? unit->getMetaUnit() : nullptr;
 }
 int32_t Rarity(const Ref<Unit>& unit)
 {

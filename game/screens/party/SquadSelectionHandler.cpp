@@ -46,9 +46,7 @@ namespace
 {
 Ref<MUnit> Master(const Ref<Unit>& unit)
 {
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    return manager && unit ? manager->GetMetaObject(unit->unit_id, String::NewUtf8("unit_stats")).As<MUnit>()
-                           : Ref<MUnit>(nullptr);
+    return unit ? unit->getMetaUnit() : nullptr;
 }
 Ref<String> Text(const char* s)
 {

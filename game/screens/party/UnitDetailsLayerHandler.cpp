@@ -46,8 +46,7 @@ void Number(const Ref<UILabel>& label, int32_t value)
 }
 Ref<MUnit> StatsRecord(const Ref<Unit>& unit)
 {
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    return manager && unit ? manager->GetMetaObject(unit->unit_id, String::NewUtf8("unit_stats")).As<MUnit>() : nullptr;
+    return unit ? unit->getMetaUnit() : nullptr;
 }
 }
 

@@ -28,9 +28,7 @@ namespace
 {
 Ref<MUnit> Master(const Ref<Unit>& unit)
 {
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    return manager && unit ? manager->GetMetaObject(unit->unit_id, String::NewUtf8("unit_stats")).As<MUnit>()
-                           : Ref<MUnit>(nullptr);
+    return unit ? unit->getMetaUnit() : nullptr;
 }
 void ChildSprite(const Ref<VE::GameObject>& button, const char* name)
 {

@@ -18,6 +18,7 @@
 #include "game/data/player/NewsArenaRecords.h"
 #include "game/data/records/ConversionRecords.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/data/records/RefreshCostRecords.h"
 #include "game/online/AnalyticsManager.h"
 #include "game/online/GameServerService.h"
@@ -354,7 +355,7 @@ objrt::Coro UIPVPMenu::CheckResources()
         Ref<ArenaUnits> units = opponent ? opponent->GetFormationUnit() : nullptr;
         for (int32_t u = 0; units && u < units->get_Count(); ++u)
             if (Ref<Unit> unit = units->get_Item(u))
-                if (Ref<UlviBase::MBaseObject> meta = unit->getMetaUnitData())
+                if (Ref<UlviBase::MBaseObject> meta = unit->getMetaUnit())
                     list->Add(meta);
     }
     if (Ref<ResourceService> resources = UlviBase::Service::Get<ResourceService>())

@@ -86,10 +86,7 @@ void SocialAddFriendMenuItemHandler::PopulateData()
     SetText(m_type, key);
     if (Ref<Unit> leader = m_friendData->leaderCard)
     {
-        Ref<GameMetaManager> meta = GameUtility::GetMetaManager();
-        Ref<MUnit> record =
-            meta ? meta->GetMetaObject(static_cast<int64_t>(leader->unit_id), String::NewUtf8("unit_stats")).As<MUnit>()
-                 : nullptr;
+        Ref<MUnit> record = leader->getMetaUnit();
         if (record)
         {
             SetText(m_unitName, std::to_string(record->get_ID()));

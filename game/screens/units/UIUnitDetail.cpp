@@ -14,6 +14,7 @@
 #include "game/content/UnitAssetService.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/units/UIUnitEnhance.h"
 #include "game/screens/units/UIUnitEquipment.h"
@@ -324,7 +325,7 @@ void UIUnitDetail::OnUnitEnhanceEvent(DetailArgs)
         return;
     if (Alive(m_unitDisplay))
         m_unitDisplay->InitUnitPreview(m_currentUnit, true, true);
-    Ref<MPlayerUnitData> meta = m_currentUnit->getMetaUnitData();
+    Ref<MUnit> meta = m_currentUnit->getMetaUnit();
     if (meta && m_currentUnit->GetCurrentLevel() >= meta->get_MaxLevel())
         DetailEnable(m_btnEnhance, false);
 }

@@ -9,6 +9,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/plugins/GeneralExtensions.h"
 #include "game/screens/home/HeaderLayerHandler.h"
 #include "game/screens/units/UILevelUpPageHandler.h"
@@ -163,7 +164,7 @@ void UIUnitEnhance::RedrawPreview()
 
 void UIUnitEnhance::OnMaterialButtonClick()
 {
-    Ref<MPlayerUnitData> meta = m_currentUnit ? m_currentUnit->getMetaUnitData() : nullptr;
+    Ref<MUnit> meta = m_currentUnit ? m_currentUnit->getMetaUnit() : nullptr;
     if (!m_currentUnit || (meta && m_currentUnit->GetCurrentLevel() >= meta->get_MaxLevel()))
         return;
     if (Alive(m_menuSlideUnitInfo))

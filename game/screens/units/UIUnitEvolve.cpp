@@ -65,7 +65,7 @@ void UIUnitEvolve::Init(Ref<Unit> unitData)
     m_currentUnit = unitData;
     if (!unitData)
         return;
-    Ref<MUnit> meta = StatsRecord(unitData->unit_id);
+    Ref<MUnit> meta = unitData->getMetaUnit();
     Ref<MUnit> next = meta && meta->get_NextEvolve() != 0 ? StatsRecord(meta->get_NextEvolve()) : nullptr;
     const bool list = Alive(m_materialList);
     if (list)
@@ -108,7 +108,7 @@ int32_t UIUnitEvolve::CheckRequirements()
     Ref<Unit> unit = m_currentUnit;
     if (!unit)
         return kBelowMaxLevel;
-    Ref<MUnit> meta = StatsRecord(unit->unit_id);
+    Ref<MUnit> meta = unit->getMetaUnit();
     if (meta && unit->GetCurrentLevel() < meta->get_MaxLevel())
         return kBelowMaxLevel;
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();

@@ -39,9 +39,7 @@ namespace
 {
 Ref<MUnit> Master(const Ref<Unit>& unit)
 {
-    Ref<GameMetaManager> manager = GameUtility::GetMetaManager();
-    return manager && unit ? manager->GetMetaObject(unit->unit_id, String::NewUtf8("unit_stats")).As<MUnit>()
-                           : Ref<MUnit>(nullptr);
+    return unit ? unit->getMetaUnit() : nullptr;
 }
 // The rarity tier of the unit's master record, or the unit's own rarity without one.
 int32_t Tier(const Ref<Unit>& unit)

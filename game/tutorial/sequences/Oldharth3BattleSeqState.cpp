@@ -14,6 +14,7 @@
 #include "game/data/player/SocialData.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/screens/battle/BattleRewardSceneNewHandler.h"
 #include "game/tutorial/StoryTellingHandler.h"
 #include "game/tutorial/TutorialService.h"
@@ -69,8 +70,8 @@ Coro Oldharth3BattleSeqState::InitOldharth3BattleStateData()
         MorvaUtility::GetSquadForFormation(formation, true, true);
         const int32_t allyLocation = player->GetAllyLocation(formation);
         Ref<Unit> leader = player->GetCurrentLeaderUnit();
-        Ref<MPlayerUnitData> leaderMeta = leader ? leader->getMetaUnitData() : nullptr;
-        const auto element = static_cast<ELEMENT_TYPE>(leaderMeta ? leaderMeta->get_Element() : 0);
+        Ref<MUnit> leaderMeta = leader ? leader->getMetaUnit() : nullptr;
+        const auto element = static_cast<ELEMENT_TYPE>(leaderMeta ? leaderMeta->get_UnitElement() : 0);
         Ref<SocialPlayerList> allies = player->getAllies(element, false);
         if (allies && allies->get_Count() > 0)
             ally = allies->get_Item(0);

@@ -6,6 +6,7 @@
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/PlayableUnitRecords.h"
+#include "game/data/records/UnitStatRecords.h"
 #include "game/screens/menus/NavigationLayerHandler.h"
 #include "game/screens/units/UIEquip.h"
 #include "game/screens/units/UIUnitDragListHandler.h"
@@ -126,11 +127,11 @@ bool UnitDetailSeqState::PrepareLeaderUnit(const Ref<Items>& items)
             ErrorPopup("No leader unit assigned, please assign it in party first!", false);
             return false;
         }
-        Ref<MPlayerUnitData> leaderMeta = leader->getMetaUnitData();
-        const uint32_t prepared = leaderMeta ? PreparedUnitFor(leaderMeta->get_Element()) : 0;
+        Ref<MUnit> leaderMeta = leader->getMetaUnit();
+        const uint32_t prepared = leaderMeta ? PreparedUnitFor(leaderMeta->get_UnitElement()) : 0;
         Ref<UIUnitDragListItem> item = (*items)[i];
         Ref<Unit> unit = Alive(item) ? item->GetUnitData() : nullptr;
-        Ref<MPlayerUnitData> meta = unit ? unit->getMetaUnitData() : nullptr;
+        Ref<MUnit> meta = unit ? unit->getMetaUnit() : nullptr;
         if (!unit || prepared == 0 || !unit->is_aquired || !meta || meta->get_ID() != prepared)
             continue;
         // The weapon goes back to the equipment inventory, as unequipping it on the
@@ -321,7 +322,7 @@ void UnitDetailSeqState::onActionFin(Args)
     case ActionID::IndicateDetailButton: doIndicateEnhanceButton(); break;
     case ActionID::indicateEnhanceButton:
     {
-        Ref<MPlayerUnitData> meta = m_currentSelectedUnit ? m_currentSelectedUnit->getMetaUnitData() : nullptr;
+        Ref<MUnit> meta = m_currentSelectedUnit ? m_currentSelectedUnit->getMetaUnit() : nullptr;
         if (meta && m_currentSelectedUnit->GetCurrentLevel() < meta->get_MaxLevel())
         {
             doIndicateEnhanceButton();

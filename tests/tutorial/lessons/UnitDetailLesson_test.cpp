@@ -319,6 +319,15 @@ TEST_F(UnitDetailLessonTest, AFireLeaderPreparesUnitFortyUnequippedAtLevelOneAnd
     forty->set_Item(S("_id"), UlviBase::Json::Deserialize(std::string_view("40")));
     data->set_Item(S("40"), forty);
     m_Manager.Target()->PopulateTable(S("unit_data"), units);
+    // Its master unit record, the lesson's way to the element and the id.
+    Ref<UlviBase::Dict> masters = game_test::MasterDataFixture("unit_stats", VANTA_DEVSERVER_SEEDS "/masterdata");
+    Ref<UlviBase::Dict> masterData = masters->get_Item(S("data")).As<UlviBase::Dict>();
+    Ref<UlviBase::Dict> masterForty =
+        UlviBase::Json::Deserialize(std::string_view(objrt::ToUtf8(UlviBase::Json::Serialize(masterData->get_Item(S("3901"))))))
+            .As<UlviBase::Dict>();
+    masterForty->set_Item(S("_id"), UlviBase::Json::Deserialize(std::string_view("40")));
+    masterData->set_Item(S("40"), masterForty);
+    m_Manager.Target()->PopulateTable(S("unit_stats"), masters);
     EquipmentRows({{4901, 1, ""}});
     Ref<Unit> leader = Own(3901, true, ExpOfLevel(5)); // fire
     Ref<Unit> prepared = Own(40, true, ExpOfLevel(9));
