@@ -1,6 +1,6 @@
 // The game bundle's terrain prefabs as the battle loads them from the resources:
-// their stop points, action points and the routes between them; the level camera the
-// placed terrain covers is off while it stands.
+// their stop points, action points and the routes between them; the arena's terrain
+// from its bundle.
 #include "game/widgets/WidgetTestSupport.h"
 #include "api/Camera.h"
 #include "api/Transform.h"
@@ -93,7 +93,7 @@ protected:
         return count;
     }
     // A battle manager whose terrain comes from the resources under the name; `prepare`
-    // adds to the manager before the terrain is placed.
+    // adds to the manager (its own terrain handler too) before the terrain is placed.
     Ref<game::TerrainHandler> Load(const char* terrainName,
                                    const std::function<void(const Ref<VE::GameObject>&)>& prepare = {})
     {
@@ -102,7 +102,9 @@ protected:
         manager->AddComponent<game::BattleUnitHandler>();
         if (prepare)
             prepare(manager);
-        Ref<game::TerrainHandler> terrain = manager->AddComponent<game::TerrainHandler>();
+        Ref<game::TerrainHandler> terrain = manager->GetComponent<game::TerrainHandler>();
+        if (!terrain)
+            terrain = manager->AddComponent<game::TerrainHandler>();
         Frames(1, 15);
         terrain->initTerrains(0);
         return terrain;
@@ -187,44 +189,69 @@ Ref<VE::Camera> MakeCamera(const char* name, float depth, VE::CameraClearFlags c
     return camera;
 }
 
-// The placed terrain fills the battle cameras' view: the level camera that starts the
-// picture under them (whole screen, a colour clear, below every battle camera) is off
-// while the terrain stands and on again once the battle manager goes; a camera that
-// clears only depth, covers part of the screen or draws over the battle stays on, and a
-// battle without its cameras leaves every camera alone.
-TEST_F(BattleActionsTerrainTest, TheLevelCameraUnderTheBattleIsOffWhileTheTerrainStands)
+// Placing the terrain leaves the level's cameras as they are, with or without the
+// battle's camera rig, and so does the battle manager going: the battle's static
+// camera clears the whole screen itself.
+TEST_F(BattleActionsTerrainTest, PlacingTheTerrainLeavesTheLevelCamerasAlone)
 {
     using Clear = VE::CameraClearFlags;
     Ref<VE::Camera> level = MakeCamera("Main Camera", -1, Clear::SolidColor);
     Ref<VE::Camera> sky = MakeCamera("Sky", -2, Clear::Skybox);
-    Ref<VE::Camera> layer = MakeCamera("LayerCamera", -1, Clear::Depth);
-    Ref<VE::Camera> part = MakeCamera("Inset", -1, Clear::SolidColor, VE::Rect(0, 0, 0.5f, 1));
     Ref<VE::Camera> hud = MakeCamera("HUDCamera", 3, Clear::SolidColor);
     Ref<VE::Camera> moving, fixed;
-
-    Ref<game::TerrainHandler> bare = Load("Arena_Map");
-    ASSERT_TRUE(bare->m_terrainObj);
-    for (const Ref<VE::Camera>& camera : {level, sky, layer, part, hud})
-        EXPECT_TRUE(camera->get_enabled()) << objrt::ToUtf8(camera->get_gameObject()->get_name());
-    VE::Object::DestroyImmediate(bare->get_gameObject());
 
     Ref<game::TerrainHandler> terrain = Load("Arena_Map", [&](const Ref<VE::GameObject>& manager) {
         Ref<game::CameraHandler> rig = manager->AddComponent<game::CameraHandler>();
         moving = MakeCamera("Camera3D", 1, Clear::Depth);
-        fixed = MakeCamera("StaticCamera", 0, Clear::Nothing);
+        fixed = MakeCamera("StaticCamera", 0, Clear::SolidColor);
         rig->set_camera3D(moving);
         rig->m_staticCamera = fixed->get_gameObject();
     });
     ASSERT_TRUE(terrain->m_terrainObj);
-    EXPECT_FALSE(level->get_enabled());
-    EXPECT_FALSE(sky->get_enabled());
-    for (const Ref<VE::Camera>& camera : {layer, part, hud, moving, fixed})
+    for (const Ref<VE::Camera>& camera : {level, sky, hud, moving, fixed})
         EXPECT_TRUE(camera->get_enabled()) << objrt::ToUtf8(camera->get_gameObject()->get_name());
-
+    level->set_enabled(false);
     VE::Object::DestroyImmediate(terrain->get_gameObject());
-    EXPECT_TRUE(level->get_enabled());
-    EXPECT_TRUE(sky->get_enabled());
-    for (const Ref<VE::Camera>& camera : {level, sky, layer, part, hud, moving, fixed})
+    EXPECT_FALSE(level->get_enabled());
+    for (const Ref<VE::Camera>& camera : {level, sky, hud, moving, fixed})
         VE::Object::DestroyImmediate(camera->get_gameObject());
+}
+
+// The arena's terrain is the one its bundle loaded, even where the resources carry a
+// terrain of the arena's name; without it the default terrain stands in, and a preset
+// prefab is kept.
+TEST_F(BattleActionsTerrainTest, TheArenaTerrainComesFromItsBundle)
+{
+    Ref<game::TerrainAssetService> service = UlviBase::Service::Get<game::TerrainAssetService>();
+    Ref<VE::GameObject> bundled = objrt::New<VE::GameObject>(System::String::NewUtf8("bundled arena"));
+    Ref<VE::GameObject> fallback = objrt::New<VE::GameObject>(System::String::NewUtf8("default terrain"));
+    Ref<VE::GameObject> preset = objrt::New<VE::GameObject>(System::String::NewUtf8("preset terrain"));
+    struct Case
+    {
+        Ref<VE::GameObject> pvp, byDefault, preset;
+        std::string placed;
+    };
+    for (const Case& c : {Case{bundled, fallback, nullptr, "bundled arena(Clone)"},
+                          Case{nullptr, fallback, nullptr, "default terrain(Clone)"},
+                          Case{bundled, fallback, preset, "preset terrain(Clone)"}})
+    {
+        service->m_terrainPvp = c.pvp;
+        service->m_terrainDefault = c.byDefault;
+        Ref<game::TerrainHandler> terrain = Load("Arena_Map", [&](const Ref<VE::GameObject>& manager) {
+            Ref<game::TerrainHandler> handler = manager->AddComponent<game::TerrainHandler>();
+            handler->m_IsPvp = true;
+            handler->m_terrainPrefab = c.preset;
+        });
+        ASSERT_TRUE(terrain->m_terrainObj) << c.placed;
+        EXPECT_EQ(objrt::ToUtf8(terrain->m_terrainObj->get_name()), c.placed);
+        EXPECT_EQ(Logged("--- Load terrain from resource: "), 0) << c.placed;
+        VE::Object::DestroyImmediate(terrain->m_terrainObj);
+        VE::Object::DestroyImmediate(terrain->get_gameObject());
+    }
+    EXPECT_EQ(Logged("--- Load terrain from default: default terrain"), 1);
+    service->m_terrainPvp = nullptr;
+    service->m_terrainDefault = nullptr;
+    for (const Ref<VE::GameObject>& object : {bundled, fallback, preset})
+        VE::Object::DestroyImmediate(object);
 }
 }
