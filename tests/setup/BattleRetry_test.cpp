@@ -1,6 +1,7 @@
 // The retry layer of a lost battle, from the game bundle's prefab, against the
 // development server: the paid revive and its refusals, the retry and the quit.
 #include "game/content/BattleAssetLoadingServices.h"
+#include "game/base/D.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/hud/BattleMenuHandler.h"
 #include "game/data/player/BattleData.h"
@@ -86,6 +87,10 @@ TEST_F(BattleRetryTest, TheBundlesLayerShowsItsTextsAndWiresItsThreeButtons)
 TEST_F(BattleRetryTest, AReviveTheServerGrantsClosesTheLayer)
 {
     vanta::test::LogCapture log;
+    const bool logging = D::S().s_enabled;
+    const LogLevel level = D::S().s_logLevel;
+    D::S().s_enabled = true;
+    D::S().s_logLevel = LogLevel::Info;
     Ref<VE::GameObject> hudObject = objrt::New<VE::GameObject>(S("BattleHud"));
     Ref<game::BattleMenuHandler> hud = hudObject->AddComponent<game::BattleMenuHandler>();
     UlviBase::Service::Get<game::BattleService>()->set_battleUI(hud);
@@ -97,6 +102,8 @@ TEST_F(BattleRetryTest, AReviveTheServerGrantsClosesTheLayer)
     EXPECT_FALSE(Blocking());
     EXPECT_EQ(Revives(), 1);
     EXPECT_EQ(Logged(log, "No battle to continue"), 0);
+    D::S().s_enabled = logging;
+    D::S().s_logLevel = level;
     UlviBase::Service::Get<game::BattleService>()->set_battleUI(nullptr);
     VE::Object::DestroyImmediate(hudObject);
 }
