@@ -1,6 +1,6 @@
 // The game bundle's terrain prefabs as the battle loads them from the resources:
-// their stop points, action points and the routes between them; the level camera the
-// placed terrain covers is off while it stands.
+// their stop points, action points and the routes between them; the level's cameras
+// left as they are.
 #include "game/widgets/WidgetTestSupport.h"
 #include "api/Camera.h"
 #include "api/Transform.h"
@@ -93,7 +93,7 @@ protected:
         return count;
     }
     // A battle manager whose terrain comes from the resources under the name; `prepare`
-    // adds to the manager before the terrain is placed.
+    // adds to the manager (its own terrain handler too) before the terrain is placed.
     Ref<game::TerrainHandler> Load(const char* terrainName,
                                    const std::function<void(const Ref<VE::GameObject>&)>& prepare = {})
     {
@@ -102,7 +102,9 @@ protected:
         manager->AddComponent<game::BattleUnitHandler>();
         if (prepare)
             prepare(manager);
-        Ref<game::TerrainHandler> terrain = manager->AddComponent<game::TerrainHandler>();
+        Ref<game::TerrainHandler> terrain = manager->GetComponent<game::TerrainHandler>();
+        if (!terrain)
+            terrain = manager->AddComponent<game::TerrainHandler>();
         Frames(1, 15);
         terrain->initTerrains(0);
         return terrain;
@@ -187,44 +189,31 @@ Ref<VE::Camera> MakeCamera(const char* name, float depth, VE::CameraClearFlags c
     return camera;
 }
 
-// The placed terrain fills the battle cameras' view: the level camera that starts the
-// picture under them (whole screen, a colour clear, below every battle camera) is off
-// while the terrain stands and on again once the battle manager goes; a camera that
-// clears only depth, covers part of the screen or draws over the battle stays on, and a
-// battle without its cameras leaves every camera alone.
-TEST_F(BattleActionsTerrainTest, TheLevelCameraUnderTheBattleIsOffWhileTheTerrainStands)
+// Placing the terrain leaves the level's cameras as they are, with or without the
+// battle's camera rig, and so does the battle manager going: the battle's static
+// camera clears the whole screen itself.
+TEST_F(BattleActionsTerrainTest, PlacingTheTerrainLeavesTheLevelCamerasAlone)
 {
     using Clear = VE::CameraClearFlags;
     Ref<VE::Camera> level = MakeCamera("Main Camera", -1, Clear::SolidColor);
     Ref<VE::Camera> sky = MakeCamera("Sky", -2, Clear::Skybox);
-    Ref<VE::Camera> layer = MakeCamera("LayerCamera", -1, Clear::Depth);
-    Ref<VE::Camera> part = MakeCamera("Inset", -1, Clear::SolidColor, VE::Rect(0, 0, 0.5f, 1));
     Ref<VE::Camera> hud = MakeCamera("HUDCamera", 3, Clear::SolidColor);
     Ref<VE::Camera> moving, fixed;
-
-    Ref<game::TerrainHandler> bare = Load("Arena_Map");
-    ASSERT_TRUE(bare->m_terrainObj);
-    for (const Ref<VE::Camera>& camera : {level, sky, layer, part, hud})
-        EXPECT_TRUE(camera->get_enabled()) << objrt::ToUtf8(camera->get_gameObject()->get_name());
-    VE::Object::DestroyImmediate(bare->get_gameObject());
 
     Ref<game::TerrainHandler> terrain = Load("Arena_Map", [&](const Ref<VE::GameObject>& manager) {
         Ref<game::CameraHandler> rig = manager->AddComponent<game::CameraHandler>();
         moving = MakeCamera("Camera3D", 1, Clear::Depth);
-        fixed = MakeCamera("StaticCamera", 0, Clear::Nothing);
+        fixed = MakeCamera("StaticCamera", 0, Clear::SolidColor);
         rig->set_camera3D(moving);
         rig->m_staticCamera = fixed->get_gameObject();
     });
     ASSERT_TRUE(terrain->m_terrainObj);
-    EXPECT_FALSE(level->get_enabled());
-    EXPECT_FALSE(sky->get_enabled());
-    for (const Ref<VE::Camera>& camera : {layer, part, hud, moving, fixed})
+    for (const Ref<VE::Camera>& camera : {level, sky, hud, moving, fixed})
         EXPECT_TRUE(camera->get_enabled()) << objrt::ToUtf8(camera->get_gameObject()->get_name());
-
+    level->set_enabled(false);
     VE::Object::DestroyImmediate(terrain->get_gameObject());
-    EXPECT_TRUE(level->get_enabled());
-    EXPECT_TRUE(sky->get_enabled());
-    for (const Ref<VE::Camera>& camera : {level, sky, layer, part, hud, moving, fixed})
+    EXPECT_FALSE(level->get_enabled());
+    for (const Ref<VE::Camera>& camera : {level, sky, hud, moving, fixed})
         VE::Object::DestroyImmediate(camera->get_gameObject());
 }
 }

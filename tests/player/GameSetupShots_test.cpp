@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,11 +52,16 @@ protected:
     {
         const std::string script = m_Temp / "input.txt";
         std::ofstream(script) << input;
-        return vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
-                                        "--home", m_Temp / "home", "--scale", "1", "--seconds", "90",
-                                        "--max-wall-seconds", "600", "--input", script, "--url-map-file",
-                                        m_Ready + ".url-map"},
-                                       m_Temp / "run.log");
+        // Information lines on: the road waits for the retry layer's screen line.
+        setenv("VANTA_GAME_LOG", "info", 1);
+        const int status =
+            vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
+                                     "--home", m_Temp / "home", "--scale", "1", "--seconds", "90",
+                                     "--max-wall-seconds", "600", "--input", script, "--url-map-file",
+                                     m_Ready + ".url-map"},
+                                    m_Temp / "run.log");
+        unsetenv("VANTA_GAME_LOG");
+        return status;
     }
     void Merge(const std::string& state)
     {
@@ -98,13 +105,13 @@ TEST_F(GameRetryShotsTest, AFallenSquadIsRevivedWithGemsAndTheBattleGoesOn)
     ASSERT_EQ(RunRoad("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+60 tap 521 98\n+1 tap 140 200\n"
                       "+120 tap 470 285\n+120 tap 510 290\n"
                       "log:\"BattleScene is loaded successfully!\"+240 screenshot fight.png\n"
-                      "log:\"BattleRetryLayer opened\"+60 screenshot retry.png\n+1 tap 200 230\n"
+                      "log:\"Screen BattleRetryLayer: \"+30 screenshot retry.png\n+1 tap 200 230\n"
                       "+300 screenshot revived.png\n+2 quit\n"),
               0)
         << Log();
     const std::string log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
-    ASSERT_NE(log.find("BattleRetryLayer opened"), std::string::npos) << log;
+    ASSERT_NE(log.find("Screen BattleRetryLayer: "), std::string::npos) << log;
     EXPECT_EQ(Revives(), std::vector<std::string>{"0"}) << "one revive, paid";
     Image fight = Shot("fight.png"), retry = Shot("retry.png"), revived = Shot("revived.png");
     ASSERT_EQ(retry.width, 568);

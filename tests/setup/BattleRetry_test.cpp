@@ -1,6 +1,9 @@
 // The retry layer of a lost battle, from the game bundle's prefab, against the
 // development server: the paid revive and its refusals, the retry and the quit.
 #include "game/content/BattleAssetLoadingServices.h"
+#include "game/base/D.h"
+#include "game/battle/data/BattleService.h"
+#include "game/battle/hud/BattleMenuHandler.h"
 #include "game/data/player/BattleData.h"
 #include "game/data/player/WaveData.h"
 #include "game/data/records/EventRecords.h"
@@ -68,12 +71,10 @@ protected:
     }
 };
 
-TEST_F(BattleRetryTest, TheBundlesLayerLogsItsOpeningAndWiresItsThreeButtons)
+TEST_F(BattleRetryTest, TheBundlesLayerShowsItsTextsAndWiresItsThreeButtons)
 {
-    vanta::test::LogCapture log;
     Ref<game::BattleRetryLayerHandler> layer = Open();
     ASSERT_TRUE(Alive(layer));
-    EXPECT_EQ(Logged(log, "BattleRetryLayer opened"), 1);
     EXPECT_FALSE(Text(layer->m_labelDefeat).empty());
     EXPECT_FALSE(Text(layer->m_labelQuitBtn).empty());
     EXPECT_EQ(MethodOf(layer->get_gameObject(), "ReviveButton"), "RevivePlayer");
@@ -81,8 +82,18 @@ TEST_F(BattleRetryTest, TheBundlesLayerLogsItsOpeningAndWiresItsThreeButtons)
     EXPECT_EQ(MethodOf(layer->get_gameObject(), "QuitButton"), "OnQuitButtonClicked");
 }
 
+// A granted revive tells the battle HUD to go on (the HUD has the battle control
+// continue) and closes the layer; nothing is reported on the way.
 TEST_F(BattleRetryTest, AReviveTheServerGrantsClosesTheLayer)
 {
+    vanta::test::LogCapture log;
+    const bool logging = D::S().s_enabled;
+    const LogLevel level = D::S().s_logLevel;
+    D::S().s_enabled = true;
+    D::S().s_logLevel = LogLevel::Info;
+    Ref<VE::GameObject> hudObject = objrt::New<VE::GameObject>(S("BattleHud"));
+    Ref<game::BattleMenuHandler> hud = hudObject->AddComponent<game::BattleMenuHandler>();
+    UlviBase::Service::Get<game::BattleService>()->set_battleUI(hud);
     Ref<game::BattleRetryLayerHandler> layer = Open();
     ASSERT_TRUE(Alive(layer));
     layer->RevivePlayer();
@@ -90,6 +101,11 @@ TEST_F(BattleRetryTest, AReviveTheServerGrantsClosesTheLayer)
     ASSERT_TRUE(StepUntil([&] { return !Popups()->IsExist(S("BattleRetryLayer")); }));
     EXPECT_FALSE(Blocking());
     EXPECT_EQ(Revives(), 1);
+    EXPECT_EQ(Logged(log, "No battle to continue"), 0);
+    D::S().s_enabled = logging;
+    D::S().s_logLevel = level;
+    UlviBase::Service::Get<game::BattleService>()->set_battleUI(nullptr);
+    VE::Object::DestroyImmediate(hudObject);
 }
 
 TEST_F(BattleRetryTest, AGemShortageKeepsTheLayerAndASecondPressAsksAgain)

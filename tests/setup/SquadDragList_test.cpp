@@ -1,5 +1,5 @@
 // The squad drag list and its pages: the page arrows, the reach of a drop, ties to
-// the lower slot, the slots' positions kept from a drag's start, a squad unit dropped
+// the lower slot, the slots' positions read at the drop, a squad unit dropped
 // back on the unit list, swaps, and the page's empty-slot and full-squad questions.
 #include "game/base/D.h"
 #include "game/screens/battle/SquadListDragHandler.h"
@@ -173,7 +173,7 @@ TEST(SquadDropReach, ASquareIsWithinReachExactlyWhenItsRootIs)
 
 // A drop is judged against the slots where they stood as its drag began; a refill of
 // the page lets the next drop find them where they are then.
-TEST_F(SquadDragListTest, ADropIsJudgedWhereTheSlotsStoodWhenItsDragBegan)
+TEST_F(SquadDragListTest, ADropIsJudgedWhereTheSlotsStandAtTheDrop)
 {
     UseBundlePrefabs({"uilayers/unitthumbnailpopup"});
     Ref<game::Unit> unit = NewUnit(3902);
@@ -195,18 +195,19 @@ TEST_F(SquadDragListTest, ADropIsJudgedWhereTheSlotsStoodWhenItsDragBegan)
         dragged->OnUnitRelease();
         Step();
     };
+    // Slot 4 stands at (4, 0, 0) as the drag begins and is moved away before the drop.
     dragAndRelease([&] { slotObject(4)->get_transform()->set_position(VE::Vector3(10, 0, 0)); });
-    ASSERT_EQ(swaps.size(), 1u) << "slot 4 stood at (4, 0, 0) when the drag began";
+    EXPECT_EQ(swaps.size(), 0u) << "slot 4 stood at (10, 0, 0) at the drop: nothing within reach of (4, 0, 0)";
+
+    // Moved back under the drop while the drag goes on, it takes the unit.
+    dragAndRelease([&] { slotObject(4)->get_transform()->set_position(VE::Vector3(4, 0, 0)); });
+    ASSERT_EQ(swaps.size(), 1u) << "slot 4 stood at (4, 0, 0) at the drop";
     EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[0])[0]), 1);
     EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[0])[1]), 4);
 
-    dragAndRelease([] {});
-    EXPECT_EQ(swaps.size(), 1u) << "the next drag finds slot 4 at (10, 0, 0): nothing within reach of (4, 0, 0)";
-
-    slotObject(4)->get_transform()->set_position(VE::Vector3(4, 0, 0));
     list->ChangeSquadUI(0, true, false);
     list->OnDropUnitToSwap(VE::Vector3(4, 0.1f, 0), unit, true, 1);
-    ASSERT_EQ(swaps.size(), 2u) << "the refilled page is read again at the next drop";
+    ASSERT_EQ(swaps.size(), 2u) << "the refilled page is read at the drop";
     EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[1])[1]), 4);
 }
 

@@ -390,7 +390,8 @@ Coro PVPUnitHandler::loadOpponentFlow(int32_t)
 
 // ---- the stand-alone battles' units: the prefab of the unit's asset id, the one the
 // development asset path "Assets/ToBundle/Units/prefabs/p<id>.prefab" names, from the
-// unit asset service, with no stand-in.
+// unit asset service, with no stand-in. Loading that path itself is an editor's asset
+// load, which the engine answers with null in a player: no unit would be built.
 namespace
 {
 Ref<GameObject> DevelopmentPrefab(const Ref<UnitData>& unitData)

@@ -40,8 +40,9 @@ void TerrainHandler::initTerrains(int32_t startStopPointIndex)
         if (m_IsPvp)
         {
             // The arena terrain of the game's resources first, as for the quest
-            // terrains: the shader of the one loaded from its asset bundle does not
-            // resolve and the terrain would draw with the error shader.
+            // terrains: the shader of the one its placeholder bundle carries does not
+            // resolve, and the arena would draw with the error shader (magenta) from
+            // the bundle alone.
             std::string path = objrt::ToUtf8(MorvaConstant::S().MORVA_TERRAIN_RESOURCE_DIRECTORY) +
                                TerrainAssetService::MORVA_TERRAIN_PVP;
             m_terrainPrefab = VantaEngine::Resources::Load(String::NewUtf8(path.c_str()), objrt::TypeOf<GameObject>())
@@ -81,43 +82,6 @@ void TerrainHandler::initTerrains(int32_t startStopPointIndex)
     m_terrainObj->get_transform()->set_position(Vector3::get_up() * 100.0f);
     const int32_t count = get_totalStopPoints();
     m_currentStopPointIndex = startStopPointIndex >= 0 && startStopPointIndex < count ? startStopPointIndex : 0;
-    CoverLevelCameras();
-}
-
-void TerrainHandler::CoverLevelCameras()
-{
-    namespace VE = VantaEngine;
-    Ref<CameraHandler> rig = GetComponent<CameraHandler>();
-    if (!rig)
-        return;
-    Ref<VE::Camera> battle[] = {rig->get_camera3D(), rig->get_staticCamera()};
-    bool any = false;
-    float lowest = 0.0f;
-    for (const Ref<VE::Camera>& camera : battle)
-        if (VE::Object::op_Implicit(camera) && camera->get_enabled() && (!any || camera->get_depth() < lowest))
-        {
-            lowest = camera->get_depth();
-            any = true;
-        }
-    Ref<objrt::Array<Ref<VE::Camera>>> cameras = VE::Camera::get_allCameras();
-    if (!any || !cameras)
-        return;
-    for (Ref<VE::Camera> camera : *cameras)
-    {
-        if (!VE::Object::op_Implicit(camera) || !camera->get_enabled() || camera->get_depth() >= lowest ||
-            camera->get_targetTexture())
-            continue;
-        const VE::CameraClearFlags clear = camera->get_clearFlags();
-        const VE::Rect rect = camera->get_rect();
-        if ((clear != VE::CameraClearFlags::SolidColor && clear != VE::CameraClearFlags::Skybox) ||
-            rect.m_XMin > 0.0f || rect.m_YMin > 0.0f || rect.m_XMin + rect.m_Width < 1.0f ||
-            rect.m_YMin + rect.m_Height < 1.0f)
-            continue;
-        if (!m_coveredCameras)
-            m_coveredCameras = objrt::New<Cameras>();
-        m_coveredCameras->Add(camera);
-        camera->set_enabled(false);
-    }
 }
 
 Ref<TerrainInfo> TerrainHandler::Info(const char* query)
@@ -303,11 +267,6 @@ void TerrainHandler::OnDestroy()
 {
     m_terrainPrefab = nullptr;
     m_terrainObj = nullptr;
-    if (m_coveredCameras)
-        for (Ref<VantaEngine::Camera> camera : *m_coveredCameras)
-            if (VantaEngine::Object::op_Implicit(camera))
-                camera->set_enabled(true);
-    m_coveredCameras = nullptr;
 }
 }
 
@@ -322,7 +281,6 @@ OBJRT_REGISTER(game::TerrainHandler, "", "TerrainHandler")
     c.Field("m_currentStopPointIndex", &T::m_currentStopPointIndex, Private);
     c.Field("m_speedX", &T::m_speedX, Private);
     c.Field("m_IsPvp", &T::m_IsPvp, Public);
-    c.Field("m_coveredCameras", &T::m_coveredCameras, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("initTerrains", &T::initTerrains, Public | Virtual);
     c.Method("initPlayerBossFightResumeStartPosition", &T::initPlayerBossFightResumeStartPosition,

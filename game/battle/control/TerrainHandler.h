@@ -27,10 +27,6 @@ public:
     int32_t m_currentStopPointIndex;
     float m_speedX;
     objrt::Bool m_IsPvp;
-    // The cameras switched off while the terrain stands (see CoverLevelCameras), switched
-    // on again when the handler goes.
-    using Cameras = System::Collections::Generic::List<objrt::Ref<VantaEngine::Camera>>;
-    objrt::Ref<Cameras> m_coveredCameras;
 
     void ctor()
     {
@@ -38,9 +34,8 @@ public:
         m_speedX = 8.0f;
     }
     // Loads the terrain (preset, built-in resource, downloaded bundle, default;
-    // the arena's own), places it at (0, 100, 0) and starts at the stop point
-    // given (0 when out of range). Placed, it covers what the level's own camera
-    // draws under the battle's cameras, which is switched off meanwhile.
+    // the arena's own, from the resources first), places it at (0, 100, 0) and starts at the stop point
+    // given (0 when out of range).
     virtual void initTerrains(int32_t startStopPointIndex);
     virtual void initPlayerBossFightResumeStartPosition(objrt::Ref<VantaEngine::GameObject> unit);
 
@@ -75,11 +70,5 @@ private:
     // The terrain's root info; null (with an error line naming the query) without one.
     objrt::Ref<TerrainInfo> Info(const char* query);
     void PlaceSide(bool opponents, int32_t stopIndex, VantaEngine::Vector3 shift);
-    // The terrain's ground and back wall fill the battle cameras' whole view, so a
-    // camera that starts the picture before them (enabled, drawing the whole screen
-    // with a colour clear, at a depth below every battle camera of the CameraHandler)
-    // shows nothing: the level's background camera. Each such camera is switched off
-    // and kept in m_coveredCameras.
-    void CoverLevelCameras();
 };
 }

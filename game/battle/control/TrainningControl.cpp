@@ -115,7 +115,7 @@ Ref<GameObject> TrainningUnitHandler::get_playerUnit()
     return side->get_Count() > 0 ? side->get_Item(0) : nullptr;
 }
 
-void TrainningUnitHandler::BuildSide(bool playerSide)
+bool TrainningUnitHandler::BuildSide(bool playerSide)
 {
     const bool trainee = playerSide != static_cast<bool>(m_flipSide);
     auto build = [&](const Ref<UnitData>& data)
@@ -145,12 +145,12 @@ void TrainningUnitHandler::BuildSide(bool playerSide)
         if (!record)
         {
             D::Log(String::NewUtf8("[ERROR] invalid player id."), false);
-            return;
+            return false;
         }
         Ref<PlayerData> data = objrt::New<PlayerData>(record);
         data->set_formationID(m_playerFormationID);
         build(data.As<UnitData>());
-        return;
+        return true;
     }
     for (int32_t i = 0; i < 6; ++i)
     {
@@ -158,11 +158,14 @@ void TrainningUnitHandler::BuildSide(bool playerSide)
         store->m_baseDataContainer = m_opponentDataContainer;
         build(objrt::New<PlayerData>(store, i).As<UnitData>());
     }
+    return true;
 }
 
 Coro TrainningUnitHandler::loadPlayerFlow()
 {
-    BuildSide(true);
+    // Without its trainee the side's flow ends at once.
+    if (!BuildSide(true))
+        co_return;
     if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
     {
         terrain->updateCameraPosition();
@@ -175,7 +178,8 @@ Coro TrainningUnitHandler::loadPlayerFlow()
 
 Coro TrainningUnitHandler::loadOpponentFlow(int32_t)
 {
-    BuildSide(false);
+    if (!BuildSide(false))
+        co_return;
     if (Ref<TerrainHandler> terrain = GetComponent<TerrainHandler>())
         terrain->updateOpponentPVPStartPosition();
     for (Ref<GameObject> unit : *get_opponentUnitsList())

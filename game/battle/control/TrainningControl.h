@@ -63,7 +63,8 @@ public:
     objrt::Coro loadOpponentFlow(int32_t stageIndex) override;
 
 private:
-    // The trainee or the squad, whichever the side gets.
-    void BuildSide(bool playerSide);
+    // The trainee or the squad, whichever the side gets; false when the trainee's
+    // record is missing.
+    bool BuildSide(bool playerSide);
 };
 }

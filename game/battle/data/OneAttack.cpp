@@ -32,12 +32,9 @@ std::string NameOf(const Ref<VantaEngine::GameObject>& unit)
     return name ? objrt::ToUtf8(name) : std::string();
 }
 
-// A hit given no impact clip (the boss fight's scripted combo) plays nothing rather than
-// asking the sound service to play a missing clip, which it warns about.
+// A hit's sound; a null clip is the sound service's to report (its warning).
 void PlayBattleSound(const Ref<VantaEngine::AudioClip>& clip, float volume)
 {
-    if (!clip)
-        return;
     UlviBase::Service::Get<MorvaSoundService>()->playBattleSound(clip, SoundOpt::None, volume, 1.0f,
                                                                  kBattleSoundPriority);
 }

@@ -234,5 +234,31 @@ TEST_F(OneAttackTest, ACombosCriticalChanceIsItsUnitsChancesInThirds)
     EXPECT_NEAR(share(3), 0.3, 0.04);
     EXPECT_NEAR(share(2), 0.2, 0.04);
 }
+
+// A hit given no impact clip still asks the sound service to play it, which warns once
+// per landed hit, for a single attack and for a combo.
+TEST_F(OneAttackTest, AHitWithoutAClipIsToldByTheSoundService)
+{
+    const char* warning = "[WARNING]MorvaSoundService->playBattleSound: input clip is null";
+    Ref<BattleUnitData> attacker = Unit(Stats{.atk = 300, .accuracy = 100, .element = ELEMENT_TYPE::NONE}, "Attacker");
+    Ref<BattleUnitData> target =
+        Unit(Stats{.hp = 50000, .def = 0, .element = ELEMENT_TYPE::NONE}, "Target", UNIT_SIDE::OPPONENT);
+    Ref<OneAttack> attack = objrt::New<OneAttack>(attacker->get_gameObject(), target->get_gameObject());
+    attack->calculateDamage();
+    ASSERT_EQ(attack->get_damageList()->get_Item(0)->m_damageType, DamageType::NORMAL_DAMAGE);
+    Play(attack);
+    ASSERT_GT(attack->get_totalDamage(), 0);
+    EXPECT_EQ(Logged(warning), 1);
+
+    Ref<OneComboAttack::Units> list = objrt::New<OneComboAttack::Units>();
+    list->Add(attacker->get_gameObject());
+    Ref<OneComboAttack::Units> targets = objrt::New<OneComboAttack::Units>();
+    targets->Add(target->get_gameObject());
+    Ref<OneComboAttack> combo = objrt::New<OneComboAttack>(list, targets);
+    Ref<UlviBase::Task> task = UlviBase::Task::Create(combo->playFlow(nullptr));
+    for (int frames = 0; task->get_Running() && frames < 100; ++frames)
+        Frames(1, 15);
+    EXPECT_EQ(Logged(warning), 2);
+}
 }
 }

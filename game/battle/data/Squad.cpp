@@ -482,12 +482,14 @@ void PlayerStatisticData::init()
     m_playerComboKill = objrt::New<DamageMap>();
     m_playerHealMadeMap = objrt::New<DamageMap>();
     Ref<BattleUnitHandler> handler = get_gameObject()->GetComponent<BattleUnitHandler>();
-    Ref<BattleUnitHandler::UnitMap> opponents = handler ? handler->getUnitMap(UNIT_SIDE::OPPONENT) : nullptr;
+    // The handler's lists exist from its Start on.
+    Ref<BattleUnitHandler::Units> opponents =
+        handler && handler->get_opponentUnitsMap() ? handler->get_opponentUnitsList() : nullptr;
     if (!opponents)
         return;
-    for (auto entry : *opponents)
+    for (GO unit : *opponents)
     {
-        Ref<UnitData> definition = DefinitionOf(entry.value);
+        Ref<UnitData> definition = DefinitionOf(unit);
         if (definition && !m_opponentDamageMade->ContainsKey(definition))
             m_opponentDamageMade->Add(definition, 0);
     }
@@ -555,13 +557,15 @@ Ref<PlayerStatisticData::DamageMap> PlayerStatisticData::GetActivePlayerUnits()
 {
     Ref<DamageMap> map = objrt::New<DamageMap>();
     Ref<BattleUnitHandler> handler = get_gameObject()->GetComponent<BattleUnitHandler>();
-    Ref<BattleUnitHandler::UnitMap> players = handler ? handler->getUnitMap(UNIT_SIDE::PLAYER) : nullptr;
+    Ref<BattleUnitHandler::Units> players =
+        handler && handler->get_playerUnitsMap() ? handler->get_activePlayerList() : nullptr;
     if (!players)
         return map;
-    for (auto entry : *players)
+    // In list order; a definition met twice keeps its first entry.
+    for (GO unit : *players)
     {
-        Ref<PlayerUnitData> data = entry.value ? entry.value->GetComponent<PlayerUnitData>() : nullptr;
-        if (data && !data->get_isKOed() && data->get_unitData() && !map->ContainsKey(data->get_unitData()))
+        Ref<PlayerUnitData> data = unit ? unit->GetComponent<PlayerUnitData>() : nullptr;
+        if (data && data->get_unitData() && !map->ContainsKey(data->get_unitData()))
             map->Add(data->get_unitData(), 0);
     }
     return map;

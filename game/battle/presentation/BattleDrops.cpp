@@ -72,7 +72,6 @@ Vector3 DropItem::getSize()
     if (!sprite)
     {
         m_noSprite = true;
-        D::Error(String::NewUtf8("[ERROR]DropItem->getSize: the drop has no sprite"), false);
         return Vector3::get_zero();
     }
     const Vector3 size = sprite->GetBounds().get_extents() * 2.0f;
@@ -94,11 +93,9 @@ Ref<UlviBase::SeriesTasks> DropItem::generateTask(int32_t dropCount)
     m_groundY = landing.y;
     if (m_noSprite)
         return series;
+    // No bounce without a drop time to divide by; nothing is logged.
     if (!(m_dropTime > 0.0f))
-    {
-        D::Error(String::NewUtf8("[ERROR]DropItem->generateTask: the drop time must be above 0"), false);
         return series;
-    }
     if (!m_jumpHeights || m_jumpHeights->Length() == 0)
         return series;
 

@@ -172,11 +172,10 @@ TEST_F(BattleDropsTest, DropsThatCannotBounceStayWhereTheyWerePut)
     {
         std::vector<float> heights;
         float time;
-        const char* error;
     } cases[] = {
-        {{}, 1.0f, nullptr},
-        {{1.0f}, 0.0f, "[ERROR]DropItem->generateTask: the drop time must be above 0"},
-        {{1.0f}, -1.0f, "[ERROR]DropItem->generateTask: the drop time must be above 0"},
+        {{}, 1.0f},
+        {{1.0f}, 0.0f},
+        {{1.0f}, -1.0f},
     };
     for (const auto& c : cases)
     {
@@ -192,10 +191,8 @@ TEST_F(BattleDropsTest, DropsThatCannotBounceStayWhereTheyWerePut)
         EXPECT_FLOAT_EQ(drop->get_groundY(), 1.0f) << c.time;
         Run(series);
         ExpectNear(drop->get_transform()->get_position(), Vector3::get_zero(), 1e-6f);
-        if (c.error)
-        {
-            EXPECT_EQ(m_Log.Count(c.error), 1u) << c.time;
-        }
+        // Nothing is logged for a drop that cannot bounce.
+        EXPECT_EQ(m_Log.Count("[ERROR]"), 0u) << c.time;
         m_Log.Clear();
     }
 
@@ -208,7 +205,7 @@ TEST_F(BattleDropsTest, DropsThatCannotBounceStayWhereTheyWerePut)
     bare->set_dropDuration(1.0f);
     bare->init(unit, nullptr);
     EXPECT_EQ(bare->generateTask(1)->get_taskCnt(), 0);
-    EXPECT_EQ(m_Log.Count("[ERROR]DropItem->getSize: the drop has no sprite"), 1u);
+    EXPECT_EQ(m_Log.Count("[ERROR]"), 0u);
 }
 // Paths: a path object with the points, registered under the name when given.
 Ref<game::HashTweenPath> PathOf(const char* name, std::initializer_list<Vector3> points)

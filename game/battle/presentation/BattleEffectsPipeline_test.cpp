@@ -128,12 +128,13 @@ TEST_F(BattleEffectsPipelineTest, ADetachedEffectCostsOneFrameAndOutlivesTheSequ
     ASSERT_TRUE(pool->m_taskList);
     EXPECT_TRUE(pool->m_taskList->Contains(detached->m_last));
 
-    // Without a task pool on the owner the step cannot detach: it is left out.
+    // Without a task pool on the owner the step cannot detach: it is left out, and so
+    // is a missing step, neither with a message.
     GO bare = Unit("bare", Vector3::get_zero());
     Ref<Task> skipped = Builder(bare, {Step({Timed(bare, 1.0f, 0.0f, false)}), nullptr})->buildTask(bare);
     EXPECT_EQ(skipped.Cast<UlviBase::SeriesTasks>()->get_taskCnt(), 0);
-    EXPECT_EQ(Logged("[ERROR]ParallelEffectFactories->createTask: the owner has no task pool"), 1);
-    EXPECT_EQ(Logged("[ERROR]EffectBuilder->buildTask: step 1 is missing, skipped."), 1);
+    EXPECT_EQ(Logged("[ERROR]ParallelEffectFactories"), 0);
+    EXPECT_EQ(Logged("[ERROR]EffectBuilder"), 0);
 }
 
 TEST_F(BattleEffectsPipelineTest, ADelayedMoveStartsAfterTheStepDelayAndItsOwnDelay)
@@ -274,13 +275,13 @@ TEST_F(BattleEffectsPipelineTest, CameraStepsZoomInOnTheUnitShakeAndZoomBack)
     EXPECT_EQ(dynamic->get_cullingMask(), 1 << 25);
     EXPECT_TRUE(still->get_enabled());
 
-    // Without the shake control on the container a shaking step is left out.
+    // Without the shake control on the container a shaking step is left out, silently.
     VantaEngine::Object::DestroyImmediate(m_vibration);
     GO other = AnimatedUnit("other");
     Ref<game::CameraShakeFactory> lone = other->AddComponent<game::CameraShakeFactory>();
     Ref<Task> none = Builder(other, {Step({lone})})->buildTask(other);
     EXPECT_EQ(none.Cast<UlviBase::SeriesTasks>()->get_taskCnt(), 0);
-    EXPECT_EQ(Logged("[ERROR]ParallelEffectFactories->createTask: no camera vibration"), 1);
+    EXPECT_EQ(Logged("[ERROR]ParallelEffectFactories"), 0);
 }
 }
 }

@@ -161,8 +161,13 @@ TEST_F(BattleEffectsSignsTest, AWordShowsHalfASecondThenHidesUnderItsTarget)
     Frame();
     Ref<game::DamageTextAnime> word = Sign<game::DamageTextAnime>("word");
     GO target = Target(Vector3(2.0f, 0.0f, 0.0f));
+    // The word's task runs on the unit control of the target's battle manager.
+    GO manager = Unit("manager", Vector3::get_zero());
+    Ref<game::BattleUnitControl> managerControl = manager->AddComponent<game::BattleUnitControl>();
+    target->AddComponent<game::BattleUnitControl>()->set_battleManager(manager);
     word->get_gameObject()->SetActive(false);
     Ref<Task> task = word->generateTask(target, Vector3(0.0f, 2.0f, 0.0f));
+    EXPECT_EQ(task->get_riziClass().Get(), static_cast<VantaEngine::RiziBehaviour*>(managerControl.Get()));
     task->Start();
     EXPECT_TRUE(word->get_gameObject()->get_activeSelf());
     EXPECT_EQ(word->get_transform()->get_parent().Get(), target->get_transform().Get());

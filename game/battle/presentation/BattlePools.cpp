@@ -77,10 +77,7 @@ NonLoopResourcePool::GO NonLoopResourcePool::getResource(GO prefab)
     {
         GO kept = queue->Dequeue();
         if (kept) // an idle instance destroyed meanwhile is passed over
-        {
-            kept->SetActive(true);
             return kept;
-        }
     }
     return VantaEngine::Object::Instantiate(prefab).Cast<VantaEngine::GameObject>();
 }
@@ -96,12 +93,10 @@ objrt::Coro NonLoopResourcePool::enqueueIdleResourceFlow(GO resource, Ref<String
             queue = objrt::New<IdleQueue>();
             idle->Add(prefabName, queue);
         }
+        // Kept as it is (not deactivated): a one-shot effect's particles are over when
+        // it comes back.
         if (queue)
             queue->Enqueue(resource);
-        // An idle instance is hidden until it is handed out again: an effect without
-        // particles (a sprite flash) would otherwise stay drawn where it was placed.
-        if (resource)
-            resource->SetActive(false);
     }
     else if (resource)
     {

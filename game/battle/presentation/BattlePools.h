@@ -70,10 +70,10 @@ public:
     void Awake();
     void Update() {}
     // None for no prefab; otherwise the oldest idle instance kept under the
-    // prefab's name (shown again), or a new one.
+    // prefab's name, as it was handed back, or a new one.
     GO getResource(GO prefab);
-    // Puts the instance back among the idle ones of the name, hidden (destroys it
-    // when reuse is off), then waits one frame.
+    // Puts the instance back, unchanged, among the idle ones of the name (destroys
+    // it when reuse is off), then waits one frame.
     objrt::Coro enqueueIdleResourceFlow(GO resource, objrt::Ref<System::String> prefabName);
     // Reuse on or off; switching it off destroys every idle instance.
     void enableCache(bool value);

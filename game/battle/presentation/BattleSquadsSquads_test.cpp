@@ -316,8 +316,11 @@ protected:
         data->m_unitData = definition;
         data->set_unitSide(side);
         data->m_unitID = 40 + slot;
-        (side == UNIT_SIDE::PLAYER ? m_handler.Target()->m_players : m_handler.Target()->m_opponents)
-            ->set_Item(slot, object);
+        Ref<Handler> handler = m_handler.Target();
+        (side == UNIT_SIDE::PLAYER ? handler->m_players : handler->m_opponents)->set_Item(slot, object);
+        // The unit lists are the handler's own maps' values.
+        handler->m_playerUnitsMap = handler->m_players;
+        handler->m_opponentUnitsMap = handler->m_opponents;
         return object;
     }
     Ref<PlayerStatisticData> Stats() { return m_stats.Target(); }

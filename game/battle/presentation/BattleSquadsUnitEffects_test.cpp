@@ -182,11 +182,12 @@ TEST_F(UnitEffectsArtTest, AHitFlashShowsItsRowsFramesInTurnAndIsHiddenAndHanded
             EXPECT_LE(tiles[i - 1], tiles[i]) << "frame " << i;
         EXPECT_EQ(std::set<int>(tiles.begin(), tiles.end()).size(), static_cast<size_t>(frames))
             << "frames of 1/60 s see each of its frames";
-        // After its frames the flash is hidden and back in the pool, to be shown again at the
-        // next strike from its first frame.
+        // After its frames the flash draws nothing (its particle is over) and is back in the
+        // pool as it was (the pool does not switch it off), to be shown again at the next
+        // strike from its first frame.
         Frames(2);
         EXPECT_FALSE(task->get_Running());
-        EXPECT_FALSE(shown->get_gameObject()->get_activeSelf());
+        EXPECT_TRUE(shown->get_gameObject()->get_activeSelf());
         EXPECT_EQ(Tile(shown), -1);
         Ref<VE::GameObject> again = m_pool->getResource(prefab);
         EXPECT_EQ(again.Raw(), instance.Raw());

@@ -37,11 +37,6 @@ namespace
 {
 Task::Host BattleHost() { return UlviBase::Service::Get<BattleService>(); }
 
-void Error(const std::string& where, const std::string& text)
-{
-    D::Error(String::NewUtf8(("[ERROR]" + where + "->" + text).c_str()), false);
-}
-
 Ref<CameraHandler> Cameras()
 {
     Ref<GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
@@ -70,11 +65,9 @@ Ref<Task> EffectBuilder::buildTask(Ref<GameObject> owner)
     for (int32_t i = 0; i < count; ++i)
     {
         Ref<ParallelEffectFactories> step = m_parallelEffectFactories->get_Item(i);
+        // A missing step is skipped, without a message.
         if (!step)
-        {
-            Error("EffectBuilder", "buildTask: step " + std::to_string(i) + " is missing, skipped.");
             continue;
-        }
         step->init(owner);
         if (Ref<Task> task = step->createTask())
             series->addTask(task);
@@ -86,28 +79,19 @@ Ref<Task> ParallelEffectFactories::createTask()
 {
     const int32_t count = m_factoryList ? m_factoryList->get_Count() : 0;
     // A step whose description cannot run is left out whole, before any of its
-    // factories touches the cameras.
+    // factories touches the cameras; nothing is logged for it.
     for (int32_t i = 0; i < count; ++i)
     {
         Ref<EffectFactory> factory = m_factoryList->get_Item(i);
         if (!factory)
             continue;
         if (!factory->m_waitUntilFinish && !(m_owner && m_owner->GetComponent<TaskPool>()))
-        {
-            Error("ParallelEffectFactories", "createTask: the owner has no task pool for a detached effect, step skipped.");
             return nullptr;
-        }
         Ref<CameraHandler> cameras = IsShakeKind(factory) || IsZoomKind(factory) ? Cameras() : nullptr;
         if (IsShakeKind(factory) && !UlviBase::Service::Get<BattleService>()->get_cameraVibrationControl())
-        {
-            Error("ParallelEffectFactories", "createTask: no camera vibration on the camera container, step skipped.");
             return nullptr;
-        }
         if (IsZoomKind(factory) && !(cameras && cameras->get_camera3D() && cameras->get_staticCamera()))
-        {
-            Error("ParallelEffectFactories", "createTask: no camera handler with both cameras, step skipped.");
             return nullptr;
-        }
     }
     Ref<UlviBase::ParallelTasks> group = objrt::New<UlviBase::ParallelTasks>(BattleHost());
     for (int32_t i = 0; i < count; ++i)

@@ -2,6 +2,7 @@
 #include "api/services/Time.h"
 #include "game/base/D.h"
 #include "game/base/Service.h"
+#include "game/battle/control/BattleUnitControl.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattlePools.h"
@@ -284,8 +285,12 @@ Coro RecoverNumAnime::moveUpFlow(Ref<GameObject> owner, Vector3 relativePos)
 
 Ref<Task> DamageTextAnime::generateTask(Ref<GameObject> target, Vector3 relativePos)
 {
-    return objrt::New<Task>(Task::Host(UlviBase::Service::Get<BattleService>()),
-                            Task::Enumerator(play(target, relativePos)), false);
+    // Hosted by the unit control of the target's battle manager; a task without a host
+    // runs on the task manager.
+    Ref<BattleUnitControl> control = target ? target->GetComponent<BattleUnitControl>() : nullptr;
+    Ref<GameObject> manager = control ? control->get_battleManager() : nullptr;
+    Ref<BattleUnitControl> host = manager ? manager->GetComponent<BattleUnitControl>() : nullptr;
+    return objrt::New<Task>(Task::Host(host), Task::Enumerator(play(target, relativePos)), false);
 }
 
 void DamageTextAnime::setText(Ref<String> text)

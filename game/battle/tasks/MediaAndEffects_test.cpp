@@ -350,15 +350,16 @@ TEST_F(MediaAndEffectsTest, TwoEffectsFromOnePrefabGetTwoInstancesAndEachGoesBac
     Ref<game::NonLoopResourcePool::IdleQueue> idle =
         m_pool->m_idleResourcePool->get_Item(System::String::NewUtf8("glow"));
     ASSERT_EQ(idle->get_Count(), 2);
-    // Idle instances are hidden (a flash without particles stayed drawn where it was
-    // placed) and shown again when handed out.
+    // Idle instances are kept as they came back: not deactivated, and handed out so.
     for (Ref<GameObject> kept : *idle->ToArray())
-        EXPECT_FALSE(kept->get_activeSelf());
+        EXPECT_TRUE(kept->get_activeSelf());
+    // One its user switched off stays off when handed out again.
+    idle->Peek()->SetActive(false);
     Ref<GameObject> a = m_pool->getResource(prefab);
     Ref<GameObject> b = m_pool->getResource(prefab);
     EXPECT_NE(a.Raw(), b.Raw());
     EXPECT_NE(a.Raw(), prefab.Raw());
-    EXPECT_TRUE(a->get_activeSelf());
+    EXPECT_FALSE(a->get_activeSelf());
     EXPECT_TRUE(b->get_activeSelf());
 }
 

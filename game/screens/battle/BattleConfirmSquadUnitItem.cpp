@@ -137,9 +137,6 @@ void BattleConfirmSquadUnitItem::OnDrag()
     if (!m_isSquadEdit || m_isDragged)
         return;
     m_isDragged = true;
-    // The drop is judged against the slots where they stand now, as the drag begins.
-    if (Ref<SquadItemHandler> page = GetComponentInParent<SquadItemHandler>(); Alive(page))
-        page->TakeSlotPositions();
     if (m_unitData && Active(m_unitObj))
         UlviBase::Service::Get<PopupService>()->ShowUnitThumbnailPopup(m_unitData, true, VE::Vector3(0, 0, 0),
                                                                        VE::Vector3(0, 0, 0));

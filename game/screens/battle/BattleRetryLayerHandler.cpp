@@ -9,7 +9,7 @@
 #include "game/base/Service.h"
 #include "game/base/Wire.h"
 #include "game/base/server/ServerService.h"
-#include "game/battle/control/BattleControl.h"
+#include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/data/BattleService.h"
 #include "game/content/LocalizationConstant.h"
 #include "game/content/MorvaExtensions.h"
@@ -57,8 +57,6 @@ void Localize(const Ref<UILabel>& label, const char* key)
 
 void BattleRetryLayerHandler::Awake()
 {
-    // Always on the console: runs and their checks wait for the layer on this line.
-    VE::Debug::Log(Key("BattleRetryLayer opened"));
     InitLocalizedText();
 }
 
@@ -88,14 +86,10 @@ void BattleRetryLayerHandler::RetryBattleRequestCompleted(Args param)
     SetBlocking(false);
     if (response && response->IsSuccess())
     {
-        // The battle goes on with every player unit restored; the answer's data is
-        // not needed for that.
-        Ref<VE::GameObject> manager = UlviBase::Service::Get<BattleService>()->get_battleManager();
-        Ref<BattleControl> control = Alive(manager) ? manager->GetComponent<BattleControl>() : nullptr;
-        if (Alive(control))
-            control->onContinue();
-        else
-            D::Error(Key("[BattleRetryLayerHandler] No battle to continue!"), false);
+        // The battle HUD has the battle go on with every player unit restored; the
+        // answer's data is not needed for that.
+        if (Ref<BattleMenuHandler> hud = UlviBase::Service::Get<BattleService>()->get_battleUI())
+            hud->onContinue();
         Popups()->CloseTopestAnimatedPopup(false, true);
         return;
     }

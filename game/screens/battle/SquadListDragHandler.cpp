@@ -236,8 +236,7 @@ void SquadItemHandler::TakeSlotPositions()
 
 const Ref<objrt::Array<float>>& SquadItemHandler::SlotPositions()
 {
-    if (!m_slotPositions || m_slotPositionCount != m_squadUnitList->get_Count())
-        TakeSlotPositions();
+    TakeSlotPositions();
     return m_slotPositions;
 }
 
@@ -386,7 +385,7 @@ SquadListDragHandler::Nearest SquadListDragHandler::NearestSlot(const VE::Vector
     if (!Alive(page))
         return best;
     // Compared squared (the same order), and so is the reach. A slot
-    // with no object when the positions were taken is kept as NaN, which is never
+    // with no object is kept as NaN, which is never
     // nearer; nor is a slot out of float range, which no drop reaches anyway. Four
     // slots at a time: the least square first, then the first slot that has it.
     constexpr int32_t kLanes = SquadItemHandler::kSlotLanes;
@@ -472,8 +471,6 @@ void SquadListDragHandler::OnUnitSelected(Args param)
     const int32_t slot = Alive(page) ? page->GetNextEmptySlot() : -1;
     if (slot == -1)
         return;
-    if (!fly)
-        page->TakeSlotPositions(); // a drag from the unit list begins: its drop is judged here
     const VE::Vector3 from = Alive(listItem) ? listItem->get_transform()->get_position() : VE::Vector3(0, 0, 0);
     const VE::Vector3 to = page->GetUnitItemByIndex(slot)->get_transform()->get_position();
     Popups()->ShowUnitThumbnailPopup(unit, false, from, to);

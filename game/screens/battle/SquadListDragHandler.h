@@ -42,9 +42,9 @@ public:
     bool m_isPVP;
     objrt::Ref<Squads> m_squadList;
     objrt::Ref<PlayerSquadData> m_squadData;
-    // The slots' world positions as a drag began (or as the first drop after the page
-    // was filled found them), in blocks of four slots: their four x, then y, then z
-    // (a missing slot and the lanes past the last one hold NaN); null when none are kept.
+    // The slots' world positions as the last drop found them, in blocks of four slots:
+    // their four x, then y, then z (a missing slot and the lanes past the last one hold
+    // NaN); null before the first drop.
     objrt::Ref<objrt::Array<float>> m_slotPositions;
     // The number of slots the kept positions are of.
     int32_t m_slotPositionCount;
@@ -65,10 +65,9 @@ public:
     int32_t GetNextEmptySlot();
     bool IsSquadMaxed();
     objrt::Coro LoadUnitThumbnail(uint32_t unitId, objrt::Ref<UITexture> texture);
-    // Reads the slots' world positions now and keeps them for the drops that follow:
-    // called when a drag that can end on this page begins.
+    // Reads the slots' world positions now into m_slotPositions.
     void TakeSlotPositions();
-    // The kept positions, taken now when none are kept or the slots changed in number.
+    // The slots' positions as they stand now (a drop is judged where the slots are).
     const objrt::Ref<objrt::Array<float>>& SlotPositions();
 
     objrt::Ref<PlayerSquadData> get_GetCurrentSquadData() { return m_squadData; }

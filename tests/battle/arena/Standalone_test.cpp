@@ -9,6 +9,7 @@
 #include "game/base/D.h"
 #include "game/base/GameLoader.h"
 #include "game/battle/control/BossSkillControl.h"
+#include "game/battle/control/TerrainHandler.h"
 #include "game/battle/control/TrainningControl.h"
 #include "game/battle/data/BattleService.h"
 #include "game/battle/data/MobUnitData.h"
@@ -235,10 +236,15 @@ TEST_F(StandaloneBattleTest, AMissingTraineeOrBossLeavesItsSideEmptyWithTheError
     Ref<GameObject> manager = Manager<game::TrainningControl, game::TrainningUnitHandler>();
     Ref<game::TrainningUnitHandler> training = manager->GetComponent<game::TrainningUnitHandler>();
     training->m_playerID = 424242;
+    // The flow ends at once: the terrain (here without a terrain, so that each of its
+    // queries would say so) places neither the camera nor the side.
+    manager->AddComponent<game::TerrainHandler>();
     Ref<Task> load = Task::Create(Task::Host(training), Task::Enumerator(training->loadPlayerFlow()), true);
     for (int i = 0; i < 10 && load->get_Running(); ++i)
         Frames(1);
+    EXPECT_FALSE(load->get_Running());
     EXPECT_EQ(Logged("[ERROR] invalid player id."), 1);
+    EXPECT_EQ(Logged("[ERROR]TerrainHandler->"), 0);
     EXPECT_EQ(training->get_playerUnitsList()->get_Count(), 0);
     VantaEngine::Object::DestroyImmediate(manager);
     Frames(1);
