@@ -147,7 +147,7 @@ TEST_F(FirstRunPopupsTest, NamesOfLettersDigitsAndBlanksOnlyAreConfirmedAndStore
         objrt::NewDelegate<UlviAction>([&successes](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { ++successes; });
     Popups()->ShowEnterPlayernamePopup();
     Step();
-    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 0) << "the popup writes no line of its own";
+    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 1) << "the popup names itself for the scripted first run";
     EXPECT_EQ(Text(Top<game::EnterPlayerNamePopupHandler>()->m_enterYourNameLabel), "Enter your name");
     const std::pair<const char*, const char*> refused[] = {
         {"", "Please enter a name."},
@@ -210,7 +210,7 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     vanta::test::LogCapture log;
     Popups()->ShowTermsConditionPopup();
     Step();
-    EXPECT_EQ(Logged(log, "Start_TermsConditionsPopup"), 0) << "the popup writes no line of its own";
+    EXPECT_EQ(Logged(log, "Start_TermsConditionsPopup"), 1) << "the popup names itself for the scripted first run";
     Ref<game::TermsAndConditionPopupHandler> terms = Top<game::TermsAndConditionPopupHandler>();
     ASSERT_TRUE(Alive(terms));
     // Both boxes start unticked, whatever the prefab said.
@@ -239,7 +239,7 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     EXPECT_EQ(m_boot->m_steps, 1);
     Ref<game::FacebookLoginPopupHandler> login = Top<game::FacebookLoginPopupHandler>();
     ASSERT_TRUE(Alive(login));
-    EXPECT_EQ(Logged(log, "Start_FacebookLoginPopup"), 0) << "the popup writes no line of its own";
+    EXPECT_EQ(Logged(log, "Start_FacebookLoginPopup"), 1) << "the popup names itself for the scripted first run";
     EXPECT_EQ(Text(login->m_titleLabel), "Morva");
     EXPECT_EQ(Text(login->m_facebookOrGuestLabel), "Facebook or Guest");
     EXPECT_EQ(Text(login->m_facebookLoginBtnLabel), "Facebook Log in");
@@ -250,7 +250,7 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     EXPECT_TRUE(Alive(Top<game::EnterPlayerNamePopupHandler>()));
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), 1);
     EXPECT_FALSE(Alive(login));
-    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 0) << "the popup writes no line of its own";
+    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 1) << "the popup names itself for the scripted first run";
 }
 
 // The links open whatever the text database holds for their keys, the key itself when a

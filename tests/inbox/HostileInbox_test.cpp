@@ -100,16 +100,17 @@ TEST_F(HostileInboxTest, ATenMegabyteLetterIsFetchedWithTheAnswersBlockAndItsByt
               UlviBase::ServerText::kBodyLength);
     // The block's Base64 text (4/3 of the body, two bytes a unit: 2.7 times the body), the
     // answer as received and as the request's bytes (the encrypted block does not compress)
-    // and the decrypted bytes: about six times the body. The decrypted bytes made again
-    // and each UTF-16 text of the body (the decoded block, the letter's message) would
-    // add five.
+    // and the decrypted bytes: about six times the body; the answer's whole text, which the
+    // response keeps as its raw data, two more. The decrypted bytes made again and each
+    // further UTF-16 text of the body (the decoded block, the letter's message) would add
+    // five.
     std::printf("a %zu MB letter fetched: %zu kB managed (%.2f times the body)\n", size >> 20, managed / 1024,
                 static_cast<double>(managed) / static_cast<double>(size));
     // Under the stress mode the smaller letter's fixed costs (the fetch, the inbox's own
     // objects) weigh more than its copies: the bound holds for the plain run's 10 MB.
     if (!GcStressed())
     {
-        EXPECT_LT(managed, size * 7);
+        EXPECT_LT(managed, size * 9);
     }
     int warned = 0;
     for (const auto& m : log.Messages())

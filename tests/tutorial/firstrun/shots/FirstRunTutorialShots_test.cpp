@@ -77,8 +77,8 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
                                    "UpdateFriendsResponse success", "Loaded level 7: "}),
               "")
         << log;
-    // The three first-run popups write no line of their own.
-    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - -1",
+    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - -1", "Start_TermsConditionsPopup",
+                                   "Start_FacebookLoginPopup", "Start_EnterPlayernamePopup",
                                    "StartSceneSeqState ========== Resource Checking time is ",
                                    "[BossFightBattleSeqState] - On Enter Boss Fight Battle Scene",
                                    "[BossBattleCPState] - Ended Boss Battle", "BlackTutorialLayer",
