@@ -483,3 +483,34 @@ TEST_F(ClothStepTest, TheFrameTimeIsSmoothedRawAndEmptyClothScenesAreReleased)
     EXPECT_EQ(sdk.GetSceneCount(), scenes + 1);
 }
 }
+
+namespace
+{
+// A read past what the stream holds copies nothing and keeps the read position; the typed
+// reads then answer 0, and a read that fits afterwards still gets its bytes.
+TEST(MemoryStreamReadTest, AReadPastTheEndCopiesNothingAndKeepsThePosition)
+{
+    MemoryStream stream;
+    stream.StoreU16(0x1234);
+    stream.StoreU8(0x56);
+    EXPECT_EQ(stream.ReadU8(), 0x34);
+    ASSERT_EQ(stream.GetReadPosition(), 1u);
+    uint8_t bytes[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_FALSE(stream.ReadBytes(bytes, 3));
+    EXPECT_EQ(bytes[0], 0xAA) << "nothing is copied";
+    EXPECT_EQ(bytes[1], 0xAA);
+    EXPECT_EQ(stream.GetReadPosition(), 1u);
+    EXPECT_EQ(stream.ReadU32(), 0u);
+    EXPECT_EQ(stream.GetReadPosition(), 1u);
+    EXPECT_EQ(stream.ReadU16(), 0x5612);
+    EXPECT_EQ(stream.GetReadPosition(), 3u);
+    EXPECT_EQ(stream.ReadU8(), 0u);
+    EXPECT_EQ(stream.GetReadPosition(), 3u);
+
+    uint8_t wrapped[2] = {7, 9};
+    MemoryStream reader(wrapped, 2);
+    EXPECT_FALSE(reader.ReadBytes(bytes, 0xFFFFFFFFu)) << "a huge count does not wrap the bound";
+    EXPECT_EQ(reader.GetReadPosition(), 0u);
+    EXPECT_EQ(reader.ReadU16(), 0x0907);
+}
+} // namespace
