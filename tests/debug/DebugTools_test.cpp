@@ -98,7 +98,9 @@ protected:
     }
 };
 
-TEST_F(DebugToolsTest, TheFifteenthClickSwitchesDebugModeOnAndLaterClicksToggleTheCheatMenu)
+using DebugButtonClickTest = DebugToolsTest;
+
+TEST_F(DebugButtonClickTest, EveryClickTogglesTheCheatMenuAndTheFifteenthSwitchesDebugModeOn)
 {
     DebugButtonHanlder::add_OnDebugModeOn(objrt::NewDelegate<UlviAction>(&CountOn));
     DebugButtonHanlder::add_OnDebugModeOff(objrt::NewDelegate<UlviAction>(&CountOff));
@@ -111,17 +113,11 @@ TEST_F(DebugToolsTest, TheFifteenthClickSwitchesDebugModeOnAndLaterClicksToggleT
     popups->m_tutorialArrowList->Add(arrow);
     Ref<DebugButtonHanlder> button = Make("DebugButton")->AddComponent<DebugButtonHanlder>();
 
-    for (int i = 0; i < 14; ++i)
-        button->DebugButtonClicked();
-    EXPECT_FALSE(DebugButtonHanlder::get_IsDebugMode());
-    EXPECT_EQ(g_on, 0);
-    EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj())) << "a counting click opens nothing";
-    button->DebugButtonClicked();
-    EXPECT_TRUE(DebugButtonHanlder::get_IsDebugMode());
-    EXPECT_EQ(g_on, 1);
-
+    // From the start, with debug mode off: the first click shows the overlay and opens the
+    // menu, the second closes it.
     button->DebugButtonClicked();
     Step(2);
+    EXPECT_FALSE(DebugButtonHanlder::get_IsDebugMode());
     EXPECT_TRUE(Alive(popups->get_GetMorvaCheaLayerObj()));
     EXPECT_FALSE(story->get_activeSelf());
     EXPECT_FALSE(arrow->get_activeSelf());
@@ -133,6 +129,27 @@ TEST_F(DebugToolsTest, TheFifteenthClickSwitchesDebugModeOnAndLaterClicksToggleT
     EXPECT_TRUE(story->get_activeSelf());
     EXPECT_TRUE(arrow->get_activeSelf());
     EXPECT_EQ(popups->m_debugInfo, overlay) << "one overlay for every click";
+
+    // The clicks count while debug mode is off: the fifteenth switches it on, and opens
+    // the menu as every odd click does.
+    for (int i = 2; i < 14; ++i)
+    {
+        button->DebugButtonClicked();
+        Step(2);
+    }
+    EXPECT_FALSE(DebugButtonHanlder::get_IsDebugMode());
+    EXPECT_EQ(g_on, 0);
+    EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    button->DebugButtonClicked();
+    Step(2);
+    EXPECT_TRUE(DebugButtonHanlder::get_IsDebugMode());
+    EXPECT_EQ(g_on, 1);
+    EXPECT_TRUE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    button->DebugButtonClicked();
+    Step(2);
+    EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    EXPECT_EQ(g_on, 1) << "raised once";
+    EXPECT_EQ(popups->m_debugInfo, overlay);
 
     // While the overlay shows, 1/30 s frames read as 30 frames a second.
     Ref<game::UIDebugInfo> info = overlay->GetComponentInChildren<game::UIDebugInfo>();
