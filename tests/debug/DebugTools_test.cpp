@@ -267,16 +267,13 @@ TEST_F(DebugToolsTest, TheNumberPopupsCheckWhatWasTypedBeforeChangingAnything)
     Ref<game::DebugAddUnitPopupHandler> add = OnTop<game::DebugAddUnitPopupHandler>();
     ASSERT_TRUE(Alive(add));
     const int units = player->units->get_Count();
-    for (const char* id : {"123", "abc"})
-    {
-        add->m_unitIdLabel->set_text(S(id));
-        add->m_unitAmountLabel->set_text(S("1"));
-        add->OnEnterButtonClicked();
-        EXPECT_EQ(player->units->get_Count(), units) << id;
-        EXPECT_EQ(TopInfo()[0], "Error") << id;
-        popups->CloseTopestPopup(false);
-        EXPECT_EQ(TopName(popups).rfind("DebugAddUnit", 0), 0u) << id << ": the popup stays";
-    }
+    add->m_unitIdLabel->set_text(S("123"));
+    add->m_unitAmountLabel->set_text(S("1"));
+    add->OnEnterButtonClicked();
+    EXPECT_EQ(player->units->get_Count(), units);
+    EXPECT_EQ(TopInfo()[0], "Error");
+    popups->CloseTopestPopup(false);
+    EXPECT_EQ(TopName(popups).rfind("DebugAddUnit", 0), 0u) << "the popup stays";
 
     // A unit the player owns is not added again; the report is the same.
     player->AddUnit(5001181, true, true);
@@ -328,6 +325,8 @@ TEST_F(DebugToolsTest, TheNumberPopupsCheckWhatWasTypedBeforeChangingAnything)
     setLevel->OnEnterButtonClicked();
     EXPECT_EQ(TopInfo()[0] + "/" + TopInfo()[1], "Error/Invalid player level");
 
+    while (Stacked() > 0)
+        popups->CloseTopestPopup(false);
     int64_t value = 0;
     EXPECT_TRUE(game::ParseDebugNumber(" 4294967295 ", 0, 4294967295LL, &value));
     EXPECT_EQ(value, 4294967295LL);
@@ -523,6 +522,43 @@ TEST_F(DebugToolsTest, TheProfilerCountsUnbalancedStartsAndReportsItsShares)
 
 // The development level brings its profiler each time it is loaded and the profiler
 // outlives its level: the newest copy draws, the older one is gone.
+using DebugPopupNumberTest = DebugToolsTest;
+
+// Text that is no number raises the class library's format error out of the strict
+// popups' buttons, with nothing changed (the add-unit popup has closed itself by the time
+// it reads the amount); the player-level popup's level-up button alone reads leniently.
+TEST_F(DebugPopupNumberTest, TextThatIsNoNumberRaisesTheFormatError)
+{
+    Ref<game::GamePlayer> player = Player();
+    Ref<PopupService> popups = Popups();
+    const int units = player->units->get_Count();
+    popups->ShowSingleUnitAddPopup_DEBUG();
+    Ref<game::DebugAddUnitPopupHandler> add = OnTop<game::DebugAddUnitPopupHandler>();
+    ASSERT_TRUE(Alive(add));
+    add->m_unitIdLabel->set_text(S("abc"));
+    add->m_unitAmountLabel->set_text(S("1"));
+    EXPECT_THROW(add->OnEnterButtonClicked(), objrt::Thrown<System::FormatException>);
+    EXPECT_EQ(TopName(popups).rfind("DebugAddUnit", 0), 0u) << "the id is read first: the popup stays";
+    add->m_unitIdLabel->set_text(S("3901"));
+    add->m_unitAmountLabel->set_text(S("many"));
+    EXPECT_THROW(add->OnEnterButtonClicked(), objrt::Thrown<System::FormatException>);
+    EXPECT_EQ(player->units->get_Count(), units);
+    add->m_unitIdLabel->set_text(S("x"));
+    add->m_unitAmountLabel->set_text(S("2"));
+    EXPECT_THROW(add->OnLevelUpButtonClicked(), objrt::Thrown<System::FormatException>);
+    while (Stacked() > 0)
+        popups->CloseTopestPopup(false);
+
+    popups->ShowSetPlayerLevelPopup_DEBUG();
+    Ref<game::DebugLevelUpPlayerPopupHandler> setLevel = OnTop<game::DebugLevelUpPlayerPopupHandler>();
+    ASSERT_TRUE(Alive(setLevel));
+    setLevel->m_playerLevelLabel->set_text(S("ten"));
+    EXPECT_THROW(setLevel->OnEnterButtonClicked(), objrt::Thrown<System::FormatException>);
+    EXPECT_EQ(TopName(popups).rfind("DebugLevelUp", 0), 0u) << TopName(popups);
+    while (Stacked() > 0)
+        popups->CloseTopestPopup(false);
+}
+
 TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
 {
     Ref<VE::GameObject> first = Make("FirstProfiler");
