@@ -559,7 +559,11 @@ TEST_F(DebugPopupNumberTest, TextThatIsNoNumberRaisesTheFormatError)
         popups->CloseTopestPopup(false);
 }
 
-TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
+using CodeProfilerKeptTest = DebugToolsTest;
+
+// A profiler that wakes while another lives leaves the older one alone: both are kept
+// across level loads.
+TEST_F(CodeProfilerKeptTest, AProfilerLoadedAgainLeavesTheOlderOne)
 {
     Ref<VE::GameObject> first = Make("FirstProfiler");
     Ref<CodeProfiler> older = first->AddComponent<CodeProfiler>();
@@ -567,13 +571,13 @@ TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
     Ref<VE::GameObject> second = Make("SecondProfiler");
     Ref<CodeProfiler> newer = second->AddComponent<CodeProfiler>();
     Frames(1);
-    EXPECT_FALSE(VE::Object::op_Implicit(first)) << "the older profiler is destroyed";
-    EXPECT_FALSE(VE::Object::op_Implicit(older)) << "and its component with it";
+    EXPECT_TRUE(VE::Object::op_Implicit(first)) << "the older profiler stays";
+    EXPECT_TRUE(VE::Object::op_Implicit(older));
     EXPECT_TRUE(VE::Object::op_Implicit(second));
-    EXPECT_EQ(CodeProfiler::S().current.Get(), newer.Get());
     auto alive = VE::Object::FindObjectsOfType<CodeProfiler>();
     ASSERT_TRUE(alive);
-    EXPECT_EQ(alive->Length(), 1);
+    EXPECT_EQ(alive->Length(), 2);
+    VE::Object::DestroyImmediate(first);
     VE::Object::DestroyImmediate(second);
 }
 
