@@ -74,14 +74,12 @@ void DebugButtonHanlder::OnDisable()
 
 void DebugButtonHanlder::DebugButtonClicked()
 {
-    if (!S().m_isDebugMode)
+    // The way into debug mode: the clicks count while it is off, and the one that reaches
+    // the limit turns it on; every click then goes on to the overlay and the cheat menu.
+    if (!S().m_isDebugMode && ++m_clickCount >= m_maxClickCount)
     {
-        // The way in: the clicks only count until the limit is reached.
-        if (++m_clickCount < m_maxClickCount)
-            return;
         S().m_isDebugMode = true;
         ButtonRaise(S().OnDebugModeOn);
-        return;
     }
     Ref<PopupService> popups = UlviBase::Service::Get<PopupService>();
     popups->ShowDebugInfo();

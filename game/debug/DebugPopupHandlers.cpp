@@ -61,27 +61,16 @@ void DebugPopupCloseTop()
     DebugPopupPopups()->CloseTopestPopup(true);
 }
 
-void DebugPopupNotANumber()
+// The class library's conversions: text that is no number raises its format error, a
+// number outside the type its overflow error; neither is caught here.
+uint32_t DebugPopupUnsigned(const std::string& text)
 {
-    DebugPopupInfo("Error", "Please enter a number.");
+    return objrt::fmt::ParseUInt32(String::NewUtf8(text));
 }
 
-bool DebugPopupReadUnsigned(const std::string& text, uint32_t* value)
+int32_t DebugPopupSigned(const std::string& text)
 {
-    int64_t v = 0;
-    if (!ParseDebugNumber(text, 0, std::numeric_limits<uint32_t>::max(), &v))
-        return false;
-    *value = static_cast<uint32_t>(v);
-    return true;
-}
-
-bool DebugPopupReadSigned(const std::string& text, int32_t* value)
-{
-    int64_t v = 0;
-    if (!ParseDebugNumber(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), &v))
-        return false;
-    *value = static_cast<int32_t>(v);
-    return true;
+    return objrt::fmt::ParseInt32(String::NewUtf8(text));
 }
 }
 
@@ -129,13 +118,7 @@ void DebugAddUnitPopupHandler::OnEnterButtonClicked()
     const std::string idText = DebugPopupTextOf(m_unitIdLabel), amountText = DebugPopupTextOf(m_unitAmountLabel);
     if (idText.empty() || amountText.empty())
         return;
-    uint32_t unitId = 0;
-    int32_t amount = 0;
-    if (!DebugPopupReadUnsigned(idText, &unitId) || !DebugPopupReadSigned(amountText, &amount))
-    {
-        DebugPopupNotANumber();
-        return;
-    }
+    const uint32_t unitId = DebugPopupUnsigned(idText);
     Ref<GameMetaManager> meta = GameUtility::GetMetaManager();
     Ref<MPlayerUnitData> record =
         meta ? meta->GetMetaObject(unitId, DebugPopupStr("unit_data")).As<MPlayerUnitData>() : Ref<MPlayerUnitData>(nullptr);
@@ -146,6 +129,7 @@ void DebugAddUnitPopupHandler::OnEnterButtonClicked()
     }
     DebugPopupCloseTop();
     m_isShardUnit = m_shardTickIcon->get_gameObject()->get_activeSelf();
+    const int32_t amount = DebugPopupSigned(amountText);
     Ref<GamePlayer> player = DebugPopupPlayer();
     if (m_isShardUnit)
         player->AddUnitShard(unitId, amount);
@@ -180,13 +164,8 @@ void DebugAddUnitPopupHandler::OnLevelUpButtonClicked()
     const std::string idText = DebugPopupTextOf(m_unitIdLabel), levelText = DebugPopupTextOf(m_unitAmountLabel);
     if (idText.empty() || levelText.empty())
         return;
-    uint32_t unitId = 0;
-    int32_t level = 0;
-    if (!DebugPopupReadUnsigned(idText, &unitId) || !DebugPopupReadSigned(levelText, &level))
-    {
-        DebugPopupNotANumber();
-        return;
-    }
+    const uint32_t unitId = DebugPopupUnsigned(idText);
+    const int32_t level = DebugPopupSigned(levelText);
     if (GameUtility::IncreaseUnitLevel_DEBUG(unitId, level))
     {
         DebugPopupCloseTop();
@@ -206,15 +185,9 @@ void DebugAddSocialPointHandler::OnEnterButtonClicked()
     const std::string text = DebugPopupTextOf(m_amountLabel);
     if (text.empty())
         return;
-    int32_t amount = 0;
-    if (!DebugPopupReadSigned(text, &amount))
-    {
-        DebugPopupNotANumber();
-        return;
-    }
     DebugPopupCloseTop();
     Ref<GamePlayer> player = DebugPopupPlayer();
-    player->AddSocialCurrency(amount);
+    player->AddSocialCurrency(DebugPopupSigned(text));
     player->set_IsDirty(true);
     DebugPopupInfo("Social Points Added", text + " social points has been added");
 }
@@ -229,12 +202,7 @@ void DebugLevelUpPlayerPopupHandler::OnEnterButtonClicked()
     const std::string text = DebugPopupTextOf(m_playerLevelLabel);
     if (text.empty())
         return;
-    int32_t level = 0;
-    if (!DebugPopupReadSigned(text, &level))
-    {
-        DebugPopupNotANumber();
-        return;
-    }
+    const int32_t level = DebugPopupSigned(text);
     if (level <= 0)
     {
         DebugPopupInfo("Error", "Invalid player level");
@@ -249,8 +217,9 @@ void DebugLevelUpPlayerPopupHandler::OnLevelUpButtonClicked()
     const std::string text = DebugPopupTextOf(m_playerLevelLabel);
     if (text.empty())
         return;
+    // The lenient reading: text that is not a number is 0.
     int32_t level = 0;
-    if (!DebugPopupReadSigned(text, &level))
+    if (!objrt::fmt::TryParseInt32(String::NewUtf8(text), level))
         level = 0;
     const int32_t before = DebugPopupPlayer()->GetCurrentLevel();
     GameUtility::SetPlayerLevel_DEBUG(level);

@@ -333,8 +333,11 @@ struct CrowdSteps
                 }
                 else if (d < r2 && d * ag.settings.maxSpeed < r2 * speed)
                 {
-                    // Slowing down never speeds up a stopped or waiting agent.
-                    ag.desiredSpeed = std::min(ag.desiredSpeed, speed - speed * speed * dt / (2.0f * d));
+                    // A constant deceleration that stops at the goal, from the agent's own speed
+                    // (above its maximum after a lower one was set); a stopped or waiting agent
+                    // (desired speed 0) is not set moving by it.
+                    if (ag.desiredSpeed > 0.0f)
+                        ag.desiredSpeed = speed - speed * speed * dt / (2.0f * d);
                     ag.boundary.reset();
                     ag.braking = 1;
                 }

@@ -440,6 +440,39 @@ TEST_F(CrowdTest, SearchSnapshotsRecordTheVisitedNodesPerAgent)
     EXPECT_EQ(copy, nullptr);
 }
 
+using CrowdBrakingTest = CrowdTest;
+
+// Near its goal an agent faster than its maximum speed (a lower one was set) brakes from
+// its own speed at the deceleration that stops it at the goal: s - s*s*dt/(2d), not cut
+// to the maximum at once.
+TEST_F(CrowdBrakingTest, AnAgentFasterThanItsMaximumBrakesFromItsOwnSpeed)
+{
+    dtCrowdAgentSettings settings = Settings(0.5f, 3.0f);
+    settings.updateFlags = AGENT_AUTO_BRAKE;
+    const int agent = Add(-4.0f, 0.0f, settings);
+    Send(agent, 0.0f, 0.0f);
+    // Walk at 3 until the goal is a little under a diameter away.
+    int steps = 0;
+    while (DistanceTo(agent, 0.0f, 0.0f) > 1.2f && steps++ < 600)
+        m_Crowd->update(kStep);
+    ASSERT_LT(steps, 600);
+    const dtCrowdAgent* ag = m_Crowd->getAgent(agent);
+    ASSERT_EQ(ag->state, AGENT_STATE_WALKING);
+    // Now a maximum of 1 while it still moves at about 3, then the goal within 2 radii.
+    settings.maxSpeed = 1.0f;
+    m_Crowd->updateAgentSettings(agent, settings);
+    while (DistanceTo(agent, 0.0f, 0.0f) >= 0.95f && steps++ < 600)
+        m_Crowd->update(kStep);
+    const float s = std::hypot(ag->vel[0], ag->vel[2]);
+    const float d = DistanceTo(agent, 0.0f, 0.0f);
+    ASSERT_GT(s, 1.5f) << "still faster than its maximum";
+    ASSERT_LT(d, 1.0f);
+    m_Crowd->update(kStep);
+    EXPECT_TRUE(ag->braking);
+    EXPECT_NEAR(ag->desiredSpeed, s - s * s * kStep / (2.0f * d), 0.05f);
+    EXPECT_GT(ag->desiredSpeed, 1.2f) << "not cut to the maximum";
+}
+
 class CrowdLinkTest : public CrowdTest
 {
 protected:

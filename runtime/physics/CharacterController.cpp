@@ -88,10 +88,12 @@ void CharacterController::ResetWithContext()
     }
 }
 
+bool CharacterController::s_MovingTransform = false;
+
 void CharacterController::PostLoad(int mode)
 {
     GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject && gameObject->IsActiveInHierarchy() && !m_KitController)
+    if (gameObject && gameObject->IsActiveInHierarchy())
         Create(nullptr);
     Super::PostLoad(mode);
 }
@@ -183,7 +185,7 @@ void CharacterController::TransformChanged(uint32_t mask)
 {
     // The physics write-back switches off the transform handling of every collider class,
     // this one among them: a controller under a body is not moved with it then.
-    if (!m_KitController || m_MovingTransform || IsWritingPhysicsPoses())
+    if (!m_KitController || s_MovingTransform || IsWritingPhysicsPoses())
         return;
     if (mask & 0x8)
         ScaleChanged();
@@ -256,9 +258,10 @@ uint32_t CharacterController::Move(const Vector3f& displacement)
     // The transform follows without the controller reacting to its own move.
     if (Transform* transform = GetTransformPtr())
     {
-        m_MovingTransform = true;
+        const bool moving = s_MovingTransform;
+        s_MovingTransform = true;
         transform->MoveLocalPointTo(m_Center, after);
-        m_MovingTransform = false;
+        s_MovingTransform = moving;
     }
     return flags;
 }

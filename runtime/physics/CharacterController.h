@@ -111,5 +111,7 @@ private:
     float m_FallSpeed = 0.0f;
     Vector3f m_Velocity{0.0f, 0.0f, 0.0f};
     uint32_t m_CollisionFlags = 0;
-    bool m_MovingTransform = false;
+    // Set while Move puts a controller's Transform in place: the transform handling of every
+    // controller is off then, so that neither it nor one on a child reacts to the move.
+    static bool s_MovingTransform;
 };

@@ -1399,7 +1399,8 @@ void MeshCollider::Create(Rigidbody* ignoredBody)
     Cleanup();
     Mesh* mesh = m_Mesh.Get();
     m_BuiltMesh = mesh ? mesh->GetInstanceID() : 0;
-    if (!mesh || mesh->GetVertexCount() == 0 || (!m_Convex && mesh->GetTotalIndexCount() == 0))
+    // A mesh with no vertices or no triangles gives no shape, a hull as well as a triangle mesh.
+    if (!mesh || mesh->GetVertexCount() == 0 || mesh->GetTotalIndexCount() == 0)
         return;
     Matrix4x4f scale = Matrix4x4f::Identity();
     Transform* transform = GetTransformPtr();

@@ -24,14 +24,15 @@ MemoryStream::~MemoryStream()
 
 bool MemoryStream::ReadBytes(void* destination, uint32_t n)
 {
-    const uint32_t left = m_Size - m_ReadPosition;
-    const uint32_t copied = n <= left ? n : left;
-    if (copied)
-        std::memcpy(destination, m_Buffer + m_ReadPosition, copied);
-    if (copied < n)
-        std::memset(static_cast<uint8_t*>(destination) + copied, 0, n - copied);
-    m_ReadPosition += copied;
-    return copied == n;
+    // A read past what the stream holds copies nothing and leaves the read position: the
+    // destination keeps its contents (a typed read starts from 0, so it yields 0). Bytes
+    // allocated but never stored are not part of the stream.
+    if (uint64_t{m_ReadPosition} + n > m_Size)
+        return false;
+    if (n)
+        std::memcpy(destination, m_Buffer + m_ReadPosition, n);
+    m_ReadPosition += n;
+    return true;
 }
 
 uint8_t MemoryStream::ReadU8()

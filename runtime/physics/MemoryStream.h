@@ -1,7 +1,7 @@
 #pragma once
 // A byte stream over a growable memory buffer: cooked meshes pass through it from the
 // cooking step to the kit. Values are stored and read little-endian; a read past the
-// written bytes answers 0 (and copies zeros) and leaves the position at the end.
+// written bytes copies nothing and leaves the position (a typed read answers 0).
 #include <cstddef>
 #include <cstdint>
 
@@ -20,7 +20,7 @@ public:
     uint32_t ReadU32();
     float ReadF32();
     double ReadF64();
-    // Copies n bytes (zeros past the end); false when the stream had fewer.
+    // Copies n bytes; false, with nothing copied, when the stream holds fewer.
     bool ReadBytes(void* destination, uint32_t n);
 
     void StoreU8(uint8_t value) { StoreBytes(&value, 1); }

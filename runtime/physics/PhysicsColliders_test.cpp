@@ -902,6 +902,41 @@ TEST_F(ColliderUnloadTraversalTest, BoxAndMeshCollidersMarkTheirGameObjectMateri
     DestroyObjectNow(material);
 }
 
+using MeshColliderEmptyMeshTest = MeshColliderTest;
+
+// A mesh with no vertices or no triangles gives no shape, as a hull and as triangles; a
+// mesh with both does.
+TEST_F(MeshColliderEmptyMeshTest, AMeshWithoutVerticesOrTrianglesGivesNoShape)
+{
+    static const Vector3f corners[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    static const int32_t faces[12] = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    struct Case
+    {
+        const char* name;
+        bool vertices, triangles, shape;
+    };
+    const Case cases[] = {{"vertices, no triangles", true, false, false},
+                          {"nothing", false, false, false},
+                          {"vertices and triangles", true, true, true}};
+    for (bool convex : {true, false})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (convex ? " (hull)" : " (triangles)"));
+            Mesh* mesh = Keep(mesh_test::NewMesh());
+            if (c.vertices)
+                mesh->SetVertices(corners, 4);
+            if (c.triangles)
+                mesh->SetTriangles(faces, 12, 0);
+            GameObject* gameObject = NewObject(c.name, Vector3f(0, 0, 5));
+            auto* collider = Add<MeshCollider>(*gameObject);
+            collider->SetConvex(convex);
+            collider->SetSharedMesh(PPtr<Mesh>(mesh));
+            gameObject->Activate();
+            EXPECT_EQ(collider->HasShape(), c.shape);
+            DestroyObjectImmediate(gameObject);
+        }
+}
+
 using MeshColliderStateTest = MeshColliderTest;
 
 // What the mesh collider's shape takes from its fields: the smooth-sphere mesh flag, the

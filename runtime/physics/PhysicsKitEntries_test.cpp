@@ -483,3 +483,85 @@ TEST_F(ClothStepTest, TheFrameTimeIsSmoothedRawAndEmptyClothScenesAreReleased)
     EXPECT_EQ(sdk.GetSceneCount(), scenes + 1);
 }
 }
+
+namespace
+{
+// A read past what the stream holds copies nothing and keeps the read position; the typed
+// reads then answer 0, and a read that fits afterwards still gets its bytes.
+TEST(MemoryStreamReadTest, AReadPastTheEndCopiesNothingAndKeepsThePosition)
+{
+    MemoryStream stream;
+    stream.StoreU16(0x1234);
+    stream.StoreU8(0x56);
+    EXPECT_EQ(stream.ReadU8(), 0x34);
+    ASSERT_EQ(stream.GetReadPosition(), 1u);
+    uint8_t bytes[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_FALSE(stream.ReadBytes(bytes, 3));
+    EXPECT_EQ(bytes[0], 0xAA) << "nothing is copied";
+    EXPECT_EQ(bytes[1], 0xAA);
+    EXPECT_EQ(stream.GetReadPosition(), 1u);
+    EXPECT_EQ(stream.ReadU32(), 0u);
+    EXPECT_EQ(stream.GetReadPosition(), 1u);
+    EXPECT_EQ(stream.ReadU16(), 0x5612);
+    EXPECT_EQ(stream.GetReadPosition(), 3u);
+    EXPECT_EQ(stream.ReadU8(), 0u);
+    EXPECT_EQ(stream.GetReadPosition(), 3u);
+
+    uint8_t wrapped[2] = {7, 9};
+    MemoryStream reader(wrapped, 2);
+    EXPECT_FALSE(reader.ReadBytes(bytes, 0xFFFFFFFFu)) << "a huge count does not wrap the bound";
+    EXPECT_EQ(reader.GetReadPosition(), 0u);
+    EXPECT_EQ(reader.ReadU16(), 0x0907);
+}
+} // namespace
+
+namespace
+{
+using ControllerChildMoveTest = PhysicsFixture;
+
+// While a controller's Move puts its Transform in place the transform handling of every
+// controller is off: one on a child is carried along without its kit capsule being put
+// at its new centre or its fall speed cleared. A move of the child's Transform from
+// outside still teleports its capsule.
+TEST_F(ControllerChildMoveTest, AControllerOnAChildDoesNotReactToItsParentsMove)
+{
+    GameObject* parentObject = NewObject("parent", Vector3f(0, 1.1f, 0));
+    auto* parent = Add<CharacterController>(*parentObject);
+    parentObject->Activate();
+    GameObject* childObject = NewObject("child", Vector3f(0, 1.1f, 10));
+    childObject->GetTransformComponent()->SetParent(parentObject->GetTransformComponent(), true);
+    auto* child = Add<CharacterController>(*childObject);
+    childObject->Activate();
+    ASSERT_NE(parent->GetKitController(), nullptr);
+    ASSERT_NE(child->GetKitController(), nullptr);
+    const double childX = child->GetKitController()->GetRawPosition().x;
+    child->SetFallSpeed(-3.0f);
+    parent->Move(Vector3f(2, 0, 0));
+    EXPECT_NEAR(childObject->GetTransformComponent()->GetPosition().x, 2.0f, 1e-3f) << "carried along";
+    EXPECT_DOUBLE_EQ(child->GetKitController()->GetRawPosition().x, childX) << "the capsule stays";
+    EXPECT_EQ(child->GetFallSpeed(), -3.0f);
+
+    childObject->GetTransformComponent()->SetPosition(Vector3f(5, 1.1f, 10));
+    EXPECT_NEAR(child->GetKitController()->GetRawPosition().x, 5.0, 1e-3);
+    EXPECT_EQ(child->GetFallSpeed(), 0.0f);
+}
+} // namespace
+
+namespace
+{
+using ControllerChildMoveTest = PhysicsFixture;
+
+// A load of an active controller makes its kit controller again: the kit position restarts
+// at the world point of the centre.
+TEST_F(ControllerChildMoveTest, APostLoadMakesTheKitControllerAgain)
+{
+    GameObject* gameObject = NewObject("walker", Vector3f(0, 1.1f, 0));
+    auto* walker = Add<CharacterController>(*gameObject);
+    gameObject->Activate();
+    ASSERT_NE(walker->GetKitController(), nullptr);
+    walker->GetKitController()->SetPosition(Vector3f(30, 1.1f, 0));
+    walker->PostLoad(0);
+    ASSERT_NE(walker->GetKitController(), nullptr);
+    EXPECT_NEAR(walker->GetKitController()->GetRawPosition().x, 0.0, 1e-4);
+}
+} // namespace

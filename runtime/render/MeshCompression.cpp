@@ -243,8 +243,9 @@ void PackedBitVectorFloat::PackFloats(const void* source, int itemsPerChunk, siz
                 // A value that is not a number (or an infinite range) packs as the smallest.
                 const float unit = (item(c, i) - start) * scale;
                 const float t = unit >= 0.0f ? std::min(unit, 1.0f) : 0.0f;
-                const double scaled = static_cast<double>(t) * largest;
-                q = scaled >= largest ? largest : static_cast<uint32_t>(scaled);
+                // The product in single precision, as the stored form has always been made.
+                const float scaled = t * static_cast<float>(largest);
+                q = static_cast<double>(scaled) >= largest ? largest : static_cast<uint32_t>(scaled);
             }
             writer.Write(q, bits);
         }

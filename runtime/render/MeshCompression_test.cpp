@@ -86,6 +86,30 @@ TEST(PackedBitVectorTest, FloatsAreQuantisedOverTheirRange)
     EXPECT_EQ(Floats(v)[1], 1.0000001f);
 }
 
+// The quantised item is the single-precision product of the largest item and the value's
+// place in the range: for 10, 16 and 20 bits some places round up to the next item in
+// single precision where a wider product would not.
+TEST(PackedBitVectorPrecisionTest, ItemsAreTheSinglePrecisionProduct)
+{
+    for (int bits : {10, 16, 20})
+    {
+        SCOPED_TRACE(bits);
+        const uint32_t largest = (1u << bits) - 1;
+        // The first place above one half where the two products part.
+        float t = 0.5f;
+        while (t < 1.0f && static_cast<uint32_t>(t * static_cast<float>(largest)) ==
+                               static_cast<uint32_t>(static_cast<double>(t) * largest))
+            t = std::nextafter(t, 2.0f);
+        ASSERT_LT(t, 1.0f);
+        const float values[] = {0.0f, t, 1.0f};
+        PackedBitVectorFloat v;
+        v.PackFloats(values, 1, sizeof(float), 3, bits, false);
+        ASSERT_EQ(v.range, 1.0f);
+        EXPECT_EQ(Items(v)[1], static_cast<uint32_t>(t * static_cast<float>(largest))) << t;
+        EXPECT_EQ(Items(v)[2], largest);
+    }
+}
+
 TEST(PackedBitVectorTest, IntsTakeTheBitsOfTheirLargestValue)
 {
     struct Case

@@ -807,4 +807,20 @@ TEST_F(ProceduralMaterialTest, ATextureWithoutBakedDataShowsThePlaceholderAndABa
     EXPECT_EQ(shortBake->GetUploadState(), ProceduralTexture::kPlaceholder);
     EXPECT_EQ(log.CountMessages("ProceduralTexture baked data does not match its size and format"), 1);
 }
+using ProceduralTextureDeviceSlotsTest = ProceduralMaterialTest;
+
+// The texture's release and restore slots run its own unload and restore: the device
+// image goes, and a texture with baked bytes uploads them again.
+TEST_F(ProceduralTextureDeviceSlotsTest, TheReleaseAndRestoreSlotsUnloadAndRestoreTheImage)
+{
+    ProceduralTexture* baked = Keep(Make<ProceduralTexture>("Baked"));
+    baked->SetBakedData(std::vector<uint8_t>(4 * 4 * 4, 0x80), TextureParameters{4, 4, 1, 4});
+    Texture* texture = baked;
+    texture->UploadToGfxDevice();
+    EXPECT_EQ(baked->GetUploadState(), ProceduralTexture::kBaked);
+    EXPECT_NE(baked->GetStateFlags() & ProceduralTexture::kStateOnDevice, 0u);
+    texture->UnloadFromGfxDevice(false);
+    EXPECT_EQ(baked->GetStateFlags() & ProceduralTexture::kStateOnDevice, 0u);
+    EXPECT_EQ(baked->GetUploadState(), ProceduralTexture::kNoImage);
+}
 } // namespace

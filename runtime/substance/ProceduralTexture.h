@@ -68,10 +68,10 @@ public:
     int GetDataHeight() const override { return m_Current.height; }
     bool HasMipMap() const override { return m_Current.mipLevels != 1; }
     int GetMipCount() const override { return m_Current.mipLevels; }
-    // The engine's reloads of every texture leave procedural ones to their materials (the
-    // reload hook, which unloads, restores or recomputes them).
-    void UnloadFromGfxDevice(bool) override {}
-    void UploadToGfxDevice() override {}
+    // The texture's own release and restore of its device image (the engine's reloads of
+    // every texture; the materials' reload hook also recomputes computed outputs).
+    void UnloadFromGfxDevice(bool) override { UnloadFromDevice(); }
+    void UploadToGfxDevice() override { RestoreOnDevice(); }
 
     // SubstanceTextureBase: the output's current UID in the low 32 bits.
     uint64_t GetSubstanceTextureUID() const override { return m_SubstanceTextureUID; }

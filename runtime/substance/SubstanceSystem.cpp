@@ -185,8 +185,7 @@ int SubstanceSystem::WorkerLoop(void* userData)
     {
         if (sem_wait(&system->m_Semaphore) != 0)
             LogSemaphoreFailure("wait on");
-        if (system->m_Quit.load())
-            break;
+        // The wake-up at shutdown runs its 40 steps too; the loop ends on the quit flag below.
         for (int i = 0; i < 40; ++i)
             system->ProcessNext();
         int expected = system->m_WakePosted.load(std::memory_order_seq_cst);

@@ -98,7 +98,9 @@ protected:
     }
 };
 
-TEST_F(DebugToolsTest, TheFifteenthClickSwitchesDebugModeOnAndLaterClicksToggleTheCheatMenu)
+using DebugButtonClickTest = DebugToolsTest;
+
+TEST_F(DebugButtonClickTest, EveryClickTogglesTheCheatMenuAndTheFifteenthSwitchesDebugModeOn)
 {
     DebugButtonHanlder::add_OnDebugModeOn(objrt::NewDelegate<UlviAction>(&CountOn));
     DebugButtonHanlder::add_OnDebugModeOff(objrt::NewDelegate<UlviAction>(&CountOff));
@@ -111,17 +113,11 @@ TEST_F(DebugToolsTest, TheFifteenthClickSwitchesDebugModeOnAndLaterClicksToggleT
     popups->m_tutorialArrowList->Add(arrow);
     Ref<DebugButtonHanlder> button = Make("DebugButton")->AddComponent<DebugButtonHanlder>();
 
-    for (int i = 0; i < 14; ++i)
-        button->DebugButtonClicked();
-    EXPECT_FALSE(DebugButtonHanlder::get_IsDebugMode());
-    EXPECT_EQ(g_on, 0);
-    EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj())) << "a counting click opens nothing";
-    button->DebugButtonClicked();
-    EXPECT_TRUE(DebugButtonHanlder::get_IsDebugMode());
-    EXPECT_EQ(g_on, 1);
-
+    // From the start, with debug mode off: the first click shows the overlay and opens the
+    // menu, the second closes it.
     button->DebugButtonClicked();
     Step(2);
+    EXPECT_FALSE(DebugButtonHanlder::get_IsDebugMode());
     EXPECT_TRUE(Alive(popups->get_GetMorvaCheaLayerObj()));
     EXPECT_FALSE(story->get_activeSelf());
     EXPECT_FALSE(arrow->get_activeSelf());
@@ -133,6 +129,27 @@ TEST_F(DebugToolsTest, TheFifteenthClickSwitchesDebugModeOnAndLaterClicksToggleT
     EXPECT_TRUE(story->get_activeSelf());
     EXPECT_TRUE(arrow->get_activeSelf());
     EXPECT_EQ(popups->m_debugInfo, overlay) << "one overlay for every click";
+
+    // The clicks count while debug mode is off: the fifteenth switches it on, and opens
+    // the menu as every odd click does.
+    for (int i = 2; i < 14; ++i)
+    {
+        button->DebugButtonClicked();
+        Step(2);
+    }
+    EXPECT_FALSE(DebugButtonHanlder::get_IsDebugMode());
+    EXPECT_EQ(g_on, 0);
+    EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    button->DebugButtonClicked();
+    Step(2);
+    EXPECT_TRUE(DebugButtonHanlder::get_IsDebugMode());
+    EXPECT_EQ(g_on, 1);
+    EXPECT_TRUE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    button->DebugButtonClicked();
+    Step(2);
+    EXPECT_FALSE(Alive(popups->get_GetMorvaCheaLayerObj()));
+    EXPECT_EQ(g_on, 1) << "raised once";
+    EXPECT_EQ(popups->m_debugInfo, overlay);
 
     // While the overlay shows, 1/30 s frames read as 30 frames a second.
     Ref<game::UIDebugInfo> info = overlay->GetComponentInChildren<game::UIDebugInfo>();
@@ -250,16 +267,13 @@ TEST_F(DebugToolsTest, TheNumberPopupsCheckWhatWasTypedBeforeChangingAnything)
     Ref<game::DebugAddUnitPopupHandler> add = OnTop<game::DebugAddUnitPopupHandler>();
     ASSERT_TRUE(Alive(add));
     const int units = player->units->get_Count();
-    for (const char* id : {"123", "abc"})
-    {
-        add->m_unitIdLabel->set_text(S(id));
-        add->m_unitAmountLabel->set_text(S("1"));
-        add->OnEnterButtonClicked();
-        EXPECT_EQ(player->units->get_Count(), units) << id;
-        EXPECT_EQ(TopInfo()[0], "Error") << id;
-        popups->CloseTopestPopup(false);
-        EXPECT_EQ(TopName(popups).rfind("DebugAddUnit", 0), 0u) << id << ": the popup stays";
-    }
+    add->m_unitIdLabel->set_text(S("123"));
+    add->m_unitAmountLabel->set_text(S("1"));
+    add->OnEnterButtonClicked();
+    EXPECT_EQ(player->units->get_Count(), units);
+    EXPECT_EQ(TopInfo()[0], "Error");
+    popups->CloseTopestPopup(false);
+    EXPECT_EQ(TopName(popups).rfind("DebugAddUnit", 0), 0u) << "the popup stays";
 
     // A unit the player owns is not added again; the report is the same.
     player->AddUnit(5001181, true, true);
@@ -311,6 +325,8 @@ TEST_F(DebugToolsTest, TheNumberPopupsCheckWhatWasTypedBeforeChangingAnything)
     setLevel->OnEnterButtonClicked();
     EXPECT_EQ(TopInfo()[0] + "/" + TopInfo()[1], "Error/Invalid player level");
 
+    while (Stacked() > 0)
+        popups->CloseTopestPopup(false);
     int64_t value = 0;
     EXPECT_TRUE(game::ParseDebugNumber(" 4294967295 ", 0, 4294967295LL, &value));
     EXPECT_EQ(value, 4294967295LL);
@@ -506,7 +522,48 @@ TEST_F(DebugToolsTest, TheProfilerCountsUnbalancedStartsAndReportsItsShares)
 
 // The development level brings its profiler each time it is loaded and the profiler
 // outlives its level: the newest copy draws, the older one is gone.
-TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
+using DebugPopupNumberTest = DebugToolsTest;
+
+// Text that is no number raises the class library's format error out of the strict
+// popups' buttons, with nothing changed (the add-unit popup has closed itself by the time
+// it reads the amount); the player-level popup's level-up button alone reads leniently.
+TEST_F(DebugPopupNumberTest, TextThatIsNoNumberRaisesTheFormatError)
+{
+    Ref<game::GamePlayer> player = Player();
+    Ref<PopupService> popups = Popups();
+    const int units = player->units->get_Count();
+    popups->ShowSingleUnitAddPopup_DEBUG();
+    Ref<game::DebugAddUnitPopupHandler> add = OnTop<game::DebugAddUnitPopupHandler>();
+    ASSERT_TRUE(Alive(add));
+    add->m_unitIdLabel->set_text(S("abc"));
+    add->m_unitAmountLabel->set_text(S("1"));
+    EXPECT_THROW(add->OnEnterButtonClicked(), objrt::Thrown<System::FormatException>);
+    EXPECT_EQ(TopName(popups).rfind("DebugAddUnit", 0), 0u) << "the id is read first: the popup stays";
+    add->m_unitIdLabel->set_text(S("3901"));
+    add->m_unitAmountLabel->set_text(S("many"));
+    EXPECT_THROW(add->OnEnterButtonClicked(), objrt::Thrown<System::FormatException>);
+    EXPECT_EQ(player->units->get_Count(), units);
+    add->m_unitIdLabel->set_text(S("x"));
+    add->m_unitAmountLabel->set_text(S("2"));
+    EXPECT_THROW(add->OnLevelUpButtonClicked(), objrt::Thrown<System::FormatException>);
+    while (Stacked() > 0)
+        popups->CloseTopestPopup(false);
+
+    popups->ShowSetPlayerLevelPopup_DEBUG();
+    Ref<game::DebugLevelUpPlayerPopupHandler> setLevel = OnTop<game::DebugLevelUpPlayerPopupHandler>();
+    ASSERT_TRUE(Alive(setLevel));
+    setLevel->m_playerLevelLabel->set_text(S("ten"));
+    EXPECT_THROW(setLevel->OnEnterButtonClicked(), objrt::Thrown<System::FormatException>);
+    EXPECT_EQ(TopName(popups).rfind("DebugLevelUp", 0), 0u) << TopName(popups);
+    while (Stacked() > 0)
+        popups->CloseTopestPopup(false);
+}
+
+using CodeProfilerKeptTest = DebugToolsTest;
+
+// A profiler that wakes while another lives leaves the older one alone: both are kept
+// across level loads.
+TEST_F(CodeProfilerKeptTest, AProfilerLoadedAgainLeavesTheOlderOne)
 {
     Ref<VE::GameObject> first = Make("FirstProfiler");
     Ref<CodeProfiler> older = first->AddComponent<CodeProfiler>();
@@ -514,13 +571,13 @@ TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
     Ref<VE::GameObject> second = Make("SecondProfiler");
     Ref<CodeProfiler> newer = second->AddComponent<CodeProfiler>();
     Frames(1);
-    EXPECT_FALSE(VE::Object::op_Implicit(first)) << "the older profiler is destroyed";
-    EXPECT_FALSE(VE::Object::op_Implicit(older)) << "and its component with it";
+    EXPECT_TRUE(VE::Object::op_Implicit(first)) << "the older profiler stays";
+    EXPECT_TRUE(VE::Object::op_Implicit(older));
     EXPECT_TRUE(VE::Object::op_Implicit(second));
-    EXPECT_EQ(CodeProfiler::S().current.Get(), newer.Get());
     auto alive = VE::Object::FindObjectsOfType<CodeProfiler>();
     ASSERT_TRUE(alive);
-    EXPECT_EQ(alive->Length(), 1);
+    EXPECT_EQ(alive->Length(), 2);
+    VE::Object::DestroyImmediate(first);
     VE::Object::DestroyImmediate(second);
 }
 

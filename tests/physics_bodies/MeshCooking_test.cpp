@@ -237,11 +237,14 @@ TEST_F(MeshCookingTest, TheMemoryStreamGrowsAndReadsPastItsEndAsZero)
     EXPECT_EQ(stream.GetCapacity(), 4096u + 10000u);
     EXPECT_EQ(stream.GetSize(), 5019u);
 
-    // A wrapped buffer is read where it lies; a partial read fills the rest with zeros.
+    // A wrapped buffer is read where it lies; a read past its end copies nothing and keeps
+    // the position, so the byte left is still there to read.
     uint8_t bytes[3] = {1, 2, 3};
     MemoryStream wrapped(bytes, 3);
     EXPECT_FALSE(wrapped.OwnsBuffer());
     EXPECT_EQ(wrapped.ReadU16(), 0x0201);
-    EXPECT_EQ(wrapped.ReadU32(), 3u);
+    EXPECT_EQ(wrapped.ReadU32(), 0u);
+    EXPECT_EQ(wrapped.GetReadPosition(), 2u);
+    EXPECT_EQ(wrapped.ReadU8(), 3);
 }
 } // namespace

@@ -50,7 +50,8 @@ TEST_F(GameDebugShotsTest, TheDebugButtonOpensTheCheatMenuWhoseGoldReachesTheSav
     ASSERT_GE(before, 0);
     std::string input = "log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
                         "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
-    for (int i = 1; i < 16; ++i)
+    // Every tap toggles the cheat menu; the fifteenth also switches debug mode on.
+    for (int i = 1; i < 15; ++i)
         input += "+10 tap 300 40\n";
     input += "+120 screenshot cheat.png\n+1 tap 150 196\n+120 screenshot gold.png\n+1 tap 284 185\n"
              "+60 tap 300 68\n+120 screenshot console.png\n"
@@ -74,7 +75,8 @@ TEST_F(GameDebugShotsTest, TheCheatMenuOpensTheTutorialListAndTheUnitPopup)
     PassTutorial();
     std::string input = "log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
                         "+60 load-level DevScreens\n+120 tap 15 15\n+30 tap 300 40\n";
-    for (int i = 1; i < 16; ++i)
+    // Every tap toggles the cheat menu; the fifteenth also switches debug mode on.
+    for (int i = 1; i < 15; ++i)
         input += "+10 tap 300 40\n";
     input += "+60 tap 300 300\n+120 screenshot tutorial.png\n+1 tap 284 296\n+60 tap 450 72\n"
              "+120 screenshot addunit.png\n+1 lifecycle background\n+30 quit\n";

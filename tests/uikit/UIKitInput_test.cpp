@@ -277,6 +277,16 @@ TEST_F(UIKitTouchTextTest, TheDeltaTimeIsShownInTheFloatsDefaultText)
     }
 }
 
+using UIKitTouchVectorTextTest = UIKitInputTest;
+
+// The position and its delta are shown in the vectors' own text: one decimal rounded
+// half away from zero on the float's seven significant digits.
+TEST_F(UIKitTouchVectorTextTest, ThePositionsAreShownInTheVectorsOwnText)
+{
+    const sk2dUITouch touch{VE::TouchPhase::Ended, 1, VE::Vector2(10.25f, 0.75f), VE::Vector2(-0.25f, 2.35f), 0.5f};
+    EXPECT_EQ(objrt::ToUtf8(touch.ToString()), "Ended,1,(10.3, 0.8),(-0.3, 2.4),0.5");
+}
+
 TEST_F(UIKitInputTest, TheKitsFrameTimeRunsWhileTheGameIsPaused)
 {
     GetTimeManager()->SetTimeScale(0.5f);

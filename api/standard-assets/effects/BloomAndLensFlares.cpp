@@ -108,18 +108,18 @@ void BloomAndLensFlares::OnRenderImage(Ref<RenderTexture> source, Ref<RenderText
 {
     // The thresholds divide by one minus themselves: below 1.
     SceneValues("BloomAndLensFlares")
-        .Float("sepBlurSpread", sepBlurSpread, 0.0f, 100.0f, 1.5f)
-        .Float("useSrcAlphaAsMask", useSrcAlphaAsMask, 0.0f, 1.0f, 0.5f)
-        .Float("bloomIntensity", bloomIntensity, 0.0f, 100.0f, 1.0f)
-        .Float("bloomThreshhold", bloomThreshhold, -100.0f, 0.99f, 0.5f)
-        .Float("hollyStretchWidth", hollyStretchWidth, 0.0f, 100.0f, 3.5f)
-        .Float("lensflareIntensity", lensflareIntensity, 0.0f, 100.0f, 1.0f)
-        .Float("lensflareThreshhold", lensflareThreshhold, -100.0f, 0.99f, 0.3f)
-        .Colour("flareColorA", flareColorA, -100.0f, 100.0f, Color(0.4f, 0.4f, 0.8f, 0.75f))
-        .Colour("flareColorB", flareColorB, -100.0f, 100.0f, Color(0.4f, 0.8f, 0.8f, 0.75f))
-        .Colour("flareColorC", flareColorC, -100.0f, 100.0f, Color(0.8f, 0.4f, 0.8f, 0.75f))
-        .Colour("flareColorD", flareColorD, -100.0f, 100.0f, Color(0.8f, 0.4f, 0.0f, 0.75f))
-        .Float("blurWidth", blurWidth, 0.0f, 100.0f, 1.0f);
+        .Finite("sepBlurSpread", sepBlurSpread, 1.5f)
+        .Finite("useSrcAlphaAsMask", useSrcAlphaAsMask, 0.5f)
+        .Finite("bloomIntensity", bloomIntensity, 1.0f)
+        .Finite("bloomThreshhold", bloomThreshhold, 0.5f)
+        .Finite("hollyStretchWidth", hollyStretchWidth, 3.5f)
+        .Finite("lensflareIntensity", lensflareIntensity, 1.0f)
+        .Finite("lensflareThreshhold", lensflareThreshhold, 0.3f)
+        .Finite("flareColorA", flareColorA, Color(0.4f, 0.4f, 0.8f, 0.75f))
+        .Finite("flareColorB", flareColorB, Color(0.4f, 0.8f, 0.8f, 0.75f))
+        .Finite("flareColorC", flareColorC, Color(0.8f, 0.4f, 0.8f, 0.75f))
+        .Finite("flareColorD", flareColorD, Color(0.8f, 0.4f, 0.0f, 0.75f))
+        .Finite("blurWidth", blurWidth, 1.0f);
     if (!CheckResources() || !Alive(screenBlend) || !Alive(lensFlareMaterial) || !Alive(vignetteMaterial) ||
         !Alive(separableBlurMaterial) || !Alive(addBrightStuffBlendOneOneMaterial) ||
         !Alive(hollywoodFlaresMaterial) || !Alive(brightPassFilterMaterial) || !Alive(source))

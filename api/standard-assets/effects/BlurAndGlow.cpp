@@ -98,7 +98,7 @@ void BlurEffect::FourTapCone(Ref<RenderTexture> source, Ref<RenderTexture> dest,
 
 void BlurEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
-    SceneValues("BlurEffect").Float("blurSpread", blurSpread, 0.0f, 100.0f, 0.6f);
+    SceneValues("BlurEffect").Finite("blurSpread", blurSpread, 0.6f);
     if (!source)
         objrt::ThrowNullReference();
     const int32_t w = AtLeastOne(source->get_width() / 4), h = AtLeastOne(source->get_height() / 4);
@@ -206,7 +206,7 @@ void GlowEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> des
     SceneValues("GlowEffect")
         .Clamped("glowIntensity", glowIntensity, 0.0f, 10.0f, 1.5f)
         .Clamped("blurSpread", blurSpread, 0.5f, 1.0f, 0.7f)
-        .Colour("glowTint", glowTint, -100.0f, 100.0f, Color(1, 1, 1, 0));
+        .Finite("glowTint", glowTint, Color(1, 1, 1, 0));
     if (!source)
         objrt::ThrowNullReference();
     glowIntensity = Mathf::Clamp(glowIntensity, 0.0f, 10.0f);

@@ -161,15 +161,15 @@ int32_t CameraMotionBlur::divRoundUp(int32_t x, int32_t d)
 void CameraMotionBlur::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("CameraMotionBlur")
-        .Vector("previewScale", previewScale, -100.0f, 100.0f, Vector3(1, 1, 1))
-        .Float("movementScale", movementScale, -100.0f, 100.0f, 0.0f)
-        .Float("rotationScale", rotationScale, -100.0f, 100.0f, 1.0f)
-        .Float("maxVelocity", maxVelocity, 0.0f, 1000.0f, 8.0f)
-        .Float("minVelocity", minVelocity, 0.0f, 1000.0f, 0.1f)
-        .Float("velocityScale", velocityScale, -100.0f, 100.0f, 0.375f)
-        .Float("softZDistance", softZDistance, 0.0f, 100.0f, 0.005f)
-        .Float("jitter", jitter, 0.0f, 100.0f, 0.05f)
-        .Float("showVelocityScale", showVelocityScale, 0.0f, 1000.0f, 1.0f);
+        .Finite("previewScale", previewScale, Vector3(1, 1, 1))
+        .Finite("movementScale", movementScale, 0.0f)
+        .Finite("rotationScale", rotationScale, 1.0f)
+        .Finite("maxVelocity", maxVelocity, 8.0f)
+        .Finite("minVelocity", minVelocity, 0.1f)
+        .Finite("velocityScale", velocityScale, 0.375f)
+        .Finite("softZDistance", softZDistance, 0.005f)
+        .Finite("jitter", jitter, 0.05f)
+        .Finite("showVelocityScale", showVelocityScale, 1.0f);
     if (!CheckResources() || !Alive(motionBlurMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

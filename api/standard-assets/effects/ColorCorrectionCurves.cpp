@@ -6,6 +6,8 @@
 #include "api/Graphics.h"
 #include "api/values/Mathf.h"
 
+#include <limits>
+
 namespace standard_assets
 {
 using namespace VantaEngine;
@@ -28,13 +30,14 @@ float Sample(Ref<AnimationCurve> curve, float at)
     return Mathf::Clamp01(curve->Evaluate(at));
 }
 
-// Keys of the remap curves: times and values within +-10, slopes within +-1000 (the
-// curves are sampled over 0 ... 1 and their results clamped there).
-constexpr float kKeyLimit = 10.0f;
-constexpr float kSlopeLimit = 1000.0f;
+// Keys of the remap curves are used as they are: the curves are sampled over 0 ... 1 and
+// the results clamped there. Only a part that is not finite (but a slope of +infinity, a
+// held step) is mended.
+constexpr float kKeyLimit = std::numeric_limits<float>::infinity();
+constexpr float kSlopeLimit = std::numeric_limits<float>::infinity();
 
-// A curve whose keys lie outside what the effect can use is replaced by one of its own
-// with the corrected keys (a curve may be shared: its keys are never written in place).
+// A curve with a key the effect cannot use is replaced by one of its own with the mended
+// keys (a curve may be shared: its keys are never written in place).
 void CheckCurve(SceneValues& values, const char* field, Ref<AnimationCurve>& curve)
 {
     if (!curve)
@@ -133,9 +136,9 @@ void ColorCorrectionCurves::UpdateTextures()
 void ColorCorrectionCurves::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("ColorCorrectionCurves")
-        .Float("saturation", saturation, -100.0f, 100.0f, 1.0f)
-        .Colour("selectiveFromColor", selectiveFromColor, -100.0f, 100.0f, Color(1, 1, 1, 1))
-        .Colour("selectiveToColor", selectiveToColor, -100.0f, 100.0f, Color(1, 1, 1, 1));
+        .Finite("saturation", saturation, 1.0f)
+        .Finite("selectiveFromColor", selectiveFromColor, Color(1, 1, 1, 1))
+        .Finite("selectiveToColor", selectiveToColor, Color(1, 1, 1, 1));
     // A missing shader has switched the component off already; its frame is copied.
     if (!CheckResources() || !Alive(useDepthCorrection ? ccDepthMaterial : ccMaterial) ||
         (selectiveCc && !Alive(selectiveCcMaterial)))

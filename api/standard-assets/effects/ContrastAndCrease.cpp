@@ -49,9 +49,9 @@ bool ContrastEnhance::CheckResources()
 void ContrastEnhance::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("ContrastEnhance")
-        .Float("intensity", intensity, -100.0f, 100.0f, 0.5f)
-        .Float("threshhold", threshhold, -100.0f, 100.0f, 0.0f)
-        .Float("blurSpread", blurSpread, 0.0f, 100.0f, 1.0f);
+        .Finite("intensity", intensity, 0.5f)
+        .Finite("threshhold", threshhold, 0.0f)
+        .Finite("blurSpread", blurSpread, 1.0f);
     if (!CheckResources() || !Alive(contrastCompositeMaterial) || !Alive(separableBlurMaterial) || !Alive(source))
     {
         PassThrough(source, destination);
@@ -122,8 +122,8 @@ bool Crease::CheckResources()
 void Crease::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("Crease")
-        .Float("intensity", intensity, -100.0f, 100.0f, 0.5f)
-        .Float("spread", spread, 0.0f, 100.0f, 1.0f);
+        .Finite("intensity", intensity, 0.5f)
+        .Finite("spread", spread, 1.0f);
     if (!CheckResources() || !Alive(blurMaterial) || !Alive(depthFetchMaterial) || !Alive(creaseApplyMaterial) ||
         !Alive(source))
     {

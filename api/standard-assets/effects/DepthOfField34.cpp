@@ -260,19 +260,19 @@ void DepthOfField34::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture>
 {
     // focalStartCurve and focalEndCurve are worked out below every frame, from these.
     SceneValues("DepthOfField34")
-        .Float("focalPoint", focalPoint, -100000.0f, 100000.0f, 1.0f)
-        .Float("smoothness", smoothness, 0.0f, 100000.0f, 0.5f)
-        .Float("focalZDistance", focalZDistance, 0.0f, 100000.0f, 0.0f)
-        .Float("focalZStartCurve", focalZStartCurve, 0.0f, 100.0f, 1.0f)
-        .Float("focalZEndCurve", focalZEndCurve, 0.0f, 100.0f, 1.0f)
+        .Finite("focalPoint", focalPoint, 1.0f)
+        .Finite("smoothness", smoothness, 0.5f)
+        .Finite("focalZDistance", focalZDistance, 0.0f)
+        .Finite("focalZStartCurve", focalZStartCurve, 1.0f)
+        .Finite("focalZEndCurve", focalZEndCurve, 1.0f)
         // The sharp zone is a size in world units, as the focal distances are.
-        .Float("focalSize", focalSize, 0.0f, 100000.0f, 0.0f)
-        .Float("maxBlurSpread", maxBlurSpread, 0.0f, 100.0f, 1.75f)
-        .Float("foregroundBlurExtrude", foregroundBlurExtrude, 0.0f, 100.0f, 1.15f)
-        .Float("bokehScale", bokehScale, 0.0f, 100.0f, 2.4f)
-        .Float("bokehIntensity", bokehIntensity, 0.0f, 100.0f, 0.15f)
-        .Float("bokehThreshholdContrast", bokehThreshholdContrast, 0.0f, 100.0f, 0.1f)
-        .Float("bokehThreshholdLuminance", bokehThreshholdLuminance, 0.0f, 100.0f, 0.55f);
+        .Finite("focalSize", focalSize, 0.0f)
+        .Finite("maxBlurSpread", maxBlurSpread, 1.75f)
+        .Finite("foregroundBlurExtrude", foregroundBlurExtrude, 1.15f)
+        .Finite("bokehScale", bokehScale, 2.4f)
+        .Finite("bokehIntensity", bokehIntensity, 0.15f)
+        .Finite("bokehThreshholdContrast", bokehThreshholdContrast, 0.1f)
+        .Finite("bokehThreshholdLuminance", bokehThreshholdLuminance, 0.55f);
     if (!CheckResources() || !Alive(dofMaterial) || !Alive(dofBlurMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

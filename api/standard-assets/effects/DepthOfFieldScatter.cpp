@@ -189,15 +189,15 @@ void DepthOfFieldScatter::WriteCoc(Ref<RenderTexture> fromTo, bool fgDilate)
 void DepthOfFieldScatter::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("DepthOfFieldScatter")
-        .Float("focalLength", focalLength, 0.0f, 100000.0f, 10.0f)
-        .Float("focalSize", focalSize, 0.0f, 100.0f, 0.05f)
-        .Float("aperture", aperture, 0.0f, 100.0f, 11.5f)
-        .Float("maxBlurSize", maxBlurSize, 0.0f, 100.0f, 2.0f)
-        .Float("foregroundOverlap", foregroundOverlap, 0.0f, 100.0f, 1.0f)
-        .Float("dx11BokehThreshhold", dx11BokehThreshhold, 0.0f, 100.0f, 0.5f)
-        .Float("dx11SpawnHeuristic", dx11SpawnHeuristic, 0.0f, 1.0f, 0.0875f)
-        .Float("dx11BokehScale", dx11BokehScale, 0.0f, 100.0f, 1.2f)
-        .Float("dx11BokehIntensity", dx11BokehIntensity, 0.0f, 100.0f, 2.5f);
+        .Finite("focalLength", focalLength, 10.0f)
+        .Finite("focalSize", focalSize, 0.05f)
+        .Finite("aperture", aperture, 11.5f)
+        .Finite("maxBlurSize", maxBlurSize, 2.0f)
+        .Finite("foregroundOverlap", foregroundOverlap, 1.0f)
+        .Finite("dx11BokehThreshhold", dx11BokehThreshhold, 0.5f)
+        .Finite("dx11SpawnHeuristic", dx11SpawnHeuristic, 0.0875f)
+        .Finite("dx11BokehScale", dx11BokehScale, 1.2f)
+        .Finite("dx11BokehIntensity", dx11BokehIntensity, 2.5f);
     if (!CheckResources() || !Alive(dofHdrMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

@@ -72,13 +72,13 @@ bool EdgeDetectEffectNormals::CheckResources()
 void EdgeDetectEffectNormals::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("EdgeDetectEffectNormals")
-        .Float("sensitivityDepth", sensitivityDepth, -1000.0f, 1000.0f, 1.0f)
-        .Float("sensitivityNormals", sensitivityNormals, -1000.0f, 1000.0f, 1.0f)
-        .Float("lumThreshhold", lumThreshhold, 0.0f, 100.0f, 0.2f)
-        .Float("edgeExp", edgeExp, 0.0f, 100.0f, 1.0f)
-        .Float("sampleDist", sampleDist, 0.0f, 100.0f, 1.0f)
-        .Float("edgesOnly", edgesOnly, 0.0f, 1.0f, 0.0f)
-        .Colour("edgesOnlyBgColor", edgesOnlyBgColor, -100.0f, 100.0f, Color(1, 1, 1, 1));
+        .Finite("sensitivityDepth", sensitivityDepth, 1.0f)
+        .Finite("sensitivityNormals", sensitivityNormals, 1.0f)
+        .Finite("lumThreshhold", lumThreshhold, 0.2f)
+        .Finite("edgeExp", edgeExp, 1.0f)
+        .Finite("sampleDist", sampleDist, 1.0f)
+        .Finite("edgesOnly", edgesOnly, 0.0f)
+        .Finite("edgesOnlyBgColor", edgesOnlyBgColor, Color(1, 1, 1, 1));
     if (!CheckResources() || !Alive(edgeDetectMaterial))
     {
         PassThrough(source, destination);

@@ -46,11 +46,11 @@ void GlobalFog::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> dest
 {
     // The CAMERA_ values are the camera's own, read below every frame.
     SceneValues("GlobalFog")
-        .Float("startDistance", startDistance, -100000.0f, 100000.0f, 200.0f)
-        .Float("globalDensity", globalDensity, 0.0f, 1000.0f, 1.0f)
-        .Float("heightScale", heightScale, -100000.0f, 100000.0f, 100.0f)
-        .Float("height", height, -100000.0f, 100000.0f, 0.0f)
-        .Colour("globalFogColor", globalFogColor, -100.0f, 100.0f, Color(0.5f, 0.5f, 0.5f, 1));
+        .Finite("startDistance", startDistance, 200.0f)
+        .Finite("globalDensity", globalDensity, 1.0f)
+        .Finite("heightScale", heightScale, 100.0f)
+        .Finite("height", height, 0.0f)
+        .Finite("globalFogColor", globalFogColor, Color(0.5f, 0.5f, 0.5f, 1));
     if (!CheckResources() || !Alive(fogMaterial))
     {
         PassThrough(source, destination);

@@ -79,7 +79,7 @@ void ColorCorrectionEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderT
 
 void GrayscaleEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
-    SceneValues("GrayscaleEffect").Float("rampOffset", rampOffset, -100.0f, 100.0f, 0.0f);
+    SceneValues("GrayscaleEffect").Finite("rampOffset", rampOffset, 0.0f);
     Ref<Material> m = get_material();
     m->SetTexture(String::NewUtf8("_RampTex"), textureRamp);
     m->SetFloat(String::NewUtf8("_RampOffset"), rampOffset);
@@ -94,18 +94,18 @@ void SepiaToneEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture
 void TwirlEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("TwirlEffect")
-        .Vector("radius", radius, -100.0f, 100.0f, Vector2(0.3f, 0.3f))
-        .Float("angle", angle, -100000.0f, 100000.0f, 50.0f)
-        .Vector("center", center, -100.0f, 100.0f, Vector2(0.5f, 0.5f));
+        .Finite("radius", radius, Vector2(0.3f, 0.3f))
+        .Finite("angle", angle, 50.0f)
+        .Finite("center", center, Vector2(0.5f, 0.5f));
     ImageEffects::RenderDistortion(get_material(), source, destination, angle, center, radius);
 }
 
 void VortexEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("VortexEffect")
-        .Vector("radius", radius, -100.0f, 100.0f, Vector2(0.4f, 0.4f))
-        .Float("angle", angle, -100000.0f, 100000.0f, 50.0f)
-        .Vector("center", center, -100.0f, 100.0f, Vector2(0.5f, 0.5f));
+        .Finite("radius", radius, Vector2(0.4f, 0.4f))
+        .Finite("angle", angle, 50.0f)
+        .Finite("center", center, Vector2(0.5f, 0.5f));
     ImageEffects::RenderDistortion(get_material(), source, destination, angle, center, radius);
 }
 } // namespace standard_assets

@@ -57,16 +57,20 @@ bool NoiseAndGrain::CheckResources()
 
 void NoiseAndGrain::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
-    // The mid grey is divided by and taken from 1 in divisions: strictly between 0 and 1.
-    SceneValues("NoiseAndGrain")
-        .Float("intensityMultiplier", intensityMultiplier, 0.0f, 100.0f, 0.25f)
-        .Float("generalIntensity", generalIntensity, 0.0f, 100.0f, 0.5f)
-        .Float("blackIntensity", blackIntensity, 0.0f, 100.0f, 1.0f)
-        .Float("whiteIntensity", whiteIntensity, 0.0f, 100.0f, 1.0f)
-        .Float("midGrey", midGrey, 0.001f, 0.999f, 0.2f)
-        .Vector("intensities", intensities, 0.0f, 100.0f, Vector3(1, 1, 1))
-        .Vector("tiling", tiling, -1000.0f, 1000.0f, Vector3(64, 64, 64))
-        .Float("monochromeTiling", monochromeTiling, -1000.0f, 1000.0f, 64.0f);
+    SceneValues values("NoiseAndGrain");
+    values
+        .Finite("intensityMultiplier", intensityMultiplier, 0.25f)
+        .Finite("generalIntensity", generalIntensity, 0.5f)
+        .Finite("blackIntensity", blackIntensity, 1.0f)
+        .Finite("whiteIntensity", whiteIntensity, 1.0f)
+        .Finite("midGrey", midGrey, 0.2f)
+        .Finite("intensities", intensities, Vector3(1, 1, 1))
+        .Finite("tiling", tiling, Vector3(64, 64, 64))
+        .Finite("monochromeTiling", monochromeTiling, 64.0f);
+    // The mid grey is divided by, and taken from 1 and divided by: one that leaves either
+    // quotient infinite (0, 1 or a hair from them) would send infinities to the shader.
+    if (!std::isfinite(1.0f / (1.0f - midGrey)) || !std::isfinite(-1.0f / midGrey))
+        values.Replace("midGrey", midGrey, "a number apart from 0 and 1", 0.2f);
     if (!CheckResources() || !Alive(noiseTexture) || !Alive(source))
     {
         Graphics::Blit(source, destination);

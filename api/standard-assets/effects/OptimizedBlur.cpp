@@ -63,7 +63,7 @@ void Blur::OnDisable()
 
 void Blur::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
-    SceneValues("Blur").Float("blurSize", blurSize, 0.0f, 100.0f, 3.0f);
+    SceneValues("Blur").Finite("blurSize", blurSize, 3.0f);
     // A missing shader leaves no material: that frame goes through unchanged.
     if (!CheckResources() || !Alive(blurMaterial) || !Alive(source))
     {
@@ -135,9 +135,9 @@ void FastBloom::OnDisable()
 void FastBloom::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("FastBloom")
-        .Float("threshhold", threshhold, -100.0f, 100.0f, 0.25f)
-        .Float("intensity", intensity, 0.0f, 100.0f, 0.75f)
-        .Float("blurSize", blurSize, 0.0f, 100.0f, 1.0f);
+        .Finite("threshhold", threshhold, 0.25f)
+        .Finite("intensity", intensity, 0.75f)
+        .Finite("blurSize", blurSize, 1.0f);
     if (!CheckResources() || !Alive(fastBloomMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

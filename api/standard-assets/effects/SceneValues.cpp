@@ -74,6 +74,64 @@ SceneValues& SceneValues::Finite(const char* field, float& value, float fallback
     return *this;
 }
 
+namespace
+{
+bool FiniteOr(float& value, float fallback)
+{
+    if (std::isfinite(value))
+        return false;
+    value = fallback;
+    return true;
+}
+} // namespace
+
+SceneValues& SceneValues::Finite(const char* field, VantaEngine::Color& value, VantaEngine::Color fallback)
+{
+    const VantaEngine::Color was = value;
+    bool changed = FiniteOr(value.r, fallback.r);
+    changed = FiniteOr(value.g, fallback.g) || changed;
+    changed = FiniteOr(value.b, fallback.b) || changed;
+    changed = FiniteOr(value.a, fallback.a) || changed;
+    if (changed)
+        Report(field,
+               ("(" + Number(was.r) + ", " + Number(was.g) + ", " + Number(was.b) + ", " + Number(was.a) + ")").c_str(),
+               "finite numbers",
+               ("(" + Number(value.r) + ", " + Number(value.g) + ", " + Number(value.b) + ", " + Number(value.a) + ")")
+                   .c_str());
+    return *this;
+}
+
+SceneValues& SceneValues::Finite(const char* field, VantaEngine::Vector2& value, VantaEngine::Vector2 fallback)
+{
+    const VantaEngine::Vector2 was = value;
+    bool changed = FiniteOr(value.x, fallback.x);
+    changed = FiniteOr(value.y, fallback.y) || changed;
+    if (changed)
+        Report(field, ("(" + Number(was.x) + ", " + Number(was.y) + ")").c_str(), "finite numbers",
+               ("(" + Number(value.x) + ", " + Number(value.y) + ")").c_str());
+    return *this;
+}
+
+SceneValues& SceneValues::Finite(const char* field, VantaEngine::Vector3& value, VantaEngine::Vector3 fallback)
+{
+    const VantaEngine::Vector3 was = value;
+    bool changed = FiniteOr(value.x, fallback.x);
+    changed = FiniteOr(value.y, fallback.y) || changed;
+    changed = FiniteOr(value.z, fallback.z) || changed;
+    if (changed)
+        Report(field, ("(" + Number(was.x) + ", " + Number(was.y) + ", " + Number(was.z) + ")").c_str(),
+               "finite numbers", ("(" + Number(value.x) + ", " + Number(value.y) + ", " + Number(value.z) + ")").c_str());
+    return *this;
+}
+
+SceneValues& SceneValues::Replace(const char* field, float& value, const char* usable, float fallback)
+{
+    const float was = value;
+    value = fallback;
+    Report(field, Number(was).c_str(), usable, Number(value).c_str());
+    return *this;
+}
+
 SceneValues& SceneValues::Clamped(const char* field, float& value, float lo, float hi, float fallback)
 {
     if (std::isfinite(value))
@@ -165,9 +223,13 @@ bool SceneValues::CurveKeys(const char* field, VantaEngine::Keyframe* keys, int3
     if (changed > kNamed)
         named += "; " + std::to_string(changed - kNamed) + " more";
     ++m_Corrected;
-    VantaEngine::Debug::LogWarning(System::String::NewUtf8(
-        std::string(m_Component) + "." + field + " has keys outside what the effect can use (times and values " +
-        Range(lo, hi) + ", slopes " + Range(-slopeLimit, slopeLimit) + " or Infinity)" + named + "."));
+    const std::string usable = std::isinf(lo) && std::isinf(hi) && std::isinf(slopeLimit)
+                                   ? std::string("finite times, values and slopes, or a slope of Infinity")
+                                   : "times and values " + Range(lo, hi) + ", slopes " + Range(-slopeLimit, slopeLimit) +
+                                         " or Infinity";
+    VantaEngine::Debug::LogWarning(System::String::NewUtf8(std::string(m_Component) + "." + field +
+                                                           " has keys outside what the effect can use (" + usable +
+                                                           ")" + named + "."));
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The numbers a scene sets on a camera effect, checked where the effect reads them. A value
-// that is not a number, is infinite or lies outside what the effect can use is put back
-// into the field within its range (not a number: the field's default; beyond an end: that
-// end), and the log gets one warning naming the component and the field. The field holds a
+// The numbers a scene sets on a camera effect, checked where the effect reads them. Most
+// fields are handed on as they are set and only a value that is not finite is replaced
+// (Finite: by the field's default); the few an effect keeps within a range are put back
+// within it (Clamped: silently for a finite value; Float: beyond an end becomes that end).
+// A replaced value gets one warning in the log naming the component and the field. The field holds a
 // usable value from then on, so the warning comes once for each bad value a scene or a
 // script sets.
 #include "api/CommonClasses.h"
@@ -22,6 +23,10 @@ public:
     // A number the effect hands on as it is: only one that is not finite is reported and
     // replaced by the fallback.
     SceneValues& Finite(const char* field, float& value, float fallback);
+    // The same for each channel or component: one that is not finite takes the fallback's.
+    SceneValues& Finite(const char* field, VantaEngine::Color& value, VantaEngine::Color fallback);
+    SceneValues& Finite(const char* field, VantaEngine::Vector2& value, VantaEngine::Vector2 fallback);
+    SceneValues& Finite(const char* field, VantaEngine::Vector3& value, VantaEngine::Vector3 fallback);
     // A number the effect has always clamped to lo ... hi without a word: a finite value
     // is still clamped silently; one that is not finite is reported (NaN: the fallback).
     SceneValues& Clamped(const char* field, float& value, float lo, float hi, float fallback);
@@ -42,6 +47,10 @@ public:
     // keys that changed are named in one warning; answers whether any did.
     bool CurveKeys(const char* field, VantaEngine::Keyframe* keys, int32_t count, float lo, float hi,
                    float slopeLimit);
+
+    // A value the effect cannot use for a reason of its own (`usable`, as a phrase for the
+    // log) is replaced by the fallback, with the warning.
+    SceneValues& Replace(const char* field, float& value, const char* usable, float fallback);
 
     // How many values were corrected through this check.
     int Corrected() const { return m_Corrected; }

@@ -1,10 +1,12 @@
 // Every camera effect's numbers as a damaged or hostile scene may set them, on a real
 // OpenGL ES device over headless EGL with the effect shaders of the content folder. For
-// each number and each of NaN, the two infinities and huge values of either sign: the
-// frame warns once, naming the component and the field; the field then holds a finite
-// value in the effect's range; the next frame is quiet; and the frame with the bad value
-// looks as a fresh effect set to the corrected value draws it (not a number: the default),
-// where not a black or one-column picture.
+// each number and each of NaN, the two infinities and huge values of either sign: a value
+// that is not finite warns once, naming the component and the field, and the field then
+// holds a finite value (not a number: the default); a huge finite value is quiet and stays
+// in the field as set, but for the few fields an effect keeps within a range, which it
+// clamps without a word; the next frame is quiet; and the frame with the bad value looks
+// as a fresh effect set to the resulting value draws it, where not a black or one-column
+// picture.
 #include "api/GL.h"
 #include "api/GameObject.h"
 #include "api/Graphics.h"
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -154,8 +157,8 @@ protected:
     }
 
     // One row of the table: the field through every bad value.
-    // `silent`: a field the effect has always clamped without a word, so that only a value
-    // that is not finite is reported.
+    // `silent`: a field the effect keeps within a range, clamping a finite value without a
+    // word; any other field keeps a finite value as it is set.
     template <class T, class V>
     void Check(const char* component, const char* field, V T::*member, const std::function<void(Ref<T>)>& setup,
                bool repeatable = true, bool silent = false)
@@ -177,10 +180,12 @@ protected:
             {
                 vanta::test::LogCapture log;
                 Frame(effect, m_Bad);
-                EXPECT_EQ(Naming(log, name), silent && std::isfinite(bad) ? 0 : 1) << All(log);
+                EXPECT_EQ(Naming(log, name), std::isfinite(bad) ? 0 : 1) << All(log);
             }
             const V corrected = effect.operator->()->*member;
             EXPECT_TRUE(Finite(corrected)) << "the field holds a usable value";
+            if (!silent && std::isfinite(bad))
+                EXPECT_TRUE(std::memcmp(&corrected, &value, sizeof value) == 0) << "a finite value is kept as set";
             {
                 vanta::test::LogCapture log;
                 Frame(effect, m_Again);
@@ -333,7 +338,7 @@ TEST_P(SceneValuesOnGles, EveryEffectsNumbersAreCheckedWhereTheyAreRead)
 
     auto tonemap = [&](Ref<SA::Tonemapping> e) { e->tonemapper = Find("Hidden/Tonemapper"); };
     using T = SA::Tonemapping;
-    Check<T, float>("Tonemapping", "exposureAdjustment", &T::exposureAdjustment, tonemap);
+    Check<T, float>("Tonemapping", "exposureAdjustment", &T::exposureAdjustment, tonemap, true, true);
     Check<T, float>("Tonemapping", "middleGrey", &T::middleGrey, tonemap);
     Check<T, float>("Tonemapping", "white", &T::white, tonemap);
     Check<T, float>("Tonemapping", "adaptionSpeed", &T::adaptionSpeed, tonemap);
@@ -413,7 +418,7 @@ TEST_P(SceneValuesOnGles, EveryEffectsNumbersAreCheckedWhereTheyAreRead)
     };
     using D = SA::DepthOfField34;
     Check<D, float>("DepthOfField34", "focalPoint", &D::focalPoint, dof);
-    Check<D, float>("DepthOfField34", "smoothness", &D::smoothness, dof);
+    Check<D, float>("DepthOfField34", "smoothness", &D::smoothness, dof, true, true);
     auto advanced = [&](Ref<D> e) {
         dof(e);
         e->simpleTweakMode = false;
@@ -437,9 +442,9 @@ TEST_P(SceneValuesOnGles, EveryEffectsNumbersAreCheckedWhereTheyAreRead)
     };
     using S = SA::DepthOfFieldScatter;
     Check<S, float>("DepthOfFieldScatter", "focalLength", &S::focalLength, scatter);
-    Check<S, float>("DepthOfFieldScatter", "focalSize", &S::focalSize, scatter);
-    Check<S, float>("DepthOfFieldScatter", "aperture", &S::aperture, scatter);
-    Check<S, float>("DepthOfFieldScatter", "maxBlurSize", &S::maxBlurSize, scatter);
+    Check<S, float>("DepthOfFieldScatter", "focalSize", &S::focalSize, scatter, true, true);
+    Check<S, float>("DepthOfFieldScatter", "aperture", &S::aperture, scatter, true, true);
+    Check<S, float>("DepthOfFieldScatter", "maxBlurSize", &S::maxBlurSize, scatter, true, true);
     Check<S, float>("DepthOfFieldScatter", "foregroundOverlap", &S::foregroundOverlap, scatter);
     Check<S, float>("DepthOfFieldScatter", "dx11BokehThreshhold", &S::dx11BokehThreshhold, scatter);
     Check<S, float>("DepthOfFieldScatter", "dx11SpawnHeuristic", &S::dx11SpawnHeuristic, scatter);
@@ -457,7 +462,7 @@ TEST_P(SceneValuesOnGles, EveryEffectsNumbersAreCheckedWhereTheyAreRead)
     Check<M, VE::Vector3>("CameraMotionBlur", "previewScale", &M::previewScale, motion, false);
     Check<M, float>("CameraMotionBlur", "movementScale", &M::movementScale, motion, false);
     Check<M, float>("CameraMotionBlur", "rotationScale", &M::rotationScale, motion, false);
-    Check<M, float>("CameraMotionBlur", "maxVelocity", &M::maxVelocity, motion, false);
+    Check<M, float>("CameraMotionBlur", "maxVelocity", &M::maxVelocity, motion, false, true);
     Check<M, float>("CameraMotionBlur", "minVelocity", &M::minVelocity, motion, false);
     Check<M, float>("CameraMotionBlur", "velocityScale", &M::velocityScale, motion, false);
     Check<M, float>("CameraMotionBlur", "softZDistance", &M::softZDistance, motion, false);
@@ -541,18 +546,19 @@ TEST_P(SceneValuesOnGles, TheFirstPassEffectsNumbersAreCheckedWhereTheyAreRead)
         e->Start();
     };
     using NE = SA::NoiseEffect;
-    Check<NE, float>("NoiseEffect", "grainIntensityMin", &NE::grainIntensityMin, noise, false);
-    Check<NE, float>("NoiseEffect", "grainIntensityMax", &NE::grainIntensityMax, noise, false);
+    Check<NE, float>("NoiseEffect", "grainIntensityMin", &NE::grainIntensityMin, noise, false, true);
+    Check<NE, float>("NoiseEffect", "grainIntensityMax", &NE::grainIntensityMax, noise, false, true);
     Check<NE, float>("NoiseEffect", "grainSize", &NE::grainSize, noise, false, true);
-    Check<NE, float>("NoiseEffect", "scratchIntensityMin", &NE::scratchIntensityMin, noise, false);
-    Check<NE, float>("NoiseEffect", "scratchIntensityMax", &NE::scratchIntensityMax, noise, false);
+    Check<NE, float>("NoiseEffect", "scratchIntensityMin", &NE::scratchIntensityMin, noise, false, true);
+    Check<NE, float>("NoiseEffect", "scratchIntensityMax", &NE::scratchIntensityMax, noise, false, true);
     Check<NE, float>("NoiseEffect", "scratchFPS", &NE::scratchFPS, noise, false, true);
     Check<NE, float>("NoiseEffect", "scratchJitter", &NE::scratchJitter, noise, false, true);
 }
 
 // The colour correction's curves: every key's time, value and slopes of each of its seven
-// curves through the bad values. The frame warns once, naming the component and the
-// curve; the curve then holds finite keys (a slope of +infinity is a held step and is
+// curves through the bad values. A part that is not finite makes the frame warn once,
+// naming the component and the curve (a huge finite one is kept without a word); the
+// curve then holds finite keys (a slope of +infinity is a held step and is
 // kept without a word); the curves read again are quiet; and the picture is the one a
 // fresh effect draws with the corrected curve, not a half of solid black.
 using ColourCurveKeysOnGles = SceneValuesOnGles;
@@ -607,7 +613,8 @@ TEST_P(ColourCurveKeysOnGles, EveryKeyOfEveryCurveIsCheckedWhereTheCurvesAreRead
                     int naming = 0;
                     for (const std::string& line : log.Texts())
                         naming += line.find(name + " has keys") != std::string::npos;
-                    EXPECT_EQ(naming, heldStep ? 0 : 1) << All(log);
+                    // A finite part, however far out, is the curve's own: kept without a word.
+                    EXPECT_EQ(naming, heldStep || std::isfinite(bad) ? 0 : 1) << All(log);
                 }
                 Ref<objrt::Array<VE::Keyframe>> held = (effect.operator->()->*curves[curve].second)->get_keys();
                 ASSERT_EQ(held->Length(), 3);
@@ -795,8 +802,9 @@ TEST_P(ColourCurveEndsOnGles, ANonFiniteEndTakesTheIdentityCurvesPart)
             }
 }
 
-// Finite keys far outside the range are the curve's own, and are clamped as before.
-TEST_P(ColourCurveEndsOnGles, AFiniteEndFarOutsideIsClamped)
+// Finite keys far outside 0 ... 1 are the curve's own: kept without a word, the samples
+// clamped to 0 ... 1 when baked.
+TEST_P(ColourCurveEndsOnGles, AFiniteEndFarOutsideIsKept)
 {
     using C = SA::ColorCorrectionCurves;
     for (float far : {1e30f, -1e30f})
@@ -815,10 +823,14 @@ TEST_P(ColourCurveEndsOnGles, AFiniteEndFarOutsideIsClamped)
         {
             vanta::test::LogCapture log;
             Frame(effect, m_Bad);
+            for (const std::string& line : log.Texts())
+                EXPECT_EQ(line.find("has keys"), std::string::npos) << line;
         }
         const VE::Keyframe end = effect->redChannel->get_keys()->Data()[1];
-        EXPECT_EQ(end.m_Value, far > 0 ? 10.0f : -10.0f);
+        EXPECT_EQ(end.m_Value, far);
         EXPECT_EQ(end.m_Time, 1.0f);
+        Ref<objrt::Array<VE::Color>> row = effect->rgbChannelTex->GetPixels(0, 0, 256, 1, 0);
+        EXPECT_EQ(std::lround(row->Data()[255].r * 255.0f), far > 0 ? 255 : 0) << "the sample is clamped";
         VE::Object::DestroyImmediate(effect->get_gameObject());
     }
 }
@@ -897,6 +909,133 @@ TEST_P(WorldSizeFieldsOnGles, ADepthOfFieldSharpZoneWiderThanOneUnitIsKept)
     }
 }
 
+using PassedOnFieldsOnGles = SceneValuesOnGles;
+
+// A finite value beyond any range an effect keeps reaches its shader as set, with no
+// warning and the field unchanged; a value that is not finite still takes the default.
+TEST_P(PassedOnFieldsOnGles, AFiniteValueOutsideEveryRangeReachesTheShaderAsSet)
+{
+    const auto prop = [](Ref<VE::Material> m, const char* name) {
+        return m ? m->GetFloat(String::NewUtf8(name)) : kNaN;
+    };
+    const auto vec = [](Ref<VE::Material> m, const char* name) {
+        return m ? m->GetVector(String::NewUtf8(name)) : VE::Vector4(kNaN, kNaN, kNaN, kNaN);
+    };
+    struct Row
+    {
+        const char* field; // component.field, as the warning names it
+        float value;       // set before the frame
+        float sent;        // what the shader is to get (NaN given: the default's)
+        std::function<float(float, std::string&)> frame; // sets, draws; answers what was sent
+    };
+    const auto edge = [&](float SA::EdgeDetectEffectNormals::*member, const char* property) {
+        return [=, this](float value, std::string& log) {
+            Ref<SA::EdgeDetectEffectNormals> e = Effect<SA::EdgeDetectEffectNormals>();
+            e->edgeDetectShader = Find("Hidden/EdgeDetectNormals");
+            e->Start();
+            e.operator->()->*member = value;
+            vanta::test::LogCapture capture;
+            Frame(e, m_Bad);
+            log = All(capture);
+            const float sent = prop(e->edgeDetectMaterial, property);
+            VE::Object::DestroyImmediate(e->get_gameObject());
+            return sent;
+        };
+    };
+    const auto vignette = [&](float SA::Vignetting::*member, std::function<float(Ref<SA::Vignetting>)> sent) {
+        return [=, this](float value, std::string& log) {
+            Ref<SA::Vignetting> e = Effect<SA::Vignetting>();
+            e->vignetteShader = Find("Hidden/VignettingEffect");
+            e->separableBlurShader = Find("Hidden/SeparableBlurPlus");
+            e->chromAberrationShader = Find("Hidden/ChromaticAberration");
+            e->blur = 0.5f;
+            e.operator->()->*member = value;
+            vanta::test::LogCapture capture;
+            Frame(e, m_Bad);
+            log = All(capture);
+            const float got = sent(e);
+            VE::Object::DestroyImmediate(e->get_gameObject());
+            return got;
+        };
+    };
+    const auto fisheye = [&](float value, std::string& log) {
+        Ref<SA::Fisheye> e = Effect<SA::Fisheye>();
+        e->fishEyeShader = Find("Hidden/FisheyeShader");
+        e->strengthX = value;
+        vanta::test::LogCapture capture;
+        Frame(e, m_Bad);
+        log = All(capture);
+        // strengthX times a factor of the picture's shape
+        const float x = vec(e->fisheyeMaterial, "intensity").x;
+        VE::Object::DestroyImmediate(e->get_gameObject());
+        return x;
+    };
+    const auto overlay = [&](float value, std::string& log) {
+        Ref<SA::ScreenOverlay> e = Effect<SA::ScreenOverlay>();
+        e->overlayShader = Find("Hidden/BlendModesOverlay");
+        e->texture = m_Noise;
+        e->intensity = value;
+        vanta::test::LogCapture capture;
+        Frame(e, m_Bad);
+        log = All(capture);
+        const float sent = prop(e->overlayMaterial, "_Intensity");
+        VE::Object::DestroyImmediate(e->get_gameObject());
+        return sent;
+    };
+    const auto scatter = [&](float SA::DepthOfFieldScatter::*member, int component) {
+        return [=, this](float value, std::string& log) {
+            Ref<SA::DepthOfFieldScatter> e = Effect<SA::DepthOfFieldScatter>();
+            e->dofHdrShader = Find("Hidden/Dof/DepthOfFieldHdr");
+            e->dx11BokehShader = Find("Hidden/Dof/DX11Dof");
+            e.operator->()->*member = value;
+            vanta::test::LogCapture capture;
+            Frame(e, m_Bad);
+            log = All(capture);
+            const VE::Vector4 curve = vec(e->dofHdrMaterial, "_CurveParams");
+            VE::Object::DestroyImmediate(e->get_gameObject());
+            return component == 1 ? curve.y : curve.z;
+        };
+    };
+    using E = SA::EdgeDetectEffectNormals;
+    using V = SA::Vignetting;
+    const auto intensityOf = [&](Ref<V> e) { return prop(e->vignetteMaterial, "_Intensity"); };
+    const auto blurOf = [&](Ref<V> e) { return prop(e->vignetteMaterial, "_Blur"); };
+    const auto luminanceOf = [&](Ref<V> e) { return prop(e->chromAberrationMaterial, "_Luminance"); };
+    float fisheyeFactor = 0.0f;
+    {
+        std::string ignored;
+        fisheyeFactor = fisheye(1.0f, ignored);
+    }
+    const Row rows[] = {
+        {"EdgeDetectEffectNormals.edgesOnly", 1.5f, 1.5f, edge(&E::edgesOnly, "_BgFade")},
+        {"EdgeDetectEffectNormals.lumThreshhold", -0.1f, -0.1f, edge(&E::lumThreshhold, "_Threshold")},
+        {"EdgeDetectEffectNormals.edgesOnly", kNaN, 0.0f, edge(&E::edgesOnly, "_BgFade")},
+        {"Vignetting.intensity", 12.0f, 12.0f, vignette(&V::intensity, intensityOf)},
+        {"Vignetting.blur", 20.0f, 20.0f, vignette(&V::blur, blurOf)},
+        {"Vignetting.luminanceDependency", 150.0f, 1.0f / 150.0f, vignette(&V::luminanceDependency, luminanceOf)},
+        {"Vignetting.intensity", kInfinity, 0.375f, vignette(&V::intensity, intensityOf)},
+        {"Fisheye.strengthX", 12.0f, 12.0f * fisheyeFactor, fisheye},
+        {"ScreenOverlay.intensity", 250.0f, 250.0f, overlay},
+        {"ScreenOverlay.intensity", -kInfinity, 1.0f, overlay},
+        // The scatter keeps the aperture at 0 and above and the sharp zone within 0 ... 2,
+        // silently; its other numbers it hands on.
+        {"DepthOfFieldScatter.aperture", 300.0f, 30.0f, scatter(&SA::DepthOfFieldScatter::aperture, 2)},
+        {"DepthOfFieldScatter.aperture", -3.0f, 0.0f, scatter(&SA::DepthOfFieldScatter::aperture, 2)},
+        {"DepthOfFieldScatter.focalSize", 5.0f, 2.0f, scatter(&SA::DepthOfFieldScatter::focalSize, 1)},
+    };
+    ASSERT_TRUE(std::isfinite(fisheyeFactor) && fisheyeFactor != 0.0f);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.field) + " = " + std::to_string(row.value));
+        std::string log;
+        const float sent = row.frame(row.value, log);
+        EXPECT_FLOAT_EQ(sent, row.sent);
+        const bool warned = log.find(std::string(row.field) + " is ") != std::string::npos;
+        EXPECT_EQ(warned, !std::isfinite(row.value)) << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PassedOnFieldsOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, SceneValuesOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, SliderFieldsOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, WorldSizeFieldsOnGles, ::testing::Values(3), VersionName);

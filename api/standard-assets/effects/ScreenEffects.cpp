@@ -41,13 +41,13 @@ bool Vignetting::CheckResources()
 void Vignetting::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("Vignetting")
-        .Float("intensity", intensity, -10.0f, 10.0f, 0.375f)
-        .Float("chromaticAberration", chromaticAberration, -100.0f, 100.0f, 0.2f)
-        .Float("axialAberration", axialAberration, -100.0f, 100.0f, 0.5f)
-        .Float("blur", blur, -10.0f, 10.0f, 0.0f)
-        .Float("blurSpread", blurSpread, -100.0f, 100.0f, 0.75f)
-        .Float("luminanceDependency", luminanceDependency, 0.0f, 100.0f, 0.25f)
-        .Float("blurDistance", blurDistance, -100.0f, 100.0f, 2.5f);
+        .Finite("intensity", intensity, 0.375f)
+        .Finite("chromaticAberration", chromaticAberration, 0.2f)
+        .Finite("axialAberration", axialAberration, 0.5f)
+        .Finite("blur", blur, 0.0f)
+        .Finite("blurSpread", blurSpread, 0.75f)
+        .Finite("luminanceDependency", luminanceDependency, 0.25f)
+        .Finite("blurDistance", blurDistance, 2.5f);
     if (!CheckResources() || !Alive(vignetteMaterial) || !Alive(separableBlurMaterial) ||
         !Alive(chromAberrationMaterial) || !Alive(source))
     {
@@ -135,8 +135,8 @@ bool Fisheye::CheckResources()
 void Fisheye::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("Fisheye")
-        .Float("strengthX", strengthX, -10.0f, 10.0f, 0.05f)
-        .Float("strengthY", strengthY, -10.0f, 10.0f, 0.05f);
+        .Finite("strengthX", strengthX, 0.05f)
+        .Finite("strengthY", strengthY, 0.05f);
     if (!CheckResources() || !Alive(fisheyeMaterial) || !Alive(source))
     {
         PassThrough(source, destination);
@@ -169,7 +169,7 @@ bool ScreenOverlay::CheckResources()
 
 void ScreenOverlay::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
-    SceneValues("ScreenOverlay").Float("intensity", intensity, -100.0f, 100.0f, 1.0f);
+    SceneValues("ScreenOverlay").Finite("intensity", intensity, 1.0f);
     if (!CheckResources() || !Alive(overlayMaterial))
     {
         PassThrough(source, destination);

@@ -115,9 +115,9 @@ void ContrastStretchEffect::OnDisable()
 void ContrastStretchEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("ContrastStretchEffect")
-        .Float("adaptationSpeed", adaptationSpeed, 0.0f, 1000.0f, 0.02f)
-        .Float("limitMinimum", limitMinimum, -100.0f, 100.0f, 0.2f)
-        .Float("limitMaximum", limitMaximum, -100.0f, 100.0f, 0.6f);
+        .Finite("adaptationSpeed", adaptationSpeed, 0.02f)
+        .Finite("limitMinimum", limitMinimum, 0.2f)
+        .Finite("limitMaximum", limitMaximum, 0.6f);
     if (!source || !adaptRenderTex || adaptRenderTex->Length() < 2)
         objrt::ThrowNullReference();
     Ref<RenderTexture> t = RenderTexture::GetTemporary(source->get_width(), source->get_height());
@@ -285,11 +285,11 @@ void NoiseEffect::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> de
 {
     // The grain size, scratch rate and jitter have their own silent clamps below.
     SceneValues("NoiseEffect")
-        .Float("grainIntensityMin", grainIntensityMin, 0.0f, 100.0f, 0.1f)
-        .Float("grainIntensityMax", grainIntensityMax, 0.0f, 100.0f, 0.2f)
+        .Clamped("grainIntensityMin", grainIntensityMin, 0.0f, 5.0f, 0.1f)
+        .Clamped("grainIntensityMax", grainIntensityMax, 0.0f, 5.0f, 0.2f)
         .Clamped("grainSize", grainSize, 0.1f, 50.0f, 2.0f)
-        .Float("scratchIntensityMin", scratchIntensityMin, 0.0f, 100.0f, 0.05f)
-        .Float("scratchIntensityMax", scratchIntensityMax, 0.0f, 100.0f, 0.25f)
+        .Clamped("scratchIntensityMin", scratchIntensityMin, 0.0f, 5.0f, 0.05f)
+        .Clamped("scratchIntensityMax", scratchIntensityMax, 0.0f, 5.0f, 0.25f)
         .Clamped("scratchFPS", scratchFPS, 1.0f, 30.0f, 10.0f)
         .Clamped("scratchJitter", scratchJitter, 0.0f, 1.0f, 0.01f);
     SanitizeParameters();

@@ -37,8 +37,8 @@ bool TiltShiftHdr::CheckResources()
 void TiltShiftHdr::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("TiltShiftHdr")
-        .Float("blurArea", blurArea, 0.0f, 100.0f, 1.0f)
-        .Float("maxBlurSize", maxBlurSize, 0.0f, 100.0f, 5.0f);
+        .Finite("blurArea", blurArea, 1.0f)
+        .Finite("maxBlurSize", maxBlurSize, 5.0f);
     if (!CheckResources() || !Alive(tiltShiftMaterial) || !Alive(source))
     {
         PassThrough(source, destination);
@@ -103,11 +103,11 @@ bool SunShafts::CheckResources()
 void SunShafts::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("SunShafts")
-        .Colour("sunColor", sunColor, -100.0f, 100.0f, Color(1, 1, 1, 1))
-        .Float("sunShaftBlurRadius", sunShaftBlurRadius, 0.0f, 100.0f, 2.5f)
-        .Float("sunShaftIntensity", sunShaftIntensity, 0.0f, 100.0f, 1.15f)
-        .Float("useSkyBoxAlpha", useSkyBoxAlpha, 0.0f, 1.0f, 0.75f)
-        .Float("maxRadius", maxRadius, 0.0f, 100.0f, 0.75f);
+        .Finite("sunColor", sunColor, Color(1, 1, 1, 1))
+        .Finite("sunShaftBlurRadius", sunShaftBlurRadius, 2.5f)
+        .Finite("sunShaftIntensity", sunShaftIntensity, 1.15f)
+        .Finite("useSkyBoxAlpha", useSkyBoxAlpha, 0.75f)
+        .Finite("maxRadius", maxRadius, 0.75f);
     if (!CheckResources() || !Alive(sunShaftsMaterial) || !Alive(simpleClearMaterial) || !Alive(source))
     {
         PassThrough(source, destination);

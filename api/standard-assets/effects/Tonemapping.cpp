@@ -114,10 +114,10 @@ int32_t Tonemapping::AdaptiveSide() const
 void Tonemapping::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
     SceneValues("Tonemapping")
-        .Float("exposureAdjustment", exposureAdjustment, 0.001f, 1000.0f, 1.5f)
-        .Float("middleGrey", middleGrey, 0.001f, 100.0f, 0.4f)
-        .Float("white", white, 0.001f, 1000.0f, 2.0f)
-        .Float("adaptionSpeed", adaptionSpeed, 0.001f, 1000.0f, 1.5f);
+        .Finite("exposureAdjustment", exposureAdjustment, 1.5f)
+        .Finite("middleGrey", middleGrey, 0.4f)
+        .Finite("white", white, 2.0f)
+        .Finite("adaptionSpeed", adaptionSpeed, 1.5f);
     if (!CheckResources() || !Alive(tonemapMaterial))
     {
         PassThrough(source, destination);

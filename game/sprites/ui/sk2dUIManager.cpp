@@ -63,12 +63,11 @@ static const char* PhaseName(TouchPhase phase)
 
 Ref<String> sk2dUITouch::ToString() const
 {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s,%d,(%.1f, %.1f),(%.1f, %.1f),", PhaseName(_phase), _fingerId,
-                  static_cast<double>(_position.x), static_cast<double>(_position.y),
-                  static_cast<double>(_deltaPosition.x), static_cast<double>(_deltaPosition.y));
-    // The delta time in the float's default text, as the vectors' own parts above are in theirs.
-    return String::NewUtf8(std::string(text) + objrt::ToUtf8(objrt::fmt::ToString(_deltaTime)));
+    // The vectors in their own text ("(x, y)", one decimal) and the delta time in the
+    // float's default text.
+    return String::NewUtf8(std::string(PhaseName(_phase)) + "," + std::to_string(_fingerId) + "," +
+                           objrt::ToUtf8(_position.ToString()) + "," + objrt::ToUtf8(_deltaPosition.ToString()) +
+                           "," + objrt::ToUtf8(objrt::fmt::ToString(_deltaTime)));
 }
 
 Ref<sk2dUIItem> sk2dUIManager::get_PressedUIItem()
