@@ -201,7 +201,7 @@ int main(int argc, char** argv)
         return 1;
     }
     g_Client->BeginRecording();
-    g_Client->RecordSetColor(g_Tint, nullptr);
+    g_Client->RecordSetColor(ColorPropertyRef{{}, g_Tint.index}, nullptr);
     for (int i = 0; i < kListDraws; ++i)
         Draw(*g_Client, *g_VBO, g_Blend, i);
     if (!g_Client->EndRecording(&g_List))

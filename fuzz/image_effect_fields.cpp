@@ -949,7 +949,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // of the curves, materials and textures the input's script objects held); every
     // 64th input a full collection first, as the player's heap growth would bring one.
     GetTempRenderTexturePool()->GarbageCollect(kTempRenderTextureMaxUnusedFrames);
-    if (GetTempRenderTexturePool()->GetFreeCount() > kTempRenderTextureMaxFree)
+    // The free list holds only what the last frames returned (each input is one frame),
+    // so it stays small over any run of inputs.
+    constexpr size_t kMaxFreeAfterCollection = 1024;
+    if (GetTempRenderTexturePool()->GetFreeCount() > kMaxFreeAfterCollection)
         std::abort();
     static unsigned s_Inputs = 0;
     if (++s_Inputs % 64 == 0)

@@ -185,9 +185,12 @@ void AspectRatioFitter::UpdateRect()
     if (!IsActive() || m_Updating)
         return;
     m_Tracker.Clear();
-    // A ratio of 0, below 0 or not a number has no rectangle: sizes from it would be
-    // infinite or undefined, so the rect keeps what it has.
-    if (!(m_AspectRatio > 0.0f) || std::isinf(m_AspectRatio))
+    // A ratio that is not a number or infinite gives no size at all, and the modes that
+    // divide by the ratio have none for a ratio of 0 or below: the rect keeps what it has.
+    // Deriving the width from the height takes any finite ratio (0 gives width 0).
+    if (!std::isfinite(m_AspectRatio))
+        return;
+    if (!(m_AspectRatio > 0.0f) && m_AspectMode != AspectMode::HeightControlsWidth)
         return;
     objrt::Ref<RectTransform> rect = get_rectTransform();
     m_Updating = true;

@@ -37,7 +37,7 @@
 
 namespace
 {
-constexpr const char* kEngineVersionText = "4.6.4p4 (v63a3257zivo)";
+constexpr const char* kEngineVersionText = "4.6.4p4 (63a3257f9e0c)";
 constexpr const char* kFirstFocusVersion = "2.6.1f3";
 
 bool s_EngineStatics = false;

@@ -305,13 +305,14 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         m_IsCulling = false;
         return;
     }
-    if (!willRender.empty())
-        for (VisibleNode& node : output.visibleNodes)
-        {
-            AABB bounds;
-            if (!node.renderer->IsDestroyed())
-                node.transformInfo = node.renderer->GetWorldAABB(bounds);
-        }
+    // Every visible node again, after the notifications: a renderer that a visibility
+    // or will-render script moved is drawn where it now is.
+    for (VisibleNode& node : output.visibleNodes)
+    {
+        AABB bounds;
+        if (!node.renderer->IsDestroyed())
+            node.transformInfo = node.renderer->GetWorldAABB(bounds);
+    }
 
     output.culled = true;
     m_IsCulling = false;

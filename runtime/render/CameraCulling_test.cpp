@@ -84,6 +84,42 @@ protected:
 };
 } // namespace
 
+namespace
+{
+// Moves the renderer's game object up by 3 when it becomes visible.
+void MoveUpOnBecameVisible(Object* receiver, int, MessageData&)
+{
+    Transform* transform = static_cast<Component*>(receiver)->GetGameObject().GetTransformComponent();
+    transform->SetPosition(transform->GetPosition() + Vector3f(0, 3, 0));
+}
+
+// No script here has "OnWillRenderObject"; one moves its object when it becomes visible.
+class CameraCullingVisibleMoveTest : public CameraCullingTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraCullingTest::SetUp();
+        objects_test::RebuildMessageRegistry(
+            [] { RegisterMessageHandler(kClassTransform, kOnBecameVisible, &MoveUpOnBecameVisible, 0); });
+    }
+};
+} // namespace
+
+// The nodes are brought up to date after the notifications even when no renderer gets
+// "OnWillRenderObject": one moved on becoming visible is in the output where it moved to.
+TEST_F(CameraCullingVisibleMoveTest, ARendererMovedOnBecomingVisibleIsTakenWhereItMoved)
+{
+    Camera* camera = MakeCamera();
+    MakeRenderer("mover", Vector3f(0, 0, 10));
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera->Cull(output);
+    const VisibleNode* mover = NodeOf(output, "mover");
+    ASSERT_NE(mover, nullptr);
+    EXPECT_FLOAT_EQ(mover->transformInfo.worldMatrix.Get(1, 3), 3.0f);
+}
+
 TEST_F(CameraCullingTest, TheOutputHoldsTheRenderersInsideTheFrustumOnTheCamerasLayers)
 {
     Camera* camera = MakeCamera();

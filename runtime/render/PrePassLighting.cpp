@@ -612,8 +612,16 @@ RenderTexture* RenderPrePassLighting(const PrePassLightingInputs& inputs, const 
         global->SetTexture(kNormals, inputs.normals);
     }
 
-    const bool wireframe = device.GetWireframe();
-    device.SetWireframe(false);
+    // Wireframe is off for the lights and comes back however this ends (after the matrices).
+    struct WireframeScope
+    {
+        GfxDevice& device;
+        const bool wireframe;
+        explicit WireframeScope(GfxDevice& d) : device(d), wireframe(d.GetWireframe()) { device.SetWireframe(false); }
+        ~WireframeScope() { device.SetWireframe(wireframe); }
+        WireframeScope(const WireframeScope&) = delete;
+        WireframeScope& operator=(const WireframeScope&) = delete;
+    } wireframe(device);
     device.SetNormalizationBackface(0, false);
     const DeviceStencilState* stencilOff = device.CreateStencilState(StencilStateDesc{});
     RenderTexture* lightBuffer = nullptr;
@@ -666,6 +674,5 @@ RenderTexture* RenderPrePassLighting(const PrePassLightingInputs& inputs, const 
             }
         }
     }
-    device.SetWireframe(wireframe);
     return lightBuffer;
 }

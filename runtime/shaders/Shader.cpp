@@ -388,8 +388,8 @@ void Shader::ParseText(const std::string& text)
         delete m_Runtime;
     m_Runtime = nullptr;
 
-    if (!m_ShaderIsBaked)
-        m_Dependencies.clear();
+    // The conversion appends the shaders it finds by name (deduplicated) to those found
+    // before; a baked shader only searches them.
     ShaderErrors errors;
     const ShaderLang::FindShaderFunction find = [this](const std::string& name) -> ShaderLangShader* {
         Shader* other = FindShaderForConversion(name, m_Dependencies, m_ShaderIsBaked);

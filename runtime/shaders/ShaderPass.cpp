@@ -6,6 +6,7 @@
 #include "runtime/core/memory/MemoryManager.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/device/GfxDrawing.h"
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/shaders/GrabPass.h"
 #include "runtime/shaders/PropertySheet.h"
@@ -73,6 +74,24 @@ const std::string* TagValueText(const TagMap& tags, const char* name)
         return nullptr;
     const int valueID = GetTagValue(tags, nameID);
     return valueID == -1 ? nullptr : &TagText(valueID);
+}
+
+// The pass's values as the device's pass-state routines take them (which resolve them,
+// or hand them unresolved to a recording device).
+FloatPropertyRef ToRef(const ValueOrProperty& v)
+{
+    return FloatPropertyRef{v.value, v.name.index};
+}
+
+ColorPropertyRef ToRef(const ColorOrProperty& c)
+{
+    ColorPropertyRef ref;
+    ref.components[0] = ToRef(c.r);
+    ref.components[1] = ToRef(c.g);
+    ref.components[2] = ToRef(c.b);
+    ref.components[3] = ToRef(c.a);
+    ref.vectorNameID = c.name.index;
+    return ref;
 }
 
 } // namespace
@@ -339,17 +358,11 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
     GfxDevice& device = CurrentGfxDevice();
 
     // 1. Fog.
+    SheetPropertyReader reader(sheet);
     const int mode = fogMode == -1 ? s_SceneFogMode : fogMode;
     if (mode != 0)
-    {
-        GfxFogParams fog;
-        fog.mode = mode;
-        fogColor.Resolve(sheet, fog.color);
-        fog.start = fogStart.Resolve(sheet);
-        fog.end = fogEnd.Resolve(sheet);
-        fog.density = fogDensity.Resolve(sheet);
-        device.EnableFog(fog);
-    }
+        ApplyPassFog(FloatPropertyRef{static_cast<float>(mode), -1}, ToRef(fogStart), ToRef(fogEnd), ToRef(fogDensity),
+                     ToRef(fogColor), reader, sheet);
     else
         device.DisableFog();
 
@@ -362,7 +375,6 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
     const GpuProgramParamList* params[kShaderTypeCount] = {};
     GpuProgramVariants* variants[kShaderTypeCount] = {};
     uint8_t* values[kShaderTypeCount] = {};
-    SheetPropertyReader reader(sheet);
     // A device that does not take prepared values (the recording device) readies the
     // variants and prepares the values itself, from the sheet.
     const bool prepare = device.IsThreadable();
@@ -406,17 +418,9 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
     // 4-6. Fixed-function lighting, material and constant colour.
     device.SetFFLighting(lighting, separateSpecular, colorMaterial);
     if (lighting || m_Programs[kShaderVertex])
-    {
-        float ambientColor[4], diffuseColor[4], specularColor[4], emissionColor[4];
-        ambient.Resolve(sheet, ambientColor);
-        diffuse.Resolve(sheet, diffuseColor);
-        specular.Resolve(sheet, specularColor);
-        emission.Resolve(sheet, emissionColor);
-        device.SetMaterial(ambientColor, diffuseColor, specularColor, emissionColor, shininess.Resolve(sheet));
-    }
-    float color[4];
-    constantColor.Resolve(sheet, color);
-    device.SetColor(color);
+        ApplyPassMaterial(ToRef(ambient), ToRef(diffuse), ToRef(specular), ToRef(emission), ToRef(shininess), reader,
+                          sheet);
+    ApplyPassColor(ToRef(constantColor), reader, sheet);
 
     // 7-10. The cached state objects of the key.
     if (m_DependsOnUndeclared)
@@ -435,7 +439,7 @@ const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet* sh
         entry = &m_StateObjects[0];
     if (entry)
     {
-        device.SetBlendState(entry->blend, alphaRef.Resolve(sheet));
+        ApplyPassBlendState(entry->blend, ToRef(alphaRef), reader, sheet);
         device.SetDepthState(entry->depth);
         device.SetRasterState(entry->raster);
         if (s_RenderLoopStencil)

@@ -4,6 +4,7 @@
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/shaders/ShaderProgram.h"
 #include "runtime/shaders/tests/ShaderTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 
@@ -65,6 +66,10 @@ protected:
 
 private:
     GpuProgramCreators m_SavedCreators;
+};
+
+class ShaderPassRecordingTest : public ShaderPassTest
+{
 };
 
 using ProgramPtr = std::unique_ptr<Program, shaders_test::ReleaseRef>;
@@ -286,6 +291,26 @@ TEST_F(ShaderPassTest, ApplySetsFogProgramsLightingThenTheStateObjects)
     EXPECT_EQ(CallIndex("DisableFog"), 0);
     EXPECT_EQ(CallIndex("SetMaterial"), -1);
     EXPECT_EQ(device.calls.back(), "SetStencilState");
+}
+
+// On a recording device the pass hands its fog, material, colour and blend values to the
+// recording forms (which this device refuses) instead of resolving them.
+TEST_F(ShaderPassRecordingTest, ARecordingDeviceGetsTheRecordingFormsOfThePassState)
+{
+    ShaderState state;
+    state.fogMode = kFogLinear;
+    state.lighting = true;
+    state.PrepareStateObjects(0, nullptr);
+    SetRenderLoopStencilEnabled(false);
+    device.SetRecording(true);
+    device.calls.clear();
+    vanta::test::LogCapture log;
+    state.Apply(0, nullptr, nullptr);
+    device.SetRecording(false);
+    EXPECT_EQ(log.CountMessages("GfxDevice does not support recording"), 4);
+    const std::vector<std::string> expected = {"SetShadersThreadable", "SetFFLighting", "SetDepthState",
+                                               "SetRasterState"};
+    EXPECT_EQ(device.calls, expected);
 }
 
 TEST_F(ShaderPassTest, AGlslFragmentVariantWithoutAVertexVariantDrawsTheErrorShader)

@@ -32,14 +32,17 @@ uint8_t ColorByte(float v)
     return static_cast<uint8_t>(std::max(v, 0.0f) * 255.0f + 0.5f);
 }
 
-// The default font, loaded until found once.
-Font* DefaultFont()
+// The default font, loaded until found once; loadedNow tells a fresh load from the
+// cached font.
+Font* DefaultFont(bool& loadedNow)
 {
+    loadedNow = false;
     if (s_DefaultFont != 0)
         if (auto* font = dynamic_cast<Font*>(Object::FindByInstanceID(s_DefaultFont)))
             return font;
     auto* font = dynamic_cast<Font*>(GetBuiltinResourceStore().GetResource(Font::kClassID, "Arial.ttf"));
     s_DefaultFont = font ? font->GetInstanceID() : 0;
+    loadedNow = font != nullptr;
     return font;
 }
 } // namespace
@@ -97,7 +100,8 @@ bool GUIText::GetFontAndMaterial(Font*& font, Vanta::Material*& material)
         material = font->m_DefaultMaterial;
     if (font && material)
         return true;
-    Font* fallback = DefaultFont();
+    bool loadedNow = false;
+    Font* fallback = DefaultFont(loadedNow);
     if (!fallback)
     {
         LogEngineMessage("Couldn't load default font!", 0, "", __LINE__, kLogMessage, this, 0);
@@ -106,8 +110,10 @@ bool GUIText::GetFontAndMaterial(Font*& font, Vanta::Material*& material)
         return false;
     }
     Vanta::Material* fallbackMaterial = fallback->m_DefaultMaterial;
-    if (!fallbackMaterial)
+    if (!fallbackMaterial && loadedNow)
     {
+        // Told once, when the font is loaded; the font stays cached and later calls get
+        // it with no material, silently (nothing is drawn without one).
         LogEngineMessage("Couldn't load default font material!", 0, "", __LINE__, kLogMessage, this, 0);
         font = nullptr;
         material = nullptr;
@@ -117,7 +123,7 @@ bool GUIText::GetFontAndMaterial(Font*& font, Vanta::Material*& material)
         font = fallback;
     if (!material)
         material = fallbackMaterial;
-    return true;
+    return material != nullptr;
 }
 
 CachedTextLayout* GUIText::GetLayout(Font* font)

@@ -4,6 +4,7 @@
 // valid UTF-8 and the stored form.
 #include "runtime/text/GUIText.h"
 
+#include "runtime/assets/BuiltinResources.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/render/CameraRegistry.h"
@@ -136,6 +137,43 @@ TEST_F(GUITextTest, WithoutTheDefaultFontNothingIsDrawnAndTheRectangleIsEmpty)
     text->Render(GUIRect{0, 0, 640, 480});
     ASSERT_FALSE(log.Messages().empty());
     EXPECT_EQ(log.Messages()[0].text, "Couldn't load default font!");
+    EXPECT_TRUE(static_cast<gfx_test::RecordingDynamicVBO&>(m_Scene.device.GetDynamicVBO()).drawn.empty());
+}
+
+// The built-in default font here has no default material.
+class GUITextDefaultMaterialTest : public GUITextTest
+{
+protected:
+    void TearDown() override
+    {
+        GUITextTest::TearDown();
+        if (Object* font = Object::FindByInstanceID(m_DefaultFontID))
+            DestroyObjectNow(font);
+        GetBuiltinResourceStore().Clear();
+        ForgetGUITextDefaultFont();
+    }
+    InstanceID m_DefaultFontID = 0;
+};
+
+TEST_F(GUITextDefaultMaterialTest, AMissingDefaultMaterialIsToldOnceAndTheFontStaysCached)
+{
+    ASSERT_TRUE(GetBuiltinResourceStore().GetEntries().empty());
+    m_DefaultFontID = GetBuiltinResourceStore().RegisterResource(9001, "Arial.ttf", "Font");
+    Object* font = Object::Produce(Font::kClassID, m_DefaultFontID, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(font, nullptr);
+    font->Reset();
+    ForgetGUITextDefaultFont();
+    objects_test::LogCapture log;
+    GUIText* text = NewText("ABC", Vector3f(0.5f, 0.5f, 0), 0, false);
+    for (int call = 0; call < 3; ++call)
+    {
+        EXPECT_EQ(text->GetMaterial(), nullptr);
+        text->Render(GUIRect{0, 0, 640, 480});
+    }
+    int told = 0;
+    for (const auto& message : log.Messages())
+        told += message.text == "Couldn't load default font material!";
+    EXPECT_EQ(told, 1);
     EXPECT_TRUE(static_cast<gfx_test::RecordingDynamicVBO&>(m_Scene.device.GetDynamicVBO()).drawn.empty());
 }
 

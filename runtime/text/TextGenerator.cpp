@@ -174,7 +174,7 @@ void TextGenerator::Populate(const std::string& utf8, const TextGenerationSettin
 
     const std::vector<Vector2f>& pens = layout->GetCursorPositions();
     const std::vector<float>& advances = layout->GetAdvances();
-    vertexCount = static_cast<int>(std::min(vertices.size(), 4 * std::max<size_t>(pens.size(), 1)));
+    vertexCount = static_cast<int>(std::min(vertices.size(), 4 * static_cast<size_t>(layout->GetWrittenQuadCount())));
     vertices.resize(static_cast<size_t>(vertexCount));
     for (UIVertex& v : vertices)
     {

@@ -119,4 +119,30 @@ TEST_F(TextGeneratorTest, AnEmptyStringGivesOneCharacterOneLineAndFourVertices)
     EXPECT_EQ(generator.vertexCount, 4);
     EXPECT_EQ(generator.vertices.size(), 4u);
 }
+// A layout that stops at the height takes its stopping character back: the generator
+// reports only the vertices laid out (4 per character processed), none past the last line.
+class TextGeneratorStopTest : public TextGeneratorTest
+{
+};
+
+TEST_F(TextGeneratorStopTest, AStoppedLayoutReportsOnlyTheVerticesItWrote)
+{
+    TextGenerationSettings settings = Settings();
+    settings.generationExtents = Vector2f(200, 20); // one 16-high line of 20 characters
+    const std::string text(30, 'a');
+    generator.Populate(text, settings);
+    ASSERT_TRUE(generator.valid);
+    ASSERT_EQ(generator.lines.size(), 1u);
+    EXPECT_EQ(generator.vertexCount, 20 * 4) << "the 21st character is taken back";
+    EXPECT_EQ(generator.vertices.size(), 20u * 4);
+    // Every reported quad is a glyph of the first line (on this box's top 16 units).
+    for (const UIVertex& v : generator.vertices)
+    {
+        EXPECT_GE(v.position.y, generator.characters[0].cursorPos.y - 16.01f);
+        EXPECT_LT(v.position.x, generator.characters[0].cursorPos.x + 200.01f);
+    }
+    // A text that fits reports its characters and the closing line break's quad.
+    generator.Populate("abc", settings);
+    EXPECT_EQ(generator.vertexCount, 16);
+}
 } // namespace

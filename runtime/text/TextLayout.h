@@ -102,6 +102,9 @@ public:
     float GetWidestLine() const { return m_Widest; }
     float GetTotalHeight() const { return m_Pen.y; }
     float GetBaseLineHeight() const { return m_BaseLineHeight; }
+    // Quads written to the vertex array (one per character processed, markup included;
+    // a character taken back when the layout stops at the height is not counted).
+    int GetWrittenQuadCount() const { return m_WriteQuad; }
     bool Fits() const { return m_Fits; }
     const std::vector<TextFormatChange>& GetFormatChanges() const { return m_Changes; }
 

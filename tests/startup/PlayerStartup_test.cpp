@@ -206,7 +206,7 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     ASSERT_TRUE(PlayerInitEngineGraphics());
     EXPECT_EQ(s_ShaderStates, 1);
     ASSERT_FALSE(ConsoleLines().empty());
-    EXPECT_EQ(ConsoleLines()[0], "Initialize engine version: 4.6.4p4 (v63a3257zivo)\n");
+    EXPECT_EQ(ConsoleLines()[0], "Initialize engine version: 4.6.4p4 (63a3257f9e0c)\n");
     // A second graphics start does nothing.
     ConsoleLines().clear();
     EXPECT_EQ(InitEngineGraphicsSteps(), 1);

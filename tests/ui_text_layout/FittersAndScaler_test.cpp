@@ -93,12 +93,39 @@ TEST_F(FittersTest, AnAspectRatioFitsInsideOrAroundTheParentAndDrivesOneSideAtOn
     insideFitter->set_aspectRatio(3.0f);
     Frame();
 
-    // A ratio with no rectangle leaves the rect as it is.
+    // A ratio with no rectangle leaves the rect as it is where the height comes from it.
+    sideFitter->set_aspectMode(AspectRatioFitter::AspectMode::WidthControlsHeight);
     for (float ratio : {0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()})
     {
         sideFitter->set_aspectRatio(ratio);
         EXPECT_FLOAT_EQ(Width(Rect(side)), 100.0f) << ratio;
         EXPECT_FLOAT_EQ(Height(Rect(side)), 200.0f) << ratio;
+    }
+}
+
+class FittersRatioTest : public FittersTest
+{
+};
+
+// Deriving the width from the height takes any finite ratio, 0 included; a ratio that is
+// not a number or infinite leaves the width as it is.
+TEST_F(FittersRatioTest, TheHeightGivesTheWidthForAnyFiniteRatio)
+{
+    ::GameObject* canvas = CanvasRoot();
+    ::GameObject* side = UI("side", canvas, 100.0f, 30.0f);
+    Ref<AspectRatioFitter> fitter = Add<AspectRatioFitter>(side);
+    fitter->set_aspectMode(AspectRatioFitter::AspectMode::HeightControlsWidth);
+    fitter->set_aspectRatio(2.0f);
+    EXPECT_FLOAT_EQ(Width(Rect(side)), 60.0f);
+    fitter->set_aspectRatio(0.0f);
+    EXPECT_FLOAT_EQ(Width(Rect(side)), 0.0f);
+    EXPECT_FLOAT_EQ(Height(Rect(side)), 30.0f);
+    fitter->set_aspectRatio(1.0f);
+    EXPECT_FLOAT_EQ(Width(Rect(side)), 30.0f);
+    for (float ratio : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        fitter->set_aspectRatio(ratio);
+        EXPECT_FLOAT_EQ(Width(Rect(side)), 30.0f) << ratio;
     }
 }
 

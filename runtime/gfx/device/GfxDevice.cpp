@@ -113,7 +113,7 @@ void GfxDevice::SetInvertProjectionMatrix(bool invert)
     projection[13] = -projection[13];
 }
 
-void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const FastPropertyName&, const ShaderLang::PropertySheet*)
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const FloatPropertyRef&, const ShaderLang::PropertySheet*)
 {
     LogNoRecording();
 }
@@ -129,13 +129,13 @@ void GfxDevice::SetBuiltinScale(float scale)
     m_BuiltinParamValues.SetScale(scale);
 }
 
-void GfxDevice::RecordSetMaterial(const FastPropertyName&, const FastPropertyName&, const FastPropertyName&,
-                                  const FastPropertyName&, const FastPropertyName&, const ShaderLang::PropertySheet*)
+void GfxDevice::RecordSetMaterial(const ColorPropertyRef&, const ColorPropertyRef&, const ColorPropertyRef&,
+                                  const ColorPropertyRef&, const FloatPropertyRef&, const ShaderLang::PropertySheet*)
 {
     LogNoRecording();
 }
 
-void GfxDevice::RecordSetColor(const FastPropertyName&, const ShaderLang::PropertySheet*)
+void GfxDevice::RecordSetColor(const ColorPropertyRef&, const ShaderLang::PropertySheet*)
 {
     LogNoRecording();
 }
@@ -156,8 +156,8 @@ void GfxDevice::DestroyGpuProgram(GpuProgram* program)
     delete program;
 }
 
-void GfxDevice::RecordEnableFog(const FastPropertyName&, const FastPropertyName&, const FastPropertyName&,
-                                const FastPropertyName&, const FastPropertyName&, const ShaderLang::PropertySheet*)
+void GfxDevice::RecordEnableFog(const FloatPropertyRef&, const FloatPropertyRef&, const FloatPropertyRef&,
+                                const FloatPropertyRef&, const ColorPropertyRef&, const ShaderLang::PropertySheet*)
 {
     LogNoRecording();
 }

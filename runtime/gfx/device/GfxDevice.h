@@ -140,7 +140,7 @@ public:
     virtual const DeviceDepthState* CreateDepthState(const DepthStateDesc& state) = 0;
     virtual const DeviceStencilState* CreateStencilState(const StencilStateDesc& state) = 0;
     virtual const DeviceRasterState* CreateRasterState(const RasterStateDesc& state) = 0;
-    virtual void RecordSetBlendState(const DeviceBlendState* state, const FastPropertyName& alphaRef,
+    virtual void RecordSetBlendState(const DeviceBlendState* state, const FloatPropertyRef& alphaRef,
                                      const ShaderLang::PropertySheet* props);
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
@@ -167,12 +167,12 @@ public:
 
     // Fixed-function material and colour
     virtual void SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode) = 0;
-    virtual void RecordSetMaterial(const FastPropertyName& ambient, const FastPropertyName& diffuse,
-                                   const FastPropertyName& specular, const FastPropertyName& emissive,
-                                   const FastPropertyName& shininess, const ShaderLang::PropertySheet* props);
+    virtual void RecordSetMaterial(const ColorPropertyRef& ambient, const ColorPropertyRef& diffuse,
+                                   const ColorPropertyRef& specular, const ColorPropertyRef& emissive,
+                                   const FloatPropertyRef& shininess, const ShaderLang::PropertySheet* props);
     virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
                              const float emissive[4], float shininess) = 0;
-    virtual void RecordSetColor(const FastPropertyName& color, const ShaderLang::PropertySheet* props);
+    virtual void RecordSetColor(const ColorPropertyRef& color, const ShaderLang::PropertySheet* props);
     virtual void SetColor(const float color[4]) = 0;
 
     // Viewport and scissor
@@ -216,9 +216,9 @@ public:
     virtual void DisableLights(int startLight) = 0;
     virtual void SetLight(int light, const GfxVertexLight& data) = 0;
     virtual void SetAmbient(const float ambient[4]) = 0;
-    virtual void RecordEnableFog(const FastPropertyName& fogMode, const FastPropertyName& fogStart,
-                                 const FastPropertyName& fogEnd, const FastPropertyName& fogDensity,
-                                 const FastPropertyName& fogColor, const ShaderLang::PropertySheet* props);
+    virtual void RecordEnableFog(const FloatPropertyRef& fogMode, const FloatPropertyRef& fogStart,
+                                 const FloatPropertyRef& fogEnd, const FloatPropertyRef& fogDensity,
+                                 const ColorPropertyRef& fogColor, const ShaderLang::PropertySheet* props);
     virtual void EnableFog(const GfxFogParams& fog) = 0;
     virtual void DisableFog() = 0;
 

@@ -260,3 +260,17 @@ struct TextureCombinersHandle
     void* object = nullptr;
     explicit operator bool() const { return object != nullptr; }
 };
+
+// A float of a pass: the constant, or the named property when nameID is not -1.
+struct FloatPropertyRef
+{
+    float value = 0.0f;
+    int32_t nameID = -1;
+};
+// A colour of a pass: four floats, or all four from the vector property when
+// vectorNameID is not -1.
+struct ColorPropertyRef
+{
+    FloatPropertyRef components[4];
+    int32_t vectorNameID = -1;
+};

@@ -313,11 +313,12 @@ TEST(GfxDeviceBaseTest, RecordingFormsAndMainThreadShadersAreRefused)
 {
     RecordingGfxDevice device;
     vanta::test::LogCapture log;
-    FastPropertyName name;
-    device.RecordSetBlendState(nullptr, name, nullptr);
-    device.RecordSetMaterial(name, name, name, name, name, nullptr);
-    device.RecordSetColor(name, nullptr);
-    device.RecordEnableFog(name, name, name, name, name, nullptr);
+    const FloatPropertyRef value;
+    const ColorPropertyRef color;
+    device.RecordSetBlendState(nullptr, value, nullptr);
+    device.RecordSetMaterial(color, color, color, color, value, nullptr);
+    device.RecordSetColor(color, nullptr);
+    device.RecordEnableFog(value, value, value, value, color, nullptr);
     EXPECT_EQ(log.CountMessages("GfxDevice does not support recording"), 4);
     device.SetShadersMainThread(nullptr, nullptr, nullptr);
     EXPECT_EQ(log.CountMessages("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead"),

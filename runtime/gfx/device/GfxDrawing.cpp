@@ -168,13 +168,6 @@ void LoadUnitOrthoMatrix(float nearPlane, float farPlane)
 
 namespace
 {
-FastPropertyName NameOf(int32_t id)
-{
-    FastPropertyName name;
-    name.index = id;
-    return name;
-}
-
 float Resolve(const FloatPropertyRef& ref, const ShaderPropertyReader& reader)
 {
     if (ref.nameID == -1)
@@ -199,11 +192,6 @@ void Resolve(const ColorPropertyRef& ref, const ShaderPropertyReader& reader, fl
         out[i] = Resolve(ref.components[i], reader);
 }
 
-// The recording form names the colour by its vector property, else by its first component's.
-FastPropertyName ColorName(const ColorPropertyRef& ref)
-{
-    return NameOf(ref.vectorNameID != -1 ? ref.vectorNameID : ref.components[0].nameID);
-}
 } // namespace
 
 void ApplyPassBlendState(const DeviceBlendState* state, const FloatPropertyRef& alphaRef,
@@ -211,7 +199,7 @@ void ApplyPassBlendState(const DeviceBlendState* state, const FloatPropertyRef& 
 {
     GfxDevice& device = CurrentGfxDevice();
     if (device.IsRecording())
-        device.RecordSetBlendState(state, NameOf(alphaRef.nameID), sheet);
+        device.RecordSetBlendState(state, alphaRef, sheet);
     else
         device.SetBlendState(state, Resolve(alphaRef, reader));
 }
@@ -224,8 +212,7 @@ void ApplyPassMaterial(const ColorPropertyRef& ambient, const ColorPropertyRef& 
     GfxDevice& device = CurrentGfxDevice();
     if (device.IsRecording())
     {
-        device.RecordSetMaterial(ColorName(ambient), ColorName(diffuse), ColorName(specular), ColorName(emission),
-                                 NameOf(shininess.nameID), sheet);
+        device.RecordSetMaterial(ambient, diffuse, specular, emission, shininess, sheet);
         return;
     }
     float a[4], d[4], s[4], e[4];
@@ -242,7 +229,7 @@ void ApplyPassColor(const ColorPropertyRef& color, const ShaderPropertyReader& r
     GfxDevice& device = CurrentGfxDevice();
     if (device.IsRecording())
     {
-        device.RecordSetColor(ColorName(color), sheet);
+        device.RecordSetColor(color, sheet);
         return;
     }
     float c[4];
@@ -257,8 +244,7 @@ void ApplyPassFog(const FloatPropertyRef& mode, const FloatPropertyRef& start, c
     GfxDevice& device = CurrentGfxDevice();
     if (device.IsRecording())
     {
-        device.RecordEnableFog(NameOf(mode.nameID), NameOf(start.nameID), NameOf(end.nameID),
-                               NameOf(density.nameID), ColorName(color), sheet);
+        device.RecordEnableFog(mode, start, end, density, color, sheet);
         return;
     }
     GfxFogParams fog;

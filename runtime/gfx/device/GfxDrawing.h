@@ -81,19 +81,8 @@ void LoadUnitOrthoMatrix(float nearPlane, float farPlane);
 
 // ---- Pass state ----
 
-// A float of a pass: the constant, or the named property when nameID is not -1.
-struct FloatPropertyRef
-{
-    float value = 0.0f;
-    int32_t nameID = -1;
-};
-// A colour of a pass: four floats, or all four from the vector property when
-// vectorNameID is not -1.
-struct ColorPropertyRef
-{
-    FloatPropertyRef components[4];
-    int32_t vectorNameID = -1;
-};
+// The float and colour references of a pass (FloatPropertyRef, ColorPropertyRef) are
+// in GfxDeviceTypes.h, as the recording forms of the device take them too.
 
 // On a recording device each calls its recording form with the references and the
 // property sheet unresolved; otherwise it resolves them through the reader and calls

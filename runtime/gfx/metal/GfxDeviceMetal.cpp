@@ -171,7 +171,7 @@ void InitMetalDeviceCaps(GraphicsCaps& caps)
     // The further facts of the record: full non-power-of-two support, render textures of
     // every kind the formats allow, depth textures and shadow samplers.
     caps.npotTextureSupport = 2;
-    caps.npotRenderTextureSupport = 1;
+    caps.npotRenderTextureSupport = 2; // the image-effect support level
     caps.hasRenderToTexture = true;
     caps.hasRenderToCubemap = true;
     caps.hasRenderTo3DTexture = false;

@@ -185,8 +185,9 @@ public:
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
     void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
-    void SetSRGBWrite(bool enable) override { m_SRGBWrite = enable; }
-    bool GetSRGBWrite() override { return m_SRGBWrite; }
+    // sRGB writes follow the target's own format on this device: the switch is ignored.
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
     void SetUserBackfaceMode(bool enable) override;
     void SetWireframe(bool wire) override;
     bool GetWireframe() const override { return m_Wireframe; }
@@ -481,7 +482,6 @@ private:
     int m_StartedFrameNumber = 0;
     int m_NormalizationMode = -1;
     bool m_Backface = false, m_UserBackface = false, m_Wireframe = false;
-    bool m_SRGBWrite = false;
     TextureUnitState m_Units[kTextureUnits];
     int m_TextureUnitCount = 0;
     uint32_t m_TexGenPositionMask = 0, m_TexGenNormalMask = 0;

@@ -636,11 +636,14 @@ mtl::Texture* SourceTexture(const RenderSurfaceMetal* surface)
 PixelImageRef ReadbackSurfaceMetal(RenderSurfaceMetal* surface, int x, int y, int width, int height)
 {
     EndEncoderForReadback();
-    if (surface && surface->texture && (surface->flags & kMetalSurfaceMipMaps) &&
-        (surface->flags & kMetalSurfaceAutoMipMaps) && CurrentCommandBuffer())
+    // The first active colour target gets its mipmaps when it makes them by itself,
+    // whichever surface is read.
+    RenderSurfaceMetal* active = g_Pass.targets.colors[0];
+    if (active && active->texture && (active->flags & kMetalSurfaceMipMaps) &&
+        (active->flags & kMetalSurfaceAutoMipMaps) && CurrentCommandBuffer())
         if (mtl::BlitCommandEncoder* blit = CurrentCommandBuffer()->blitCommandEncoder())
         {
-            blit->generateMipmapsForTexture(surface->texture.get());
+            blit->generateMipmapsForTexture(active->texture.get());
             blit->endEncoding();
         }
     if (CurrentCommandBuffer())

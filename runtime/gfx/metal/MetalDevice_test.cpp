@@ -525,4 +525,14 @@ TEST_F(MetalDeviceTest, TheRecordPoolOpensABlockForThe256thRecord)
         pool.Release(record);
     EXPECT_EQ(pool.LiveCount(), live);
 }
+class MetalImageEffectLevelTest : public MetalDeviceTest
+{
+};
+
+// The image-effect support level the device records is 2 (full), next to the texture level.
+TEST_F(MetalImageEffectLevelTest, TheImageEffectLevelIsTwo)
+{
+    EXPECT_EQ(GetGraphicsCaps().npotRenderTextureSupport, 2);
+    EXPECT_EQ(GetGraphicsCaps().npotTextureSupport, 2);
+}
 } // namespace

@@ -238,6 +238,31 @@ TEST_F(MetalImmediateTest, ReadPixelsReturnsTheBottomRowFirstAndStartsAFreshComm
     EXPECT_EQ(CurrentRenderEncoderMetal(), nullptr);
 }
 
+class MetalReadbackMipTest : public MetalImmediateTest
+{
+};
+
+// Reading the back buffer while an auto-mipmapped target is the active colour target makes
+// that target's mipmaps first.
+TEST_F(MetalReadbackMipTest, ReadPixelsMipsTheActiveAutoMipmappedTarget)
+{
+    RenderSurfaceHandle target = Device().CreateRenderColorSurface(
+        Device().CreateTextureID(), 8, 8, 1, 0, kTexDim2D, static_cast<RenderTextureFormat>(0),
+        kMetalSurfaceMipMaps | kMetalSurfaceAutoMipMaps);
+    ASSERT_NE(target, nullptr);
+    Commit();
+    SetRenderTargetSurfacesMetal(static_cast<RenderSurfaceMetal*>(target), nullptr);
+    Device().EnsureRenderEncoder();
+    mtl::CommandBuffer* before = Buffer();
+    ASSERT_NE(before, nullptr);
+    uint8_t out[4] = {};
+    EXPECT_TRUE(Device().ReadPixels(0, 0, 1, 1, out));
+    const std::string lines = Joined(before->commandLines());
+    EXPECT_EQ(Count(lines, "generateMipmapsForTexture levels=4"), 1u) << lines;
+    SetRenderTargetSurfacesMetal(color, depth);
+    Device().DestroyRenderSurface(target);
+}
+
 TEST_F(MetalImmediateTest, GrabsBlitOnTheGpuForTheSameFormatAndGoThroughTheCpuOtherwise)
 {
     RenderSurfaceHandle same = Device().CreateRenderColorSurface(Device().CreateTextureID(), 2, 2, 1, 0, kTexDim2D,

@@ -338,4 +338,16 @@ TEST_F(MetalDrawStateTest, TexturesBindOnceWithTheSamplerOfTheirParameters)
     EXPECT_EQ(CountOf(lines, "setFragmentTexture index=0"), 1u) << lines;
     Device().DeleteTexture(id);
 }
+class MetalSRGBWriteTest : public MetalDrawStateTest
+{
+};
+
+// The sRGB write switch is ignored: the device always answers false.
+TEST_F(MetalSRGBWriteTest, TheSRGBWriteSwitchIsIgnored)
+{
+    Device().SetSRGBWrite(true);
+    EXPECT_FALSE(Device().GetSRGBWrite());
+    Device().SetSRGBWrite(false);
+    EXPECT_FALSE(Device().GetSRGBWrite());
+}
 } // namespace

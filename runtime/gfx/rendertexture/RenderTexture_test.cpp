@@ -483,29 +483,20 @@ TEST_F(RenderTextureTest, PoolReusesReturnedTexturesAndCollectsThemAfterFifteenF
     EXPECT_EQ(pool.GetHandedOutCount(), 0u);
 }
 
-// The pool's free list is bounded without any frame's collection: a caller returning a
-// new size every time keeps at most kTempRenderTextureMaxFree of them, the oldest going
-// first, and the newest returned stays reusable.
+// Every returned texture stays reusable until a collection ages it out, however many are
+// returned within a frame; the collection of frame F + 16 destroys those returned in F.
 using TempRenderTexturePoolBoundTest = RenderTextureTest;
 
-TEST_F(TempRenderTexturePoolBoundTest, ReturnsPastTheBoundDestroyTheOldestWithoutAFrameEnding)
+TEST_F(TempRenderTexturePoolBoundTest, ReturnedTexturesStayUntilTheCollectionAgesThemOut)
 {
     CreateTempRenderTexturePool();
     TempRenderTexturePool& pool = *GetTempRenderTexturePool();
-    struct Case
-    {
-        size_t returned;
-        size_t keptFree;
-    };
-    const Case cases[] = {{1, 1}, {kTempRenderTextureMaxFree, kTempRenderTextureMaxFree},
-                          {kTempRenderTextureMaxFree + 1, kTempRenderTextureMaxFree},
-                          {10 * kTempRenderTextureMaxFree, kTempRenderTextureMaxFree}};
     int size = 1;
-    for (const Case& c : cases)
+    for (size_t returned : {size_t(1), size_t(64), size_t(65), size_t(200)})
     {
         pool.ReleaseAll();
         std::vector<InstanceID> ids;
-        for (size_t i = 0; i < c.returned; ++i)
+        for (size_t i = 0; i < returned; ++i)
         {
             RenderTexture* texture = pool.GetTemporary(size, 8, 0, 0, 0, 1, 1);
             ++size; // never the size of a returned one
@@ -513,21 +504,22 @@ TEST_F(TempRenderTexturePoolBoundTest, ReturnsPastTheBoundDestroyTheOldestWithou
             ids.push_back(texture->GetInstanceID());
             pool.Release(texture);
         }
-        EXPECT_EQ(pool.GetFrame(), 0) << c.returned;
-        EXPECT_EQ(pool.GetFreeCount(), c.keptFree) << c.returned;
-        size_t alive = 0;
+        EXPECT_EQ(pool.GetFreeCount(), returned);
         for (size_t i = 0; i < ids.size(); ++i)
-        {
-            const bool kept = ResolveRenderTexturePPtr(ids[i]) != nullptr;
-            alive += kept;
-            EXPECT_EQ(kept, i >= c.returned - c.keptFree) << c.returned << " returned, texture " << i;
-        }
-        EXPECT_EQ(alive, c.keptFree) << c.returned;
-        // The newest returned is still handed out again.
-        RenderTexture* newest = pool.GetTemporary(size - 1, 8, 0, 0, 0, 1, 1);
-        ASSERT_NE(newest, nullptr);
-        EXPECT_EQ(newest->GetInstanceID(), ids.back()) << c.returned;
-        pool.Release(newest);
+            EXPECT_NE(ResolveRenderTexturePPtr(ids[i]), nullptr) << returned << " returned, texture " << i;
+        // The oldest returned is still handed out again.
+        RenderTexture* oldest = pool.GetTemporary(size - static_cast<int>(returned), 8, 0, 0, 0, 1, 1);
+        ASSERT_NE(oldest, nullptr);
+        EXPECT_EQ(oldest->GetInstanceID(), ids.front()) << returned;
+        pool.Release(oldest);
+        // Fifteen collections keep them; the sixteenth destroys them all.
+        for (int frame = 0; frame < 15; ++frame)
+            pool.GarbageCollect(kTempRenderTextureMaxUnusedFrames);
+        EXPECT_EQ(pool.GetFreeCount(), returned);
+        pool.GarbageCollect(kTempRenderTextureMaxUnusedFrames);
+        EXPECT_EQ(pool.GetFreeCount(), 0u);
+        for (InstanceID id : ids)
+            EXPECT_EQ(ResolveRenderTexturePPtr(id), nullptr) << returned;
     }
     // A texture destroyed while returned leaves the list at the next request's walk.
     pool.ReleaseAll();

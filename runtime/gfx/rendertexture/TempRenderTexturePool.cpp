@@ -125,12 +125,6 @@ void TempRenderTexturePool::Release(RenderTexture* texture)
     }
     m_HandedOut.erase(it);
     m_Free.push_back({m_Frame, texture->GetInstanceID()});
-    while (m_Free.size() > kTempRenderTextureMaxFree)
-    {
-        const InstanceID oldest = m_Free.front().texture;
-        m_Free.pop_front();
-        DestroyIfAlive(oldest);
-    }
 }
 
 void TempRenderTexturePool::GarbageCollect(int frameLimit)

@@ -30,10 +30,6 @@ enum RenderTextureReadWrite
 
 // Returned textures unused for this many frames are destroyed by the frame's collection.
 constexpr int kTempRenderTextureMaxUnusedFrames = 15;
-// At most this many returned textures are kept between collections; a return past it
-// destroys the oldest returned one, so a caller that never ends a frame (or asks for a
-// new size each time) cannot grow the list, nor the walk of every request over it.
-constexpr size_t kTempRenderTextureMaxFree = 64;
 
 class TempRenderTexturePool
 {
@@ -46,8 +42,8 @@ public:
     // Null for a request that cannot be met.
     RenderTexture* GetTemporary(int width, int height, int depthFormat, int colorFormat, uint32_t flags,
                                 int readWrite, int antiAliasing);
-    // Returns a texture; one that was not handed out is logged and left alone. Past
-    // kTempRenderTextureMaxFree returned textures the oldest is destroyed.
+    // Returns a texture, reusable until a collection ages it out; one that was not handed
+    // out is logged and left alone.
     void Release(RenderTexture* texture);
     // Advances the frame and destroys returned textures older than `frameLimit` frames.
     void GarbageCollect(int frameLimit);

@@ -29,8 +29,9 @@ struct PixelRect
     int height = 0;
 };
 
-Rectf g_WindowRect;
-PixelRect g_WindowPixels;
+// The screen area before the shell first sets it.
+Rectf g_WindowRect(0.0f, 0.0f, 128.0f, 128.0f);
+PixelRect g_WindowPixels{0, 0, 128, 128};
 std::list<DepthStateDesc>& g_DepthStates = *new std::list<DepthStateDesc>();
 
 struct CopyProgram

@@ -188,14 +188,13 @@ void Texture3D::PostLoad(int mode)
     UploadTexture(false);
 }
 
-bool Texture3D::ExtractImage(PixelImageRef& destination, int imageIndex) const
+bool Texture3D::ExtractImage(PixelImageRef& destination, int) const
 {
-    if (!m_Data || imageIndex < 0 || imageIndex >= m_Depth)
+    if (!m_Data || m_Depth < 1)
         return false;
     const int format = static_cast<int>(m_Format);
     const int rowBytes = m_Width * GetBytesPerPixel(format);
-    uint8_t* slice = m_Data + static_cast<size_t>(imageIndex) * static_cast<size_t>(rowBytes) * m_Height;
-    BlitPixelImage(destination, PixelImageRef(m_Width, m_Height, rowBytes, format, slice), 2);
+    BlitPixelImage(destination, PixelImageRef(m_Width, m_Height, rowBytes, format, m_Data), 2);
     return true;
 }
 

@@ -36,8 +36,11 @@ public:
     void Apply(bool updateMipmaps);
     void RebuildMipMaps();
     bool UploadTexture(bool forceCreate);
-    // Copies slice `imageIndex` of the top level into the image, scaled to its size.
+    // Copies slice 0 of the top level into the image, scaled to its size (whatever the
+    // image index).
     bool ExtractImage(PixelImageRef& destination, int imageIndex) const override;
+    // The memory of the texture: the bytes of all its levels.
+    int GetRuntimeMemorySize() const { return static_cast<int>(m_DataSize); }
 
     int GetDepth() const { return m_Depth; }
     int GetFormat() const { return static_cast<int>(m_Format); }

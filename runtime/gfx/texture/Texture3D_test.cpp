@@ -203,22 +203,39 @@ TEST_F(Texture3DTest, SparseTextureIsStoredButNeverUploaded)
     EXPECT_EQ(Count(device.calls, "UploadTexture2D"), 0);
     EXPECT_EQ(Count(device.calls, "DeleteTexture"), 0);
 }
-TEST_F(Texture3DTest, ExtractImageCopiesTheAskedSliceThroughTheBaseClass)
+TEST_F(Texture3DTest, ExtractImageCopiesTheFirstSliceThroughTheBaseClass)
 {
     Texture3D* t = Make<Texture3D>();
+    const Texture& base = *t;
+    PixelImage out(4, 4, 4);
+    EXPECT_FALSE(base.ExtractImage(out, 0)) << "no data";
     ASSERT_TRUE(t->InitTexture(4, 4, 4, 4, false));
     for (int slice = 0; slice < 4; ++slice)
         std::fill(t->GetImageData() + slice * 64, t->GetImageData() + (slice + 1) * 64, uint8_t(10 * (slice + 1)));
-    const Texture& base = *t;
-    PixelImage out(4, 4, 4);
-    for (int slice = 0; slice < 4; ++slice)
+    // Whatever the index, the image is slice 0 of the top level.
+    for (int index : {0, 1, 3, -1, 4})
     {
-        ASSERT_TRUE(base.ExtractImage(out, slice));
-        EXPECT_EQ(out.data[0], 10 * (slice + 1));
-        EXPECT_EQ(out.data[63], 10 * (slice + 1));
+        std::fill(out.data, out.data + 64, uint8_t(0));
+        ASSERT_TRUE(base.ExtractImage(out, index)) << index;
+        EXPECT_EQ(out.data[0], 10) << index;
+        EXPECT_EQ(out.data[63], 10) << index;
     }
-    EXPECT_FALSE(base.ExtractImage(out, -1));
-    EXPECT_FALSE(base.ExtractImage(out, 4));
+}
+
+class Texture3DMemorySizeTest : public Texture3DTest
+{
+};
+
+// The memory size of a volume is the bytes of all its levels.
+TEST_F(Texture3DMemorySizeTest, TheMemorySizeIsTheDataOfAllLevels)
+{
+    Texture3D* t = Make<Texture3D>();
+    EXPECT_EQ(t->GetRuntimeMemorySize(), 0);
+    ASSERT_TRUE(t->InitTexture(4, 4, 4, 4, false));
+    EXPECT_EQ(t->GetRuntimeMemorySize(), 4 * 4 * 4 * 4);
+    ASSERT_TRUE(t->InitTexture(4, 4, 4, 4, true));
+    EXPECT_EQ(t->GetRuntimeMemorySize(), static_cast<int>(t->GetImageDataSize()));
+    EXPECT_EQ(t->GetRuntimeMemorySize(), 4 * (64 + 8 + 1));
 }
 } // namespace
 

@@ -53,32 +53,48 @@ bool NeedsPatch(int source)
 }
 } // namespace
 
-// The float of a property (or the default of an unnamed one) into `out`; a patch is
-// noted when the value must be read again at every call.
-void PrepareFloatValue(const ShaderPropertyReader& reader, const FastPropertyName& name, uint8_t* out,
+// A float argument of a record form into `out`: a constant is written as it stands; a
+// property is read from the sheet, and a patch is noted when the value must be read
+// again at every call.
+void PrepareFloatValue(const ShaderPropertyReader& reader, const FloatPropertyRef& ref, uint8_t* out,
                        const uint8_t* bufferStart, std::vector<ValuePatch>* patches)
 {
+    if (ref.nameID == -1)
+    {
+        std::memcpy(out, &ref.value, 4);
+        return;
+    }
     int source = kPropertyInvalidName;
-    const float* value = name.index != -1 ? reader.GetFloat(name.index, source) : nullptr;
+    const float* value = reader.GetFloat(ref.nameID, source);
     const float written = value ? *value : 0.0f;
     std::memcpy(out, &written, 4);
-    if (patches && name.index != -1 && NeedsPatch(source))
-        patches->push_back({name.index, source == kPropertyMissing ? nullptr : value,
+    if (patches && NeedsPatch(source))
+        patches->push_back({ref.nameID, source == kPropertyMissing ? nullptr : value,
                             static_cast<int32_t>(out - bufferStart)});
 }
 
-void PrepareVectorValue(const ShaderPropertyReader& reader, const FastPropertyName& name, uint8_t* out,
-                        const uint8_t* bufferStart, std::vector<ValuePatch>* patches)
+// A colour argument into `out` (16 bytes): from its vector property (a vector patch when
+// needed), else component by component as floats (constants, or float properties with
+// float patches).
+void PrepareVectorValue(const ShaderPropertyReader& reader, const ColorPropertyRef& ref, uint8_t* out,
+                        const uint8_t* bufferStart, std::vector<ValuePatch>* vectorPatches,
+                        std::vector<ValuePatch>* floatPatches)
 {
+    if (ref.vectorNameID == -1)
+    {
+        for (int i = 0; i < 4; ++i)
+            PrepareFloatValue(reader, ref.components[i], out + 4 * i, bufferStart, floatPatches);
+        return;
+    }
     int source = kPropertyInvalidName;
-    const float* value = name.index != -1 ? reader.GetVector(name.index, source) : nullptr;
+    const float* value = reader.GetVector(ref.vectorNameID, source);
     if (value)
         std::memcpy(out, value, 16);
     else
         std::memset(out, 0, 16);
-    if (patches && name.index != -1 && NeedsPatch(source))
-        patches->push_back({name.index, source == kPropertyMissing ? nullptr : value,
-                            static_cast<int32_t>(out - bufferStart)});
+    if (vectorPatches && NeedsPatch(source))
+        vectorPatches->push_back({ref.vectorNameID, source == kPropertyMissing ? nullptr : value,
+                                  static_cast<int32_t>(out - bufferStart)});
 }
 
 void ClientDeviceContext::Reset()
@@ -399,7 +415,7 @@ const DeviceRasterState* GfxDeviceClient::CreateRasterState(const RasterStateDes
     return reinterpret_cast<const DeviceRasterState*>(state);
 }
 
-void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const FastPropertyName& alphaRef,
+void GfxDeviceClient::RecordSetBlendState(const DeviceBlendState* state, const FloatPropertyRef& alphaRef,
                                           const ShaderLang::PropertySheet* props)
 {
     const SheetAccessReader reader(props);
@@ -566,17 +582,17 @@ void GfxDeviceClient::SetFFLighting(bool on, bool separateSpecular, int colorMat
         m_Writer.SetFFLighting(on, separateSpecular, colorMaterial);
 }
 
-void GfxDeviceClient::RecordSetMaterial(const FastPropertyName& ambient, const FastPropertyName& diffuse,
-                                        const FastPropertyName& specular, const FastPropertyName& emissive,
-                                        const FastPropertyName& shininess, const ShaderLang::PropertySheet* props)
+void GfxDeviceClient::RecordSetMaterial(const ColorPropertyRef& ambient, const ColorPropertyRef& diffuse,
+                                        const ColorPropertyRef& specular, const ColorPropertyRef& emissive,
+                                        const FloatPropertyRef& shininess, const ShaderLang::PropertySheet* props)
 {
     const SheetAccessReader reader(props);
     GpuProgramPatchInfo& patches = m_CurrentContext->patches;
     m_Writer.WriteWord(kGfxCmd_SetMaterial);
-    for (const FastPropertyName* name : {&ambient, &diffuse, &specular, &emissive})
+    for (const ColorPropertyRef* color : {&ambient, &diffuse, &specular, &emissive})
     {
         uint8_t* at = m_Writer.Reserve(16);
-        PrepareVectorValue(reader, *name, at, m_CurrentStream->GetStorage(), &patches.vectors);
+        PrepareVectorValue(reader, *color, at, m_CurrentStream->GetStorage(), &patches.vectors, &patches.floats);
     }
     uint8_t* at = m_Writer.Reserve(4);
     PrepareFloatValue(reader, shininess, at, m_CurrentStream->GetStorage(), &patches.floats);
@@ -591,12 +607,13 @@ void GfxDeviceClient::SetMaterial(const float ambient[4], const float diffuse[4]
         m_Writer.SetMaterial(ambient, diffuse, specular, emissive, shininess);
 }
 
-void GfxDeviceClient::RecordSetColor(const FastPropertyName& color, const ShaderLang::PropertySheet* props)
+void GfxDeviceClient::RecordSetColor(const ColorPropertyRef& color, const ShaderLang::PropertySheet* props)
 {
     const SheetAccessReader reader(props);
+    GpuProgramPatchInfo& patches = m_CurrentContext->patches;
     m_Writer.WriteWord(kGfxCmd_SetColor);
     uint8_t* at = m_Writer.Reserve(16);
-    PrepareVectorValue(reader, color, at, m_CurrentStream->GetStorage(), &m_CurrentContext->patches.vectors);
+    PrepareVectorValue(reader, color, at, m_CurrentStream->GetStorage(), &patches.vectors, &patches.floats);
 }
 
 void GfxDeviceClient::SetColor(const float color[4])
@@ -971,9 +988,9 @@ void GfxDeviceClient::SetAmbient(const float ambient[4])
         m_Writer.SetAmbient(ambient);
 }
 
-void GfxDeviceClient::RecordEnableFog(const FastPropertyName& fogMode, const FastPropertyName& fogStart,
-                                      const FastPropertyName& fogEnd, const FastPropertyName& fogDensity,
-                                      const FastPropertyName& fogColor, const ShaderLang::PropertySheet* props)
+void GfxDeviceClient::RecordEnableFog(const FloatPropertyRef& fogMode, const FloatPropertyRef& fogStart,
+                                      const FloatPropertyRef& fogEnd, const FloatPropertyRef& fogDensity,
+                                      const ColorPropertyRef& fogColor, const ShaderLang::PropertySheet* props)
 {
     const SheetAccessReader reader(props);
     GpuProgramPatchInfo& patches = m_CurrentContext->patches;
@@ -981,11 +998,13 @@ void GfxDeviceClient::RecordEnableFog(const FastPropertyName& fogMode, const Fas
     uint8_t* record = m_Writer.Reserve(sizeof(GfxFogParams));
     const uint8_t* start = m_CurrentStream->GetStorage();
     m_CurrentContext->fogOffset = static_cast<int32_t>(record - start);
+    // The mode word is fixed in the recording (the programs chosen depend on it).
     int source = kPropertyInvalidName;
-    const float* mode = fogMode.index != -1 ? reader.GetFloat(fogMode.index, source) : nullptr;
+    const float* mode = fogMode.nameID != -1 ? reader.GetFloat(fogMode.nameID, source) : &fogMode.value;
     const int32_t modeWord = mode ? static_cast<int32_t>(*mode) : 0;
     std::memcpy(record + offsetof(GfxFogParams, mode), &modeWord, 4);
-    PrepareVectorValue(reader, fogColor, record + offsetof(GfxFogParams, color), start, &patches.vectors);
+    PrepareVectorValue(reader, fogColor, record + offsetof(GfxFogParams, color), start, &patches.vectors,
+                       &patches.floats);
     PrepareFloatValue(reader, fogStart, record + offsetof(GfxFogParams, start), start, &patches.floats);
     PrepareFloatValue(reader, fogEnd, record + offsetof(GfxFogParams, end), start, &patches.floats);
     PrepareFloatValue(reader, fogDensity, record + offsetof(GfxFogParams, density), start, &patches.floats);

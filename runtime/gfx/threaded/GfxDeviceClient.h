@@ -121,7 +121,7 @@ public:
     const DeviceDepthState* CreateDepthState(const DepthStateDesc& state) override;
     const DeviceStencilState* CreateStencilState(const StencilStateDesc& state) override;
     const DeviceRasterState* CreateRasterState(const RasterStateDesc& state) override;
-    void RecordSetBlendState(const DeviceBlendState* state, const FastPropertyName& alphaRef,
+    void RecordSetBlendState(const DeviceBlendState* state, const FloatPropertyRef& alphaRef,
                              const ShaderLang::PropertySheet* props) override;
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetRasterState(const DeviceRasterState* state) override;
@@ -143,12 +143,12 @@ public:
     void SetBuiltinScale(float scale) override;
     void SetNormalizationBackface(int normalizationMode, bool backface) override;
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode) override;
-    void RecordSetMaterial(const FastPropertyName& ambient, const FastPropertyName& diffuse,
-                           const FastPropertyName& specular, const FastPropertyName& emissive,
-                           const FastPropertyName& shininess, const ShaderLang::PropertySheet* props) override;
+    void RecordSetMaterial(const ColorPropertyRef& ambient, const ColorPropertyRef& diffuse,
+                           const ColorPropertyRef& specular, const ColorPropertyRef& emissive,
+                           const FloatPropertyRef& shininess, const ShaderLang::PropertySheet* props) override;
     void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4],
                      const float emissive[4], float shininess) override;
-    void RecordSetColor(const FastPropertyName& color, const ShaderLang::PropertySheet* props) override;
+    void RecordSetColor(const ColorPropertyRef& color, const ShaderLang::PropertySheet* props) override;
     void SetColor(const float color[4]) override;
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int out[4]) const override { std::memcpy(out, m_Viewport, sizeof(m_Viewport)); }
@@ -180,9 +180,9 @@ public:
     void DisableLights(int startLight) override;
     void SetLight(int light, const GfxVertexLight& data) override;
     void SetAmbient(const float ambient[4]) override;
-    void RecordEnableFog(const FastPropertyName& fogMode, const FastPropertyName& fogStart,
-                         const FastPropertyName& fogEnd, const FastPropertyName& fogDensity,
-                         const FastPropertyName& fogColor, const ShaderLang::PropertySheet* props) override;
+    void RecordEnableFog(const FloatPropertyRef& fogMode, const FloatPropertyRef& fogStart,
+                         const FloatPropertyRef& fogEnd, const FloatPropertyRef& fogDensity,
+                         const ColorPropertyRef& fogColor, const ShaderLang::PropertySheet* props) override;
     void EnableFog(const GfxFogParams& fog) override;
     void DisableFog() override;
     VBO* CreateVBO() override;

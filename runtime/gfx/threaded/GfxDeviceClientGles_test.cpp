@@ -173,7 +173,7 @@ TEST_F(ClientOnGles, EachCallOfAListDrawsWithTheGlobalColourOfTheCall)
 
     // The list: the colour of the global property, then a quad over the whole target.
     ASSERT_TRUE(client->BeginRecording());
-    client->RecordSetColor(g_TintName, nullptr);
+    client->RecordSetColor(ColorPropertyRef{{}, g_TintName.index}, nullptr);
     client->ImmediateBegin(kPrimitiveQuads);
     for (const auto& c : {std::pair{-1.0f, -1.0f}, std::pair{1.0f, -1.0f}, std::pair{1.0f, 1.0f}, std::pair{-1.0f, 1.0f}})
         client->ImmediateVertex(c.first, c.second, 0.0f);

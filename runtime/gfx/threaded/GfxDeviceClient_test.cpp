@@ -5,6 +5,7 @@
 #include "runtime/core/threads/Thread.h"
 #include "runtime/gfx/caps/GraphicsCaps.h"
 #include "runtime/gfx/device/GfxDeviceCreation.h"
+#include "runtime/gfx/device/GfxDrawing.h"
 #include "runtime/gfx/programs/BuiltinShaderParams.h"
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/programs/SheetAccess.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -649,7 +651,7 @@ TEST_F(GfxDeviceClientTest, ListsReplayWithTheGlobalValuesOfEachCallAndNestWithT
         GfxDeviceClient& client = Create(flags);
         fake.globals.vectors[tint.index] = {1, 0, 0, 1};
         ASSERT_TRUE(client.BeginRecording());
-        client.RecordSetColor(tint, nullptr);
+        client.RecordSetColor(ColorPropertyRef{{}, tint.index}, nullptr);
         ThreadedDisplayList* inner = nullptr;
         ASSERT_TRUE(client.EndRecording(&inner));
         fake.globals.vectors[tint.index] = {0, 1, 0, 1};
@@ -693,7 +695,8 @@ TEST_F(GfxDeviceClientTest, ACallMirrorsTheFogTheListSets)
     ThreadedDisplayList* disables = nullptr;
     ASSERT_TRUE(client.EndRecording(&disables));
     ASSERT_TRUE(client.BeginRecording());
-    client.RecordEnableFog(mode, start, end, density, color, nullptr);
+    client.RecordEnableFog({0.0f, mode.index}, {0.0f, start.index}, {0.0f, end.index}, {0.0f, density.index},
+                           ColorPropertyRef{{}, color.index}, nullptr);
     ThreadedDisplayList* sets = nullptr;
     ASSERT_TRUE(client.EndRecording(&sets));
     EXPECT_EQ(sets->GetFogOffset(), 0);
@@ -713,6 +716,65 @@ TEST_F(GfxDeviceClientTest, ACallMirrorsTheFogTheListSets)
     EXPECT_NE(Real().Calls().end()[-2].find(" 50"), std::string::npos) << Real().Calls().end()[-2];
     disables->Release();
     sets->Release();
+}
+
+// A pass's state recorded through the pass-state routines keeps its literals, and a
+// colour given component by component reads each component's own property.
+class GfxDeviceClientPassStateTest : public GfxDeviceClientTest
+{
+};
+
+TEST_F(GfxDeviceClientPassStateTest, RecordedPassStateKeepsConstantsAndReadsEachComponentsProperty)
+{
+    ScopedFakeGlobals fake;
+    const FastPropertyName green("_ClientPassGreen"), end("_ClientPassFogEnd");
+    fake.globals.floats[green.index] = 0.5f;
+    fake.globals.floats[end.index] = 40.0f;
+    GfxDeviceClient& client = Create(kGfxCreateThreaded);
+    const SheetAccessReader reader(nullptr);
+
+    ColorPropertyRef mixed; // 0.25, the property, 0.75, 1
+    mixed.components[0] = {0.25f, -1};
+    mixed.components[1] = {0.0f, green.index};
+    mixed.components[2] = {0.75f, -1};
+    mixed.components[3] = {1.0f, -1};
+    ColorPropertyRef grey;
+    for (FloatPropertyRef& c : grey.components)
+        c = {0.5f, -1};
+    const DeviceBlendState* blend = client.CreateBlendState(BlendStateDesc());
+
+    ASSERT_TRUE(client.BeginRecording());
+    ApplyPassBlendState(blend, FloatPropertyRef{0.3f, -1}, reader, nullptr);
+    ApplyPassColor(mixed, reader, nullptr);
+    ApplyPassMaterial(grey, grey, grey, grey, FloatPropertyRef{8.0f, -1}, reader, nullptr);
+    ApplyPassFog(FloatPropertyRef{1.0f, -1}, FloatPropertyRef{2.0f, -1}, FloatPropertyRef{0.0f, end.index},
+                 FloatPropertyRef{0.1f, -1}, grey, reader, nullptr);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client.EndRecording(&list));
+    fake.globals.floats[green.index] = 0.125f;
+    fake.globals.floats[end.index] = 60.0f;
+    list->Call();
+    list->Release();
+    Drain();
+
+    std::vector<std::string> seen;
+    for (const std::string& line : Real().Calls())
+        for (const char* name : {"SetBlendState", "SetColor", "SetMaterial", "EnableFog"})
+            if (line.rfind(name, 0) == 0 && line[std::strlen(name)] == ' ')
+                seen.push_back(line[3] == 'B' ? "SetBlendState" + line.substr(line.rfind(' ')) : line);
+    // Once when the list is made, once at its call (with the values of the call).
+    const std::vector<std::string> expected = {
+        "SetBlendState 0.3",
+        "SetColor [0.25 0.5 0.75 1]",
+        "SetMaterial [0.5 0.5 0.5 0.5] [0.5 0.5 0.5 0.5] [0.5 0.5 0.5 0.5] [0.5 0.5 0.5 0.5] 8",
+        "EnableFog 1 [0.5 0.5 0.5 0.5] 2 40 0.1",
+        "SetBlendState 0.3",
+        "SetColor [0.25 0.125 0.75 1]",
+        "SetMaterial [0.5 0.5 0.5 0.5] [0.5 0.5 0.5 0.5] [0.5 0.5 0.5 0.5] [0.5 0.5 0.5 0.5] 8",
+        "EnableFog 1 [0.5 0.5 0.5 0.5] 2 60 0.1",
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(client.GetFogParams().mode, 1);
 }
 
 TEST_F(GfxDeviceClientTest, AListReleasedByItsOwnerWhileCalledLivesUntilItsReplay)

@@ -436,6 +436,33 @@ TEST_F(MaterialsTest, WrittenShadersAreBakedAndBakedShadersSearchOnlyTheirDepend
     EXPECT_EQ(bytes[bytes.size() - 4], 1);
 }
 
+class ShaderDependenciesKeptTest : public MaterialsTest
+{
+};
+
+// A shader given a second text keeps the shaders its first text found, and adds those
+// of the second once each.
+TEST_F(ShaderDependenciesKeptTest, ASecondTextAddsToTheDependenciesFoundBefore)
+{
+    StartShaderSystem();
+    Loaded loaded = WriteAndLoad({{ScriptMapper::kClassID, ScriptMapperBytes({{2, "Test/First"}, {3, "Test/Second"}})},
+                                  {Shader::kClassID, ShaderBytes(R"(Shader "Test/First" { SubShader { Pass { } } })")},
+                                  {Shader::kClassID, ShaderBytes(R"(Shader "Test/Second" { SubShader { Pass { } } })")}},
+                                 1);
+    Shader* first = loaded.Get<Shader>(1);
+    Shader* second = loaded.Get<Shader>(2);
+    const std::string firstText = R"(Shader "Test/Made" { SubShader { Pass { } } Fallback "Test/First" })";
+    Shader* shader = MakeShader(firstText.c_str());
+    ASSERT_EQ(shader->GetDependencies().size(), 1u);
+    EXPECT_EQ(static_cast<Shader*>(shader->GetDependencies()[0]), first);
+    shader->SetScriptText(R"(Shader "Test/Made" { SubShader { Pass { } } Fallback "Test/Second" })", false);
+    ASSERT_EQ(shader->GetDependencies().size(), 2u);
+    EXPECT_EQ(static_cast<Shader*>(shader->GetDependencies()[0]), first);
+    EXPECT_EQ(static_cast<Shader*>(shader->GetDependencies()[1]), second);
+    shader->SetScriptText(firstText, false);
+    EXPECT_EQ(shader->GetDependencies().size(), 2u);
+}
+
 TEST_F(MaterialsTest, VariantsTheDeviceCannotUseAreLeftOut)
 {
     UseDevice(kGfxRendererOpenGLES20);
