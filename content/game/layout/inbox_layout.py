@@ -190,7 +190,9 @@ def detail_popup():
         container.comp(Comp('BoxCollider', fields=(LETTER_TEXT_W, LETTER_TEXT_H)))
         container.comp(Comp('Behaviour', (0, ids["contents"]),
                             wp.refs([('comp', 'draggablePanel', drag), ('comp', 'panel', None)])))
-        message = container.add(kit.label("Message", "", (0, LETTER_TEXT_H / 2, 0), 12, 3, pivot=1,
+        # One line of stand-in text, which the popup measures on waking for its line height
+        # (the gifts move below the text by it) and replaces with the letter's.
+        message = container.add(kit.label("Message", "Message", (0, LETTER_TEXT_H / 2, 0), 12, 3, pivot=1,
                                           width=LETTER_TEXT_W))
         time = panel.add(kit.label("Time", "", wp.vp(470, 58), 10, 3))
         block = panel.add(Node("Attachment", wp.vp(284, 186)))
