@@ -99,3 +99,65 @@ TEST_F(LetterPanelTest, TheTextIsClippedToItsPanelAndDragsToItsLastLine)
     }
 }
 }
+
+namespace
+{
+// The gift block of a letter with gifts moves below the letter's text by the text's
+// height, also when the text is drawn in its scrolling panel; a second refresh (the
+// banner's download) leaves it where the first put it.
+class LetterGiftBlockTest : public LetterPanelTest
+{
+protected:
+    Ref<InboxObject> Letter(const std::string& body, bool gifts)
+    {
+        Ref<InboxObject> letter = objrt::New<InboxObject>();
+        letter->message_id = 9;
+        letter->title = S("A letter");
+        letter->sender = S("Sender");
+        letter->message = S(body);
+        letter->expire_time = kNow + 86400;
+        if (gifts)
+        {
+            letter->gift = objrt::New<InboxObject::Gifts>();
+            Ref<game::InboxGiftObject> gift = objrt::New<game::InboxGiftObject>();
+            gift->type = S("gold");
+            gift->quantity = 100;
+            letter->gift->Add(gift);
+        }
+        return letter;
+    }
+};
+
+TEST_F(LetterGiftBlockTest, TheGiftsMoveBelowTheTextInItsPanelByTheTextsHeight)
+{
+    Ref<InboxLetterDetailPopupHandler> plain = Detail(Letter("No gifts here.", false));
+    ASSERT_TRUE(Alive(plain));
+    const VE::Vector3 prefab = plain->m_attachment->get_transform()->get_localPosition();
+    Popups()->CloseAllPopups();
+    Step(3);
+
+    for (int32_t words : {3, 60})
+    {
+        SCOPED_TRACE(words);
+        std::string body;
+        for (int32_t i = 0; i < words; ++i)
+            body += "word" + std::to_string(i % 10) + " ";
+        Ref<InboxLetterDetailPopupHandler> detail = Detail(Letter(body, true));
+        ASSERT_TRUE(Alive(detail));
+        ASSERT_TRUE(Alive(detail->m_labelMessage->get_gameObject()->GetComponentInParent<game::MXDraggablePanel>()))
+            << "the text is drawn in its scrolling panel";
+        const float h =
+            game::WidgetMath::CalculateRelativeWidgetBounds(detail->m_labelMessage->get_transform()).get_size().y;
+        ASSERT_GT(h, 0.0f);
+        ASSERT_GT(detail->m_labelMessageHeight, 0.0f);
+        Ref<VE::Transform> block = detail->m_attachment->get_transform();
+        EXPECT_NEAR(block->get_localPosition().y, prefab.y - detail->m_labelMessageHeight * h, 0.01f);
+        EXPECT_FLOAT_EQ(block->get_localPosition().x, prefab.x);
+        detail->RefreshLetter();
+        EXPECT_NEAR(block->get_localPosition().y, prefab.y - detail->m_labelMessageHeight * h, 0.01f)
+            << "a second refresh does not move it again";
+        Popups()->CloseAllPopups();
+        Step(3);
+    }
+}
+}

@@ -53,7 +53,8 @@ TEST_F(SquadBundleTest, TheBundlesLayerEditsTheSquadThroughItsButtons)
     objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(handler, 0);
     ASSERT_EQ(slots.size(), 6u);
     EXPECT_EQ(slots[0]->get_UnitID(), Id(a));
-    EXPECT_TRUE(slots[0]->m_leaderIndicator->get_activeSelf()) << "the leader's mark";
+    EXPECT_TRUE(slots[0]->m_isLeader) << "the leader's slot";
+    EXPECT_FALSE(slots[0]->m_leaderIndicator->get_activeSelf()) << "whose mark stays hidden";
     EXPECT_EQ(handler->m_selectedUnit, a) << "the leader's slot picked on opening";
     Step(30);
 
@@ -143,7 +144,7 @@ TEST_F(SquadBundleTest, TheBundlesUnitSelectionLayerMovesASquadUnitIntoThePicked
     ASSERT_EQ(slots.size(), 6u);
     EXPECT_EQ(slots[1]->get_UnitID(), Id(c));
     EXPECT_EQ(slots[2]->get_UnitID(), Id(b));
-    EXPECT_TRUE(slots[2]->m_leaderIndicator->get_activeSelf()) << "the leader's mark moved with it";
+    EXPECT_TRUE(slots[2]->m_isLeader) << "the leader moved with its unit";
 }
 
 TEST_F(SquadBundleTest, TheBundlesUnitPopupsAndPartyLayerFillTheirWidgets)

@@ -153,7 +153,8 @@ TEST_F(SquadLayerTest, OpeningPicksTheLeadersSlotAndDescribesIt)
     objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(layer, 0);
     ASSERT_EQ(slots.size(), 6u);
     EXPECT_TRUE(slots[0]->m_selectedEffect == nullptr || slots[0]->m_selectedEffect->get_activeSelf());
-    EXPECT_TRUE(slots[0]->m_leaderIndicator->get_activeSelf()) << "the leader's mark";
+    EXPECT_TRUE(slots[0]->m_isLeader) << "the leader's slot";
+    EXPECT_FALSE(slots[0]->m_leaderIndicator->get_activeSelf()) << "whose mark stays hidden";
     EXPECT_FALSE(slots[1]->m_leaderIndicator->get_activeSelf());
     EXPECT_EQ(Text(slots[3]->m_labelSlotPos), "4");
     EXPECT_FALSE(slots[3]->m_unitIcon->get_activeSelf()) << "an empty slot shows only its number";
@@ -241,13 +242,49 @@ TEST_F(SquadLayerTest, SetLeaderMarksTheNewLeaderAndIsSavedWithTheNextChange)
     layer->onSetLeaderButtonClicekd();
     EXPECT_EQ(layer->CurrentSquad()->m_leadeId, Id(m_Units[2]));
     objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(layer, 0);
-    EXPECT_TRUE(slots[2]->m_leaderIndicator->get_activeSelf());
+    EXPECT_TRUE(slots[2]->m_isLeader);
+    EXPECT_FALSE(slots[2]->m_leaderIndicator->get_activeSelf()) << "the slot shows no leader mark";
     EXPECT_FALSE(slots[0]->m_leaderIndicator->get_activeSelf());
     EXPECT_EQ(Player()->GetLeaderIDForFormation(0), m_Units[0]->get_ID()) << "not written yet";
     Frames(60);
     layer->onEmptyUnitClicked(Payload({objrt::Box(3), objrt::Box(false)}));
     layer->onUnitSelected(Payload({m_Units[4], objrt::Box(false)}));
     EXPECT_EQ(Player()->GetLeaderIDForFormation(0), m_Units[2]->get_ID());
+}
+
+// A squad slot keeps the unit item's own leader handling: the new leader's slot has the
+// leader's text on its mark and is flagged as the leader, but the mark stays hidden on
+// every slot; the ally's slot still shows its own mark.
+class SquadSlotLeaderMarkTest : public SquadLayerTest
+{
+};
+
+TEST_F(SquadSlotLeaderMarkTest, TheLeaderSlotLabelsItsMarkAndKeepsItHidden)
+{
+    ThreeInSquad();
+    Ref<SquadSelectionHandler> layer = Open();
+    Frames(60);
+    auto markText = [](const Ref<SquadUniItem>& slot) {
+        auto labels = slot->m_leaderIndicator->GetComponentsInChildren<game::UILabel>(true);
+        return labels && labels->Length() > 0 ? objrt::ToUtf8((*labels)[0]->get_text()) : std::string();
+    };
+    const std::string leaderText =
+        objrt::ToUtf8(game::SqlText::LoadSqlText(S("LEADER_TEXT"), layer->get_gameObject()));
+    for (int32_t leader : {0, 2})
+    {
+        SCOPED_TRACE(leader);
+        layer->setClickedUnit(leader);
+        layer->onSetLeaderButtonClicekd();
+        objrt::RootedVector<Ref<SquadUniItem>> slots = Slots(layer, 0);
+        ASSERT_GE(slots.size(), 3u);
+        EXPECT_TRUE(slots[leader]->m_isLeader);
+        EXPECT_FALSE(slots[leader]->m_isFriend);
+        EXPECT_EQ(markText(slots[leader]), leaderText);
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (static_cast<int32_t>(i) != layer->CurrentSquad()->m_allyPosIdx)
+                EXPECT_FALSE(slots[i]->m_leaderIndicator->get_activeSelf()) << "slot " << i;
+        Frames(60);
+    }
 }
 
 TEST_F(SquadLayerTest, ATouchWhileTheDescriptionSlidesIsIgnored)

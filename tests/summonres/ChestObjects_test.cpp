@@ -236,16 +236,12 @@ TEST_F(ChestObjectsTest, OpenAllOpensChestsFirstAndHoldsAfterEachOpeningUntilRes
         EXPECT_FALSE(c->get_gameObject()->get_activeSelf());
 }
 
-TEST_F(ChestObjectsTest, TheResultLayersContainersPlayTheAtlasFramesOfTheirKind)
+TEST_F(ChestObjectsTest, ContainersPlayTheSummonAtlasFramesOfTheirKind)
 {
-    UseBundlePrefabs({"uilayers/gachaunitdetail"});
-    Ref<GachaUnitDetailHandler> layer = OpenResult(ItemsOf({}));
-    ASSERT_TRUE(Alive(layer));
-    Ref<GachaAnimationListhandler> list = layer->GetComponentInChildren<GachaAnimationListhandler>();
+    Ref<GachaAnimationListhandler> list = List({{kItem, 0, false}, {kUnit, 1, false}, {kUnit, 2, true}});
     ASSERT_TRUE(Alive(list));
     ASSERT_TRUE(Alive(list->m_animationObject));
     EXPECT_FALSE(list->m_animationObject->get_activeSelf());
-    MakeRows(list->get_gameObject(), {{kItem, 0, false}, {kUnit, 1, false}, {kUnit, 2, true}});
     list->InitAnimation(GachaType::GachaTypePremium, Rows(), GachaAnimationType::MULTIPLE);
     Seconds(1.0f);
     objrt::RootedVector<Ref<GachaAnimationObject>> made = Made(list);
@@ -267,78 +263,48 @@ TEST_F(ChestObjectsTest, TheResultLayersContainersPlayTheAtlasFramesOfTheirKind)
     EXPECT_EQ(m_Opened, (std::vector<int>{0, 1, 2}));
 }
 
-// Past the ten cards the result goes into the row under them: its units and items come
-// out of their containers, chests first, a unit's card holding the rest until tapped;
-// shards and gold show at once, and the end panel waits for the row.
-TEST_F(ChestObjectsTest, ItemsPastTheCardsOpenFromTheirContainersInTheRowUnderTheCards)
+// The layer shows as many results as it has cards; what lies past them is not shown
+// here (no row, no containers, no unit card for a unit past the cards), and the end
+// panel follows the last card.
+class SummonResultsPastTheCardsTest : public ChestObjectsTest
 {
-    UseBundlePrefabs({"uilayers/gachaunitdetail"});
-    std::vector<std::tuple<int, int, int>> items(10, {0, kGold, 10});
-    items.insert(items.end(), {{3913, kUnit, 1}, {2001, kItem, 3}, {3914, kShard, 5}});
-    vanta::test::LogCapture log;
-    Ref<GachaUnitDetailHandler> h = OpenResult(ItemsOf(items));
-    ASSERT_TRUE(Alive(h));
-    for (const vanta::test::LoggedMessage& m : log.Messages())
-        EXPECT_TRUE(m.text.find("is corrupted") == std::string::npos &&
-                    m.text.find("different serialization layout") == std::string::npos)
-            << "the layer's prefab reads as its classes lay out: " << m.text;
-    Ref<game::GachaResultListHandler> grid = h->m_extraResultGrid;
-    ASSERT_TRUE(Alive(grid));
-    EXPECT_FALSE(Shown(grid->get_gameObject())) << "hidden while the cards are revealed";
-    ASSERT_TRUE(StepUntil([&] { return Shown(grid->get_gameObject()); }, 240));
-    auto icon = [&](int i) { return grid->GetGachaItemAtIndex(i); };
-    ASSERT_EQ(grid->GetGachaListItem()->get_Count(), 3);
-    EXPECT_FALSE(Shown(icon(0)));
-    EXPECT_FALSE(Shown(icon(1)));
-    EXPECT_TRUE(Shown(icon(2))) << "a shard has no container";
-    // The row is centred: its end icons either side of the strip's middle.
-    const float middle = grid->get_transform()->get_localPosition().x +
-                         0.5f * (icon(0)->get_transform()->get_localPosition().x +
-                                 icon(2)->get_transform()->get_localPosition().x);
-    EXPECT_FLOAT_EQ(middle, 0);
-    EXPECT_GT(icon(1)->get_transform()->get_localPosition().x, icon(0)->get_transform()->get_localPosition().x);
+};
 
-    ASSERT_TRUE(StepUntil([&] { return Top() == "GachaUnitPopup"; }, 240)) << "the unit's card";
-    EXPECT_EQ(m_Opened, (std::vector<int>{1, 0})) << "the chest before the egg";
-    EXPECT_TRUE(Shown(icon(0)));
-    EXPECT_TRUE(Shown(icon(1)));
-    objrt::RootedVector<Ref<GachaAnimationObject>> made = Made(h->m_extraContainerList);
-    ASSERT_EQ(made.size(), 2u);
-    EXPECT_EQ(Prefix(made[0]), "Honor00");
-    EXPECT_EQ(Prefix(made[1]), "egg_honor");
-    EXPECT_TRUE(h->m_chestAnimationTask->get_Paused()) << "the card holds the reveal";
-    Seconds(2.0f);
-    EXPECT_FALSE(PanelEnabled(h));
-    Ref<GachaUnitPopupHandler> card = Card();
-    ASSERT_TRUE(Alive(card));
-    card->OnTapAnywhereClicked();
-    ASSERT_TRUE(StepUntil([&] { return PanelEnabled(h); }, 120));
-    for (const Ref<GachaAnimationObject>& c : made)
-        EXPECT_FALSE(c->get_gameObject()->get_activeSelf()) << "hidden once open";
-    EXPECT_EQ(Top(), "GachaUnitDetail");
-}
-
-TEST_F(ChestObjectsTest, TheRowUnderTheCardsShowsGoldAtOnceAndHoldsOneLine)
+TEST_F(SummonResultsPastTheCardsTest, ResultsPastTheCardsAreNotShown)
 {
     UseBundlePrefabs({"uilayers/gachaunitdetail"});
     struct Case
     {
         const char* what;
-        int items, icons;
-    } cases[] = {{"ten cards, no row", 10, 0}, {"two past the cards", 12, 2}, {"one line of ten", 25, 10}};
+        std::vector<std::tuple<int, int, int>> past;
+    } cases[] = {{"ten cards, nothing past them", {}},
+                 {"a unit, an item and a shard past the cards", {{3913, kUnit, 1}, {2001, kItem, 3}, {3914, kShard, 5}}},
+                 {"fifteen gold past the cards", std::vector<std::tuple<int, int, int>>(15, {0, kGold, 10})}};
     for (const Case& c : cases)
     {
-        Ref<GachaUnitDetailHandler> h =
-            OpenResult(ItemsOf(std::vector<std::tuple<int, int, int>>(c.items, {0, kGold, 10})));
-        ASSERT_TRUE(Alive(h)) << c.what;
-        ASSERT_TRUE(StepUntil([&] { return PanelEnabled(h); }, 240)) << c.what;
-        Ref<game::GachaResultListHandler> grid = h->m_extraResultGrid;
-        EXPECT_EQ(Shown(grid->get_gameObject()), c.icons > 0) << c.what;
-        int shown = 0;
-        for (int32_t i = 0; c.icons > 0 && i < grid->GetGachaListItem()->get_Count(); ++i)
-            shown += Shown(grid->GetGachaItemAtIndex(i)) ? 1 : 0;
-        EXPECT_EQ(shown, c.icons) << c.what;
-        EXPECT_TRUE(Made(h->m_extraContainerList).empty()) << c.what;
+        SCOPED_TRACE(c.what);
+        std::vector<std::tuple<int, int, int>> items(10, {0, kGold, 10});
+        items.insert(items.end(), c.past.begin(), c.past.end());
+        m_Opened.clear();
+        vanta::test::LogCapture log;
+        Ref<GachaUnitDetailHandler> h = OpenResult(ItemsOf(items));
+        ASSERT_TRUE(Alive(h));
+        for (const vanta::test::LoggedMessage& m : log.Messages())
+            EXPECT_TRUE(m.text.find("is corrupted") == std::string::npos &&
+                        m.text.find("different serialization layout") == std::string::npos)
+                << "the layer's prefab reads as its classes lay out: " << m.text;
+        auto grids = h->get_gameObject()->GetComponentsInChildren<game::GachaResultListHandler>(true);
+        EXPECT_TRUE(!grids || grids->Length() == 0) << "the layer has no row past the cards";
+        auto lists = h->get_gameObject()->GetComponentsInChildren<GachaAnimationListhandler>(true);
+        EXPECT_TRUE(!lists || lists->Length() == 0) << "nor containers for it";
+        bool cardShown = false;
+        ASSERT_TRUE(StepUntil([&] {
+            cardShown = cardShown || Top() == "GachaUnitPopup";
+            return PanelEnabled(h);
+        }, 240));
+        EXPECT_FALSE(cardShown) << "a unit past the cards gets no card";
+        EXPECT_TRUE(m_Opened.empty());
+        EXPECT_EQ(Top(), "GachaUnitDetail");
         Popups()->CloseAllPopups();
         Step(2);
     }

@@ -340,58 +340,6 @@ def chest(parent, name, pos):
     return n
 
 
-ICON_GAP = 48
-
-
-def extra_row(panel):
-    """The row of items past the cards under the second row of chests: a hidden result
-    grid (GachaResultListHandler, one line of ten icons) whose inactive "ItemTemplate"
-    icon has a sunburst, the icon, the shard symbol and count; beside it the containers
-    that reveal the row's units and items. Returns (grid component, container list)."""
-    strip = panel.add(Node('ExtraResults', vp(284, 250)))
-    grid = strip.add(Node('ExtraRow', (0, 0, 0), active=False))
-    icon = grid.add(Node('ItemTemplate', (0, 0, 0), active=False))
-    sunburst = icon.add(k.sprite('Sunburst', 'sunburst', (0, 0, 0), (40, 40), 5, (1, 1, 1, 0.8), active=False,
-                                 behind=4))
-    picture = icon.add(k.texture('Icon', (0, 0, 0), (32, 32), 6))
-    shard = icon.add(k.texture('Shard', (11, -11, 0), (10, 10), 7))
-    shard.active = False
-    count = icon.add(k.label('ShardValue', '', (12, -2, 0), 10, 8, (1, 1, 0.6, 1), active=False))
-    icon.comp(Comp('Behaviour', (0, S_RESULTICON), refs([
-        ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
-        ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0), ('int', 'm_currentRow', 0),
-        ('int', 'm_currentCol', 0), ('int', 'm_realRow', 0), ('int', 'm_realCol', 0),
-        ('comp', 'm_gachaTexture', first(picture)), ('comp', 'm_shardTexture', first(shard)),
-        ('comp', 'm_shardValue', first(count)), ('go', 'm_sunburstObject', sunburst)])))
-    handler = grid.comp(Comp('Behaviour', (0, S_RESULTGRID), refs([
-        ('go', 'm_listItemTemplate', icon), ('go', 'm_panel', None), ('int', 'm_numItemPerRow', 10),
-        ('int', 'm_visibleRow', 1), ('int', 'm_itemListSize', 0), ('int', 'm_menuItemPerRow', 10),
-        ('int', 'm_menuVisibleRow', 1), ('int', 'm_menuWidthGap', ICON_GAP), ('int', 'm_menuHeightGap', ICON_GAP)])))
-    return handler, containers(strip)
-
-
-def containers(panel):
-    """The chest and egg containers: a list (GachaAnimationListhandler) whose inactive
-    template carries a container (GachaAnimationObject), its frame player and the sprite
-    with its frame animation; the list makes its copies beside the template."""
-    holder = panel.add(Node('ChestContainers', (0, 0, -2)))
-    template = holder.add(Node('Container', (0, 0, 0), active=False))
-    sprite = template.add(Node('Sprite', (0, 0, 0), (16, 16, 1)))
-    sprite.comp(Comp('Behaviour', (0, S_SPRITE),
-                     '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth 6\n'
-                     '  pptr mAtlas 0 %d\n  string mSpriteName "Honor000001"' % G_ATLAS))
-    frames = sprite.comp(Comp('Behaviour', (0, S_SPRITEANIM),
-                              '  int32 mFPS 12\n  string mPrefix ""\n  bool mLoop 0\n  align'))
-    player = template.comp(Comp('Behaviour', (0, S_FRAMEPLAYER), refs([('comp', 'm_spriteAnimationFx', frames)])))
-    player.fields = (lambda f: lambda: f() + '\n  bool m_playAnimationAtStart 0\n  align\n  float m_timeIntervalFrom 0\n'
-                     '  float m_timeIntervalTo 0\n  float m_delay 0\n  bool m_loopOnInterval 1\n  align')(player.fields)
-    template.comps.insert(0, Comp('Behaviour', (0, S_ANIMOBJECT), refs([
-        ('comp', 'm_spriteAnimation', player), ('comp', 'm_uiSpriteAnimation', frames),
-        ('comp', 'm_uiSprite', sprite.comps[0]), ('float', 'm_duration', 0.25)])))
-    return holder.comp(Comp('Behaviour', (0, S_ANIMLIST), refs([('go', 'm_animationParent', holder),
-                                                                ('go', 'm_animationObject', template)])))
-
-
 def write_detail():
     def build(panel, root):
         # The panel reaches below the buttons along its bottom (view rows 25 to 306).
@@ -429,7 +377,6 @@ def write_detail():
         ok_caption = ok.add(k.label('Caption', '', (0, 0, 0), 14, 5))
         for b in (honor, premium, ok):
             toggled(b)
-        extra_grid, extra_list = extra_row(panel)
         return [('comp', 'm_duplicateUnitsDescLabel', first(dup)), ('go', 'm_gachaCompleteButtonsPanel', end),
                 ('go', 'm_okBtn', ok), ('go', 'm_openAllChestButton', open_all),
                 ('comp', 'm_honor_purchaseMoreBtnLabel', first(honor_caption)),
@@ -439,8 +386,7 @@ def write_detail():
                 ('comp', 'm_honorCurrencyValue', first(honor_price)), ('comp', 'm_premiumCurrencyValue', first(premium_price)),
                 ('go', 'm_fxSingleSummonOpen', fx[0]), ('go', 'm_fxMultipleSummonOpen', fx[1]),
                 ('go', 'm_singleChestAnimationObject', single), ('complist', 'm_multipleChestAnimationObject', chests),
-                ('comp', 'm_singleGachaChestItem', single_card), ('complist', 'm_multipleGachaChestItemList', cards),
-                ('comp', 'm_extraResultGrid', extra_grid), ('comp', 'm_extraContainerList', extra_list)]
+                ('comp', 'm_singleGachaChestItem', single_card), ('complist', 'm_multipleGachaChestItemList', cards)]
     root = layer('GachaUnitDetail', S_DETAIL, True, build)
     text = write_prefab(root, DETAIL_BASE, [
         '# The summon result layer (UiLayers/GachaUnitDetail, GachaUnitDetailHandler): a purple',
@@ -449,9 +395,7 @@ def write_detail():
         '# result card (GachaChestItem: frame, icon, name, stars, quantity, sunburst, new badge)',
         '# and driven by one animator controller with the states "XY_4testing" and',
         '# "XY_gacha_10_3"; the end panel with the summon-again groups (gold and premium) at',
-        '# (200, 282) and the continue button at (370, 282) inside the panel; last, under the chests at',
-        '# (284, 250), the hidden row of the items past the cards (a result grid) and the',
-        '# chest and egg container list that reveals its units and items.',
+        '# (200, 282) and the continue button at (370, 282) inside the panel.',
         '# Path ids %d-%d. Written by the summoning screens\' layout script.' % (DETAIL_BASE, DETAIL_CONTROLLER)])
     assert Writer.last < DETAIL_CONTROLLER, Writer.last
     return text + '\n'.join(controller(DETAIL_CONTROLLER, 'GachaChestController', CHEST_STATES)) + '\n'

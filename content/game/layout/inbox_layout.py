@@ -190,10 +190,14 @@ def detail_popup():
         container.comp(Comp('BoxCollider', fields=(LETTER_TEXT_W, LETTER_TEXT_H)))
         container.comp(Comp('Behaviour', (0, ids["contents"]),
                             wp.refs([('comp', 'draggablePanel', drag), ('comp', 'panel', None)])))
-        message = container.add(kit.label("Message", "", (0, LETTER_TEXT_H / 2, 0), 12, 3, pivot=1,
+        # One line of stand-in text, which the popup measures on waking for its line height
+        # (the gifts move below the text by it) and replaces with the letter's.
+        message = container.add(kit.label("Message", "Message", (0, LETTER_TEXT_H / 2, 0), 12, 3, pivot=1,
                                           width=LETTER_TEXT_W))
         time = panel.add(kit.label("Time", "", wp.vp(470, 58), 10, 3))
-        block = panel.add(Node("Attachment", wp.vp(284, 186)))
+        # The gifts stand a line higher than where they show: the popup moves them down by
+        # the text's height (a one-line letter puts them at view y 186).
+        block = panel.add(Node("Attachment", wp.vp(284, 174)))
         gift = block.add(kit.label("Caption", "", (-150, 0, 0), 12, 3, TITLE))
         _, grid = gift_grid(kit, block, "Gifts", (-GRID_PITCH * 1.5, -40, 0), ids)
         close, _ = button(panel, "CloseButton", wp.vp(484, 32, z=-2), (32, 28), root, "OnCancleBtnClicked", "X")

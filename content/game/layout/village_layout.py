@@ -609,6 +609,11 @@ def craft_screen(name, building, base, size=600):
         grid = panel.add(Node("Recipes", wp.vp(150, 90, -1)))
         drag = scroll_grid(grid, scripts['InventoryMenuDraggablePanel'], grid_clip(3, 2, (100, 70)),
                            STAGE_DRAG_FIELDS)
+        # The grid's top edge, a clear strip as wide as the clip over the first line's
+        # cells: the rows are off while the screen wakes, and the drag panel takes the
+        # content's top (where its reset puts the window's top) from what it holds then.
+        top = (RECIPE_ROW[1] + 6) / 2
+        grid.add(s.sprite("TopEdge", (100, top - 1, 1), (300, 2), 0, (1, 1, 1, 0)))
         row = grid.add(Node("Row"))
         row.comp(Comp('BoxCollider', fields=RECIPE_ROW))
         row.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(row, "OnThisItemClicked")))

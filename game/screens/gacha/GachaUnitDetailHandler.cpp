@@ -116,16 +116,12 @@ void GachaUnitDetailHandler::OnEnable()
 {
     using Self = GachaUnitDetailHandler;
     auto make = [this](void (Self::*handler)(Args)) { return objrt::NewDelegate<UlviAction>(Ref<Self>(this), handler); };
-    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(4);
+    m_subscriptions = objrt::Array<Ref<UlviAction>>::New(2);
     auto& s = *m_subscriptions;
     s[0] = make(&Self::OnTutorialGachaUnitPopupClicked);
     s[1] = make(&Self::OnAnimationResume);
-    s[2] = make(&Self::OnExtraContainersMade);
-    s[3] = make(&Self::OnExtraContainerOpened);
     objrt::AddHandler(GachaUnitPopupHandler::S().OnTutorialGachaUnitPopupClickedEvent, s[0]);
     objrt::AddHandler(GachaUnitPopupHandler::S().OnGachaOpenChestAnimationResumeEvent, s[1]);
-    objrt::AddHandler(GachaAnimationListhandler::S().OnAllChestInitAnimationFinishEvent, s[2]);
-    objrt::AddHandler(GachaAnimationListhandler::S().OnChestOpenAnimationFinishEvent, s[3]);
 }
 
 void GachaUnitDetailHandler::OnDisable()
@@ -135,8 +131,6 @@ void GachaUnitDetailHandler::OnDisable()
     auto& s = *m_subscriptions;
     objrt::RemoveHandler(GachaUnitPopupHandler::S().OnTutorialGachaUnitPopupClickedEvent, s[0]);
     objrt::RemoveHandler(GachaUnitPopupHandler::S().OnGachaOpenChestAnimationResumeEvent, s[1]);
-    objrt::RemoveHandler(GachaAnimationListhandler::S().OnAllChestInitAnimationFinishEvent, s[2]);
-    objrt::RemoveHandler(GachaAnimationListhandler::S().OnChestOpenAnimationFinishEvent, s[3]);
     m_subscriptions = nullptr;
 }
 
@@ -289,101 +283,8 @@ objrt::Coro GachaUnitDetailHandler::ShowGachaAnimation(GachaAnimationType animat
         }
         co_yield run(PlayMultipleChestAnimation(itemIndex));
     }
-    co_yield run(RevealExtraItems());
     co_yield run(FadeOpenEffect(m_fxMultipleSummonOpen, duration));
     co_yield run(ShowSummonAgainPanel(duration));
-}
-
-objrt::Coro GachaUnitDetailHandler::RevealExtraItems()
-{
-    const int32_t count = m_gachaItemList ? m_gachaItemList->get_Count() : 0;
-    const int32_t cards = m_multipleGachaChestItemList ? m_multipleGachaChestItemList->get_Count() : 0;
-    if (count <= cards || !Alive(m_extraResultGrid))
-        co_return;
-    Ref<Items> extras = objrt::New<Items>();
-    for (int32_t i = cards; i < count && extras->get_Count() < kExtraIcons; ++i)
-        extras->Add(m_gachaItemList->get_Item(i));
-    m_extraResultGrid->get_gameObject()->SetActive(true);
-    Ref<ListRecycling::Data> data = ListRecycling::Data::New(2);
-    (*data)[0] = extras;
-    (*data)[1] = m_duplicateUnitShardDictionary;
-    m_extraResultGrid->SetData(data);
-    m_extraResultGrid->CreateList(extras->get_Count());
-    m_extraResultGrid->HideGachaListItem();
-    // The row is centred under the cards, its containers in the same frame as its icons.
-    Ref<ListRecycling::Items> icons = m_extraResultGrid->GetGachaListItem();
-    Ref<VE::Transform> row = m_extraResultGrid->get_transform();
-    VE::Vector3 at = row->get_localPosition();
-    if (icons && icons->get_Count() > 0 && Alive(icons->get_Item(0)) && Alive(icons->get_Item(icons->get_Count() - 1)))
-        at.x = -0.5f * (icons->get_Item(0)->get_transform()->get_localPosition().x +
-                        icons->get_Item(icons->get_Count() - 1)->get_transform()->get_localPosition().x);
-    row->set_localPosition(at);
-    const bool containers = Alive(m_extraContainerList) && Alive(m_extraContainerList->m_animationObject);
-    if (containers)
-        m_extraContainerList->get_transform()->set_localPosition(at);
-    // Units and items open from a container; shards, equipment and gold show at once.
-    Ref<GachaAnimationListhandler::Rows> rows = objrt::New<GachaAnimationListhandler::Rows>();
-    for (int32_t i = 0; icons && i < icons->get_Count(); ++i)
-    {
-        GameObjectRef icon = icons->get_Item(i);
-        Ref<GachaResultListItemHandler> item = Alive(icon) ? icon->GetComponent<GachaResultListItemHandler>() : nullptr;
-        const auto kind = static_cast<GachaItemType>(Alive(item) ? item->get_GetCurrentGachaType() : 0);
-        if (containers && (kind == GachaItemType::Unit || kind == GachaItemType::Item))
-            rows->Add(icon);
-        else
-            m_extraResultGrid->ShowGachaItem(i);
-    }
-    const int32_t expected = rows->get_Count();
-    if (expected == 0)
-        co_return;
-    m_extraItems = extras;
-    m_extraContainersMade = false;
-    m_extraContainersOpened = 0;
-    m_extraContainerList->InitAnimation(m_gachaType, rows, GachaAnimationType::MULTIPLE);
-    // Each container slides in for a tenth of a second; a list that stops making them
-    // does not hold the reveal past that.
-    const float madeBy = VE::Time::get_time() + 1.0f + 0.5f * static_cast<float>(expected);
-    while (!m_extraContainersMade && VE::Time::get_time() < madeBy)
-        co_yield nullptr;
-    m_extraContainerList->DoOpenAllChest();
-    // The sequence holds after each opening until its icon is shown (or its card tapped);
-    // once it has ended, nothing more opens.
-    for (Ref<UlviBase::Task> opening = m_extraContainerList->m_animationOpenChestTask;
-         m_extraContainersOpened < expected && opening && opening->get_Running();)
-        co_yield nullptr;
-    m_extraItems = nullptr;
-    // Icons whose container never opened are shown all the same.
-    for (int32_t i = 0; icons && i < icons->get_Count(); ++i)
-        if (GameObjectRef icon = icons->get_Item(i); Alive(icon) && !icon->get_activeSelf())
-            m_extraResultGrid->ShowGachaItem(i);
-}
-
-void GachaUnitDetailHandler::OnExtraContainersMade(Args)
-{
-    if (m_extraItems)
-        m_extraContainersMade = true;
-}
-
-void GachaUnitDetailHandler::OnExtraContainerOpened(Args args)
-{
-    if (!m_extraItems || !args || args->Length() < 1 || !(*args)[0])
-        return;
-    const int32_t index = objrt::Unbox<int32_t>((*args)[0]);
-    if (index < 0 || index >= m_extraItems->get_Count())
-        return;
-    ++m_extraContainersOpened;
-    if (Alive(m_extraResultGrid))
-        m_extraResultGrid->ShowGachaItem(index);
-    Ref<GachaItem> item = m_extraItems->get_Item(index);
-    if (item && static_cast<GachaItemType>(item->get_Type()) == GachaItemType::Unit)
-    {
-        // The unit's card holds the reveal and the open-all sequence until it is tapped.
-        const uint32_t id = static_cast<uint32_t>(item->get_ID());
-        Popups()->ShowGachaUnitPopup(id, !IsDuplicateUnit(id));
-        PauseReveal();
-        return;
-    }
-    Raise(S().OnGachaOpenChestAnimationResumeEvent, nullptr);
 }
 
 objrt::Coro GachaUnitDetailHandler::PlaySingleChestAnimation()
@@ -510,11 +411,6 @@ OBJRT_REGISTER(game::GachaUnitDetailHandler, "", "GachaUnitDetailHandler")
     c.Field("m_gachaAnimationType", &T::m_gachaAnimationType, Private | NotSerialized);
     c.Field("m_chestAnimationTask", &T::m_chestAnimationTask, Private | NotSerialized);
     c.Field("m_subscriptions", &T::m_subscriptions, Private | NotSerialized);
-    c.Field("m_extraResultGrid", &T::m_extraResultGrid, Public);
-    c.Field("m_extraContainerList", &T::m_extraContainerList, Public);
-    c.Field("m_extraItems", &T::m_extraItems, Private | NotSerialized);
-    c.Field("m_extraContainersMade", &T::m_extraContainersMade, Private | NotSerialized);
-    c.Field("m_extraContainersOpened", &T::m_extraContainersOpened, Private | NotSerialized);
     c.Method("Awake", &T::Awake, Private);
     c.Method("OnEnable", &T::OnEnable, Private);
     c.Method("OnDisable", &T::OnDisable, Private);

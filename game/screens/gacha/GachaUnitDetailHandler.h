@@ -38,8 +38,6 @@ public:
 
     static constexpr float kRevealFade = 0.5f;
     static constexpr float kChestWait = 0.1f;
-    // The row of items past the cards holds one line of icons.
-    static constexpr int32_t kExtraIcons = 10;
 
     struct Statics
     {
@@ -82,14 +80,6 @@ public:
     GachaAnimationType m_gachaAnimationType;
     objrt::Ref<UlviBase::Task> m_chestAnimationTask;
     objrt::Ref<objrt::Array<objrt::Ref<UlviAction>>> m_subscriptions;
-    // The row of items past the cards and the containers that reveal them.
-    objrt::Ref<GachaResultListHandler> m_extraResultGrid;
-    objrt::Ref<GachaAnimationListhandler> m_extraContainerList;
-    // Set while the row is being revealed: its items, whether every container has been
-    // made and how many have opened.
-    objrt::Ref<Items> m_extraItems;
-    objrt::Bool m_extraContainersMade;
-    int32_t m_extraContainersOpened;
 
     void Awake();
     void OnEnable();
@@ -123,9 +113,6 @@ public:
 
 private:
     objrt::Coro ShowAnimationGachaFlow(GachaAnimationType animationType);
-    objrt::Coro RevealExtraItems();
-    void OnExtraContainersMade(Args args);
-    void OnExtraContainerOpened(Args args);
     objrt::Coro FadeOpenEffect(GameObjectRef effect, float duration);
     void PauseReveal();
 };

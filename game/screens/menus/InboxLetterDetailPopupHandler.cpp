@@ -274,8 +274,9 @@ void InboxLetterDetailPopupHandler::RefreshLetter()
         if (Alive(m_claimButton))
             m_claimButton->SetActive(true);
         Ref<Attachments> attachments = AttachmentsOf(letter);
-        // In a clipped panel the text never reaches the gifts, which stand below the panel.
-        if (Alive(m_attachment) && Alive(m_labelMessage) && !Alive(textPanel))
+        // The gift block goes below the text, whether the text is drawn in its scrolling
+        // panel or not.
+        if (Alive(m_attachment) && Alive(m_labelMessage))
         {
             // Placed below the text from where the block stands on the prefab, so that a
             // second refresh (after the banner's download) does not move it again.

@@ -73,14 +73,6 @@ void SquadUniItem::UpdateItem(int32_t index)
     UnitItem::UpdateItem(index);
 }
 
-void SquadUniItem::setLeaderUnit(bool isLeader)
-{
-    UnitItem::setLeaderUnit(isLeader);
-    // The slot shows the leader's mark the base item only labels.
-    if (Alive(m_leaderIndicator))
-        m_leaderIndicator->SetActive(isLeader && m_unitID > 0);
-}
-
 void SquadUniItem::setFriendUnit(bool isFriend)
 {
     if (isFriend)
@@ -290,7 +282,6 @@ OBJRT_REGISTER(game::SquadUniItem, "", "SquadUniItem")
     c.Method("OnEnable", &T::OnEnable, Family);
     c.Method("OnDisable", &T::OnDisable, Family);
     c.Method("LateUpdate", &T::LateUpdate, Public);
-    c.Method("setLeaderUnit", &T::setLeaderUnit, Public);
     c.Method("setFriendUnit", &T::setFriendUnit, Public);
     c.Method("initUnit", &T::initUnit, Public);
     c.Method("PopuplateUnitData", &T::PopuplateUnitData, Public);

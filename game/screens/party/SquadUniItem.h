@@ -52,7 +52,6 @@ public:
     // the unit list put it.
     void LateUpdate() override {}
 
-    void setLeaderUnit(bool isLeader) override;
     void setFriendUnit(bool isFriend) override;
     void initUnit(objrt::Ref<Unit> unit) override;
     void PopuplateUnitData(objrt::Ref<Unit> unit) override;

@@ -234,7 +234,7 @@ void CraftingMenuListHandler::Init()
     m_filling = false;
     m_rowTexts = nullptr;
     if (Alive(m_inventoryPanel))
-        ResetPosition();
+        m_inventoryPanel->ResetPosition();
 }
 
 Ref<CraftingInventoryMenuItem> CraftingMenuListHandler::RowAt(int32_t index, const Ref<VE::GameObject>& go)
