@@ -49,24 +49,17 @@ ScriptingClass* AsyncOperationClass()
     return manager ? manager->GetCommonClasses().asyncOperation : nullptr;
 }
 
-// The wait of one coroutine on one operation: both are held until the wait ends.
-struct OperationWait
-{
-    Coroutine* coroutine;
-    AsyncOperation* operation;
-};
-
+// The operation is done: the wait ends (the record keeps the callback's reference,
+// released by the queue through Coroutine::ReleaseCleanup right after), then the
+// coroutine continues.
 void ResumeAfterOperation(Object* behaviour, void* userData)
 {
-    ResumeCoroutine(behaviour, static_cast<OperationWait*>(userData)->coroutine);
-}
-
-void EndOperationWait(void* userData)
-{
-    auto* wait = static_cast<OperationWait*>(userData);
-    Coroutine::Release(wait->coroutine);
-    wait->operation->Release();
-    delete wait;
+    auto* coroutine = static_cast<Coroutine*>(userData);
+    AsyncOperation* operation = coroutine->operation;
+    coroutine->operation = nullptr;
+    if (operation)
+        operation->Release(); // the queue holds its own reference while it calls back
+    ResumeCoroutine(behaviour, coroutine);
 }
 
 bool YieldAsyncOperation(Coroutine* coroutine, ScriptingObject* yielded)
@@ -85,9 +78,9 @@ bool YieldAsyncOperation(Coroutine* coroutine, ScriptingObject* yielded)
         return false;
     }
     ++coroutine->refCount;
+    operation->SetCoroutineCallback(&ResumeAfterOperation, coroutine->behaviour, coroutine, &Coroutine::ReleaseCleanup);
+    coroutine->operation = operation;
     operation->Retain();
-    auto* wait = new OperationWait{coroutine, operation};
-    operation->SetCoroutineCallback(&ResumeAfterOperation, coroutine->behaviour, wait, &EndOperationWait);
     return true;
 }
 
