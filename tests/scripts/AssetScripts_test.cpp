@@ -26,6 +26,7 @@
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/player/UserAuthorization.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
@@ -298,6 +299,34 @@ TEST_F(CoroutineOperationStopTest, StoppingAWaitingCoroutineDropsTheOperationAnd
             EXPECT_NE(message.text, "Coroutine continue failure");
         InternalDestroy(wrapper.Raw());
     }
+}
+
+class UserAuthorizationReplyTest : public AssetScriptsTest
+{
+};
+
+// The asset bindings installed at start-up let the user's answer complete the request's
+// operation (its waiting coroutine resumes) and drop the request's reference.
+TEST_F(UserAuthorizationReplyTest, TheAnswerCompletesAndReleasesTheOperation)
+{
+    bool deleted = false;
+    auto* operation = new IntegratingOperation(&deleted);
+    objrt::Ref<System::Object> wrapper = objrt::Ref<System::Object>::FromRaw(Wrap(operation));
+    RiziBehaviour* behaviour = ActiveWithScript("waiter", asset_scripts::WaitForOperationScript::StaticClass());
+    ASSERT_NE(behaviour, nullptr);
+    static_cast<asset_scripts::WaitForOperationScript*>(behaviour->GetInstance())->m_Operation = wrapper;
+    m_Player->Frame(); // Start yields the operation
+    ASSERT_EQ(Calls(), std::vector<std::string>{"start"});
+    operation->Retain(); // the request's reference
+    UserAuthorizationState& state = GetUserAuthorizationState();
+    ASSERT_TRUE(state.RegisterRequest(kUserAuthorizationWebCam, operation));
+    const int before = operation->GetRefCount();
+    state.ReplyToRequest(true, false);
+    EXPECT_FALSE(state.HasPendingOperation());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"start", "resumed"}));
+    EXPECT_EQ(operation->GetRefCount(), before - 2) << "the request's and the coroutine's wait";
+    InternalDestroy(wrapper.Raw());
+    EXPECT_TRUE(deleted);
 }
 
 class ScriptLayoutCopyTest : public AssetScriptsTest

@@ -7,6 +7,7 @@
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/player/UserAuthorization.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
@@ -211,6 +212,12 @@ void InstallAssetLoadingBindings()
     RegisterInternalCall("VantaEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
     RegisterInternalCall("VantaEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
     AddCoroutineYieldHook(&YieldAsyncOperation);
+    // The user's answer to an authorization request completes and releases its operation.
+    static const UserAuthorizationHooks kUserAuthorizationHooks = {
+        [](AsyncOperation* operation) { operation->InvokeCompletionCallback(); },
+        [](AsyncOperation* operation) { operation->Release(); },
+    };
+    SetUserAuthorizationHooks(&kUserAuthorizationHooks);
     AssetLoadingScriptHooks& hooks = GetAssetLoadingScriptHooks();
     hooks.findScriptHash = &FindScriptHash;
     hooks.beginLiveness = &BeginLiveness;
