@@ -9,6 +9,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 
 #include <atomic>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <memory>
@@ -37,6 +38,18 @@ struct NativeLeaderboard
 {
     std::shared_ptr<BoardState> board;
 };
+
+// A date's description as the log shows it: "YYYY-MM-DD hh:mm:ss +0000" (UTC).
+std::string DateDescription(int64_t secondsSince1970)
+{
+    const std::time_t seconds = static_cast<std::time_t>(secondsSince1970);
+    std::tm utc{};
+    if (!gmtime_r(&seconds, &utc))
+        return std::to_string(secondsSince1970);
+    char text[48];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S +0000", &utc);
+    return text;
+}
 
 std::string Utf8(ScriptingString* text)
 {
@@ -115,8 +128,8 @@ void LoadLeaderboardScores(const plat::GameScoreRequest& request, std::shared_pt
         for (int i = 0; i < count; ++i)
         {
             const plat::GameScore& score = answer.scores[static_cast<size_t>(i)];
-            plat::SystemLog("Nr %d: %s - %s - %lld\n", i, score.playerID.c_str(), score.formattedValue.c_str(),
-                            static_cast<long long>(score.date));
+            plat::SystemLog("Nr %d: %s - %s - %s\n", i, score.playerID.c_str(), score.formattedValue.c_str(),
+                            DateDescription(score.date).c_str());
             auto record = objrt::New<records::GcScoreData>();
             FillScoreRecord(score, *record);
             ScriptingArraySetPtrElement(scores, i, record.Raw());
@@ -301,8 +314,8 @@ void GameCenter_LoadAchievements()
         for (int i = 0; i < count; ++i)
         {
             const plat::GameAchievement& achievement = achievements[static_cast<size_t>(i)];
-            plat::SystemLog("Nr %d: %s - %d - %lld\n", i, achievement.identifier.c_str(),
-                            achievement.IsCompleted() ? 1 : 0, static_cast<long long>(achievement.lastReportedDate));
+            plat::SystemLog("Nr %d: %s - %d - %s\n", i, achievement.identifier.c_str(),
+                            achievement.IsCompleted() ? 1 : 0, DateDescription(achievement.lastReportedDate).c_str());
             (*cache)[achievement.identifier] = achievement.percentComplete;
             auto record = objrt::New<records::GcAchievementData>();
             record->m_Identifier = StringOrNull(achievement.identifier);

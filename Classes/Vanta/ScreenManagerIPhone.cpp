@@ -104,8 +104,9 @@ void ScreenManagerIPhone::RequestOrientation(int orientation)
 {
     ScreenManager::RequestOrientation(orientation);
     g_State.requestedOrientation = orientation;
-    // As for a resolution request: under autorotation the shape follows the current orientation.
-    FitRequestToOrientation(orientation == kAutoRotation ? g_State.currentOrientation : orientation);
+    // Only a portrait or landscape orientation reshapes the request; AutoRotation leaves
+    // it as it is until the next size report.
+    FitRequestToOrientation(orientation);
 }
 
 int ScreenManagerIPhone::GetScreenOrientation() const

@@ -63,8 +63,8 @@ TEST_F(ScreenManagerTest, ResolutionRequestFollowsTheOrientationsShape)
     }
 }
 
-// An orientation request fits a recorded drawing size to the orientation it leads to:
-// under autorotation, the current one.
+// An orientation request fits a recorded drawing size to a portrait or landscape
+// orientation asked for; AutoRotation leaves it as recorded.
 class ScreenManagerOrientationRequestTest : public ScreenManagerTest
 {
 };
@@ -75,13 +75,15 @@ TEST_F(ScreenManagerOrientationRequestTest, ARecordedSizeTakesTheShapeOfTheOrien
     {
         int currentOrientation;
         int requestedOrientation;
+        int recordedWidth, recordedHeight;
         int expectWidth, expectHeight;
     };
     const Case cases[] = {
-        {kPortrait, kAutoRotation, 640, 960},
-        {kLandscapeLeft, kAutoRotation, 960, 640},
-        {kPortrait, kLandscapeRight, 960, 640},
-        {kLandscapeLeft, kPortraitUpsideDown, 640, 960},
+        {kPortrait, kAutoRotation, 960, 640, 960, 640},
+        {kLandscapeLeft, kAutoRotation, 640, 960, 640, 960},
+        {kPortrait, kLandscapeRight, 640, 960, 960, 640},
+        {kLandscapeLeft, kPortraitUpsideDown, 960, 640, 640, 960},
+        {kPortrait, kPortrait, 640, 960, 640, 960},
     };
     for (const Case& c : cases)
     {
@@ -90,9 +92,8 @@ TEST_F(ScreenManagerOrientationRequestTest, ARecordedSizeTakesTheShapeOfTheOrien
         const bool landscape = c.currentOrientation >= kLandscapeLeft;
         SetShellSystemResolution(landscape ? 1136 : 640, landscape ? 640 : 1136, c.currentOrientation);
         IPhoneScreenState& state = GetIPhoneScreenState();
-        // A size recorded in the other shape than the one asked for.
-        state.requestedWidth = c.expectHeight;
-        state.requestedHeight = c.expectWidth;
+        state.requestedWidth = c.recordedWidth;
+        state.requestedHeight = c.recordedHeight;
         manager->RequestOrientation(c.requestedOrientation);
         EXPECT_EQ(state.requestedWidth, c.expectWidth);
         EXPECT_EQ(state.requestedHeight, c.expectHeight);

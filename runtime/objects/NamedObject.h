@@ -26,7 +26,7 @@ public:
     {
         Super::Transfer(transfer);
         SharedNameField name{m_Name, GetMemoryLabel()};
-        transfer.Transfer(name, "m_Name");
+        transfer.Transfer(name, "m_Name", kMetaHideInEditor);
     }
 
     static void RegisterClass();

@@ -385,3 +385,21 @@ TEST(NamedObjectTest, NameBytesTypeTreeAndSharing)
     DestroyObjectNow(copy);
     DestroyObjectNow(mesh);
 }
+
+// The name field is hidden from the editor: its node and those under it carry flag 1.
+TEST(NamedObjectNameFlagTest, TheNameNodeIsHiddenInTheEditor)
+{
+    StartObjectModel();
+    Object* mesh = Object::Produce(kMesh, 0, kMemBaseObject, 0);
+    ASSERT_NE(mesh, nullptr);
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, 0, mesh, 0);
+    mesh->TransferTypeTree(transfer);
+    for (const char* path : {"m_Name", "m_Name.Array", "m_Name.Array.data"})
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->m_MetaFlag & kMetaHideInEditor, uint32_t(kMetaHideInEditor)) << path;
+    }
+    DestroyObjectNow(mesh);
+}

@@ -352,13 +352,29 @@ void DelayedCallManager::Update(int modeMask)
                     continue;
                 }
                 // A repetition goes to the ordered queue: this pass reaches it only where it
-                // lands after the queue's next entry (a lone call catching up runs once a pass).
+                // lands after the entry that follows this one in the walk (a lone call
+                // catching up runs once a pass).
                 Entry again = entry;
                 again.time += static_cast<double>(again.repeatRate);
                 if (again.mode & kWaitForNextFrame)
                     again.frame = CurrentFrame() + 1;
                 Insert(again, false);
                 removeIt();
+                // The copy sits after its equals. Landing behind the queue's next entry but
+                // after the lane's next one, it lies after the walk's next entry: the walk
+                // takes the queue up again from the copy (the queue entries it passes again
+                // between the copy and the old next entry were skipped and are skipped again).
+                {
+                    Entry key{};
+                    key.time = again.time;
+                    Queue::iterator copy = std::prev(m_Queue.upper_bound(key));
+                    if (m_NextEntry == m_Queue.end() || copy->Before(*m_NextEntry))
+                    {
+                        const size_t following = NextLive(lane);
+                        if (following < m_Lane.size() && m_Lane[following].Before(*copy))
+                            m_NextEntry = copy;
+                    }
+                }
                 entry.callback(object, entry.userData);
                 continue;
             }

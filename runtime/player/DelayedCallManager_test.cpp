@@ -225,6 +225,26 @@ TEST_F(DelayedCallTest, ARepeatingCallRunsOncePerPassAndCatchesUp)
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 1);
 }
 
+class DelayedCallLaneRepeatTest : public DelayedCallTest
+{
+};
+
+// Two repeating calls started at once: each one's repetition lands behind the other
+// call, which the pass still meets, so both run twice in the first pass.
+TEST_F(DelayedCallLaneRepeatTest, RepetitionsOfCallsDueNowRunInTheSamePassBehindTheNextCall)
+{
+    time->Update();
+    time->Update();
+    Schedule("a", kRunDynamicFrameRate, 0.0f, 1.0f);
+    Schedule("b", kRunDynamicFrameRate, 0.0f, 1.0f);
+    time->SetTimeScale(0.0f);
+    delayedCalls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"a", "b", "a", "b"}));
+    delayedCalls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(TakeEvents(), std::vector<std::string>{});
+    EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 2);
+}
+
 TEST_F(DelayedCallTest, NaNDelayIsDueAtOnceAndKeepsTheQueueInOrder)
 {
     // A NaN due time compares false with everything: in the ordered queue it would put

@@ -4,6 +4,7 @@
 #include "objrt/exceptions.h"
 #include "objrt/gc.h"
 #include "objrt/object.h"
+#include "runtime/assets/AsyncOperation.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/SlotPool.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -423,6 +424,16 @@ void ResumeCoroutine(Object* behaviour, void* userData)
 // ---------------------------------------------------------------------------
 // Releasing and stopping
 
+void Coroutine::EndOperationWait(Coroutine* coroutine)
+{
+    AsyncOperation* operation = coroutine->operation;
+    if (!operation)
+        return;
+    coroutine->operation = nullptr;
+    operation->SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
+    operation->Release();
+}
+
 void Coroutine::Release(Coroutine* coroutine)
 {
     if (--coroutine->refCount > 0 || coroutine->retired)
@@ -440,6 +451,7 @@ void Coroutine::Release(Coroutine* coroutine)
         coroutine->awaited = nullptr;
     }
     coroutine->Unlink();
+    EndOperationWait(coroutine);
     if (coroutine->enumeratorHandle)
     {
         objrt::gc::FreeHandle(coroutine->enumeratorHandle);
@@ -483,6 +495,13 @@ void Coroutine::Stop(Coroutine* coroutine)
     {
         awaited->waiter = nullptr;
         coroutine->awaited = nullptr;
+        Release(coroutine);
+    }
+    else if (coroutine->operation)
+    {
+        // The operation's callback holds one reference: the wait ends here, so the
+        // callback is cleared with it and never resumes or releases the record later.
+        EndOperationWait(coroutine);
         Release(coroutine);
     }
 }

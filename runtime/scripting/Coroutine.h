@@ -8,6 +8,7 @@
 // Main thread only.
 #include "runtime/scripting/ScriptingTypes.h"
 
+class AsyncOperation;
 class Object;
 class RiziBehaviour;
 namespace objrt
@@ -58,6 +59,7 @@ struct Coroutine : CoroutineListNode
     bool retired = false;                   // ended, on the list of records a script handle still holds
     Coroutine* waiter = nullptr;            // the one coroutine waiting for this one
     Coroutine* awaited = nullptr;           // the coroutine this one waits for
+    AsyncOperation* operation = nullptr;    // the operation this one waits for (one reference held)
 
     ScriptingObject* GetEnumerator() const;
 
@@ -69,6 +71,9 @@ struct Coroutine : CoroutineListNode
     static void WaitFor(Coroutine* coroutine, ScriptingObject* yielded);
     // Drops one reference; the record ends at 0 and is freed unless a script handle holds it.
     static void Release(Coroutine* coroutine);
+    // Ends a wait on an asynchronous operation: its callback cleared, its reference
+    // released, the field cleared. Nothing without one.
+    static void EndOperationWait(Coroutine* coroutine);
     static void ReleaseCleanup(void* coroutine) { Release(static_cast<Coroutine*>(coroutine)); }
     // The script handle is being finalised.
     static void ReleaseFromManaged(Coroutine* coroutine);

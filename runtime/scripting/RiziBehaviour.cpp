@@ -1434,6 +1434,14 @@ void RegisterScriptComponentClasses()
 void RiziBehaviour::CallOnRenderObject()
 {
     ScriptingObject* instance = GetInstance();
+    if (instance && !DidStart())
+    {
+        // A behaviour enabled since the last update starts before it renders.
+        RunPendingStart();
+        instance = GetInstance();
+        if (!instance || !IsObjectAlive(this))
+            return;
+    }
     ScriptingMethodHandle method = GetMethod(kSlotOnRenderObject);
     if (!instance || !method || !IsActiveInHierarchy())
         return;

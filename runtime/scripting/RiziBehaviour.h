@@ -66,6 +66,8 @@ public:
     int GetClassID() const override { return kClassID; }
 
     void PostLoad(int mode) override;
+    // The serialized fields come from the script, so two behaviours may differ in layout.
+    bool HasVariableLayout() const override { return true; }
     // Calls a script method "Reset" while the world is not playing.
     void Reset() override;
     // The game object's name, else the behaviour's own.

@@ -7,15 +7,16 @@
 
 namespace
 {
-// The memory writer of object copies. The caller's array keeps its storage from one
-// write to the next and grows (doubling) only when a write runs past its capacity.
+// The memory writer of object copies. The caller's array starts empty (storage it
+// owns released, size and capacity 0) and grows (doubling) when a write runs past its
+// capacity.
 // A locked block reaches to the end of the storage, so the buffered writer copies a
 // large array in one piece instead of block by block; the array is handed back at
 // the written length without a trimming copy.
 class ReusedMemoryCacheWriter : public CacheWriterBase
 {
 public:
-    explicit ReusedMemoryCacheWriter(DynamicArray<uint8_t>& data) : m_Data(&data) { m_Data->Clear(); }
+    explicit ReusedMemoryCacheWriter(DynamicArray<uint8_t>& data) : m_Data(&data) { m_Data->ClearAndFree(); }
 
     bool FinishWriting(size_t length) override
     {

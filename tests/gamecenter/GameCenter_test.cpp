@@ -9,6 +9,7 @@
 #include "api/CommonClasses.h"
 #include "objrt/register.h"
 #include "plat/gamekit.h"
+#include "plat/sandbox.h"
 #include "tests/support/LogCapture.h"
 #include "Classes/Vanta/GameCenterManager.h"
 #include "Classes/Vanta/NativeMessageQueue.h"
@@ -24,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -591,6 +594,30 @@ TEST_F(GameCenterTest, ProgressIsSentOnlyWhenItRaisesTheCachedPercent)
     Settle();
     EXPECT_EQ(Frame(), Calls{"TriggerResetAchievementCallback(1)"});
     EXPECT_EQ(GameCenterCachedPercent("half"), 60.0);
+}
+
+class GameCenterLogDateTest : public GameCenterTest
+{
+};
+
+// The achievement lines of the system log show the last report date's description.
+TEST_F(GameCenterLogDateTest, AchievementLinesShowTheDateAsText)
+{
+    auto logText = [] {
+        std::ifstream file(plat::GetLibraryDirectory() + "/Logs/system.log");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    const size_t before = logText().size(); // the log is appended to
+    Install(R"({"achievements": [{"id": "half", "percent": 50}, {"id": "done", "percent": 100,
+                                  "date": 1400000000}]})");
+    Platform::Internal_LoadAchievements();
+    Settle();
+    TakeCalls();
+    const std::string added = logText().substr(before);
+    EXPECT_NE(added.find("Nr 1: done - 1 - 2014-05-13 16:53:20 +0000\n"), std::string::npos) << added;
+    EXPECT_NE(added.find("Nr 0: half - 0 - 1970-01-01 00:00:00 +0000\n"), std::string::npos);
 }
 
 TEST_F(GameCenterDetailTest, ANewAchievementCarriesTheCompletionBannerChoice)

@@ -26,12 +26,14 @@
 #include "runtime/player/GameObjectUtility.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/player/UserAuthorization.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/scripting/bindings/AssetLoadingBindings.h"
+#include "runtime/serialize/ObjectCopy.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/SerializedFileWriter.h"
@@ -252,6 +254,114 @@ TEST_F(AssetScriptsTest, YieldedTwiceTheSecondCoroutineContinuesAndADeadBehaviou
     EXPECT_EQ(operation->GetRefCount(), 1);
     EXPECT_LE(GetLiveCoroutineRecordCount(), recordsBefore);
     InternalDestroy(wrapper.Raw());
+}
+
+[[gnu::noinline]] void Hold(RiziBehaviour* holder, InstanceID id);
+
+class CoroutineOperationStopTest : public AssetScriptsTest
+{
+};
+
+// Stopping a coroutine that waits for an operation ends the wait at once: the
+// operation's reference and callback are dropped, so completing it later resumes and
+// reports nothing.
+TEST_F(CoroutineOperationStopTest, StoppingAWaitingCoroutineDropsTheOperationAndItsCallback)
+{
+    for (int stop = 0; stop < 3; ++stop)
+    {
+        SCOPED_TRACE(stop);
+        Calls().clear();
+        vanta::test::LogCapture log;
+        auto* operation = new IntegratingOperation();
+        objrt::Ref<System::Object> wrapper = objrt::Ref<System::Object>::FromRaw(Wrap(operation));
+        RiziBehaviour* behaviour = ActiveWithScript("waiter", asset_scripts::WaitForOperationScript::StaticClass());
+        ASSERT_NE(behaviour, nullptr);
+        static_cast<asset_scripts::WaitForOperationScript*>(behaviour->GetInstance())->m_Operation = wrapper;
+        const int recordsBefore = GetLiveCoroutineRecordCount();
+        m_Player->Frame(); // Start yields the operation
+        ASSERT_EQ(Calls(), std::vector<std::string>{"start"});
+        EXPECT_EQ(operation->GetRefCount(), 2);
+        if (stop == 0)
+            behaviour->StopAllCoroutines();
+        else if (stop == 1)
+            behaviour->StopCoroutineByName("Start");
+        else
+            behaviour->GetGameObjectPtr()->Deactivate(0);
+        EXPECT_EQ(operation->GetRefCount(), 1);
+        EXPECT_FALSE(operation->HasCoroutineCallback());
+        EXPECT_LE(GetLiveCoroutineRecordCount(), recordsBefore);
+
+        GetPreloadQueue().Add(operation);
+        FramesUntil([&] { return operation->IsDone() && operation->GetRefCount() == 1; });
+        m_Player->Frame();
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"start", "integrated"}));
+        for (const auto& message : log.Messages())
+            EXPECT_NE(message.text, "Coroutine continue failure");
+        InternalDestroy(wrapper.Raw());
+    }
+}
+
+class UserAuthorizationReplyTest : public AssetScriptsTest
+{
+};
+
+// The asset bindings installed at start-up let the user's answer complete the request's
+// operation (its waiting coroutine resumes) and drop the request's reference.
+TEST_F(UserAuthorizationReplyTest, TheAnswerCompletesAndReleasesTheOperation)
+{
+    bool deleted = false;
+    auto* operation = new IntegratingOperation(&deleted);
+    objrt::Ref<System::Object> wrapper = objrt::Ref<System::Object>::FromRaw(Wrap(operation));
+    RiziBehaviour* behaviour = ActiveWithScript("waiter", asset_scripts::WaitForOperationScript::StaticClass());
+    ASSERT_NE(behaviour, nullptr);
+    static_cast<asset_scripts::WaitForOperationScript*>(behaviour->GetInstance())->m_Operation = wrapper;
+    m_Player->Frame(); // Start yields the operation
+    ASSERT_EQ(Calls(), std::vector<std::string>{"start"});
+    operation->Retain(); // the request's reference
+    UserAuthorizationState& state = GetUserAuthorizationState();
+    ASSERT_TRUE(state.RegisterRequest(kUserAuthorizationWebCam, operation));
+    const int before = operation->GetRefCount();
+    state.ReplyToRequest(true, false);
+    EXPECT_FALSE(state.HasPendingOperation());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"start", "resumed"}));
+    EXPECT_EQ(operation->GetRefCount(), before - 2) << "the request's and the coroutine's wait";
+    InternalDestroy(wrapper.Raw());
+    EXPECT_TRUE(deleted);
+}
+
+class ScriptLayoutCopyTest : public AssetScriptsTest
+{
+};
+
+// Script components take their layout from their scripts: a copy between two of
+// them is refused when the scripts' fields differ, and made when they match.
+TEST_F(ScriptLayoutCopyTest, CopiesBetweenScriptsOfDifferentFieldsAreRefused)
+{
+    RiziBehaviour* holder = ActiveWithScript("holder", asset_scripts::HolderScript::StaticClass());
+    RiziBehaviour* other = ActiveWithScript("other", asset_scripts::HolderScript::StaticClass());
+    RiziBehaviour* waiter = ActiveWithScript("waiter", asset_scripts::WaitForOperationScript::StaticClass());
+    ASSERT_TRUE(holder && other && waiter);
+    Object* held = Object::Produce(21, 0, kMemBaseObject, kCreateObjectDefault);
+    Hold(holder, held->GetInstanceID());
+    {
+        vanta::test::LogCapture log;
+        CloneSerializedState(*holder, *waiter);
+        ASSERT_EQ(log.Messages().size(), 1u);
+        EXPECT_EQ(log.Messages()[0].text, "Source and Destination Types do not match");
+        EXPECT_EQ(static_cast<asset_scripts::WaitForOperationScript*>(waiter->GetInstance())->m_Operation.Get(),
+                  nullptr);
+    }
+    {
+        vanta::test::LogCapture log;
+        CloneSerializedState(*holder, *other);
+        EXPECT_TRUE(log.Messages().empty());
+        auto* copied = static_cast<asset_scripts::HolderScript*>(other->GetInstance());
+        ASSERT_NE(copied->m_Held.Get(), nullptr);
+        EXPECT_EQ(ScriptingWrapperGetInstanceID(reinterpret_cast<const ScriptingObject*>(copied->m_Held.Get())),
+                  held->GetInstanceID());
+    }
+    Hold(holder, 0);
+    DestroyObjectNow(held);
 }
 
 // The collector also scans the stack: wrappers are made and handed over in frames of

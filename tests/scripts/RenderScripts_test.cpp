@@ -44,6 +44,8 @@
 #include "runtime/text/GUIText.h"
 #include "tests/support/LogCapture.h"
 
+#include <cstring>
+
 #include "runtime/objects/TagManager.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +78,28 @@ public:
             Step()(*this);
     }
 };
+
+// Records its Start and OnRenderObject calls.
+class RenderObjectProbe : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(RenderObjectProbe, VantaEngine::RiziBehaviour)
+
+public:
+    static std::vector<std::string>& Calls()
+    {
+        static std::vector<std::string> s_Calls;
+        return s_Calls;
+    }
+    void Start() { Calls().push_back("Start"); }
+    void OnRenderObject() { Calls().push_back("OnRenderObject"); }
+};
 } // namespace render_scripts
+
+OBJRT_REGISTER(render_scripts::RenderObjectProbe, "RenderTests", "RenderObjectProbe")
+{
+    c.Method("Start", &render_scripts::RenderObjectProbe::Start, objrt::attrs::Private);
+    c.Method("OnRenderObject", &render_scripts::RenderObjectProbe::OnRenderObject, objrt::attrs::Private);
+}
 
 OBJRT_REGISTER(render_scripts::UpdateProbe, "RenderTests", "UpdateProbe")
 {
@@ -363,6 +386,63 @@ TEST_F(RenderScriptsTest, GLBeginRefusesUnknownModesAndTheMatrixStackIsBounded)
     EXPECT_EQ(CountLogged("Matrix stack empty"), 0u);
     VE::GL::PopMatrix();
     EXPECT_EQ(CountLogged("Matrix stack empty"), 3u);
+}
+
+class GPUProjectionConventionTest : public RenderScriptsTest
+{
+};
+
+// GL.GetGPUProjectionMatrix follows the current device: unchanged on OpenGL ES, on a
+// device without OpenGL's conventions Y flipped (for a texture) and depth mapped to 0..1.
+TEST_F(GPUProjectionConventionTest, TheMatrixFollowsTheDevicesConventions)
+{
+    VE::Matrix4x4 projection{};
+    projection.m00 = 1.5f;
+    projection.m11 = 2.0f;
+    projection.m22 = -1.002f;
+    projection.m23 = -0.2002f;
+    projection.m32 = -1.0f;
+    auto same = [](const VE::Matrix4x4& a, const VE::Matrix4x4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same(VE::GL::GetGPUProjectionMatrix(projection, true), projection));
+
+    gfx_test::RecordingGfxDevice metal(kGfxRendererMetal, false);
+    SetCurrentGfxDevice(&metal);
+    const VE::Matrix4x4 texture = VE::GL::GetGPUProjectionMatrix(projection, true);
+    const VE::Matrix4x4 screen = VE::GL::GetGPUProjectionMatrix(projection, false);
+    SetCurrentGfxDevice(&m_Device);
+    EXPECT_FLOAT_EQ(texture.m11, -2.0f);
+    EXPECT_FLOAT_EQ(screen.m11, 2.0f);
+    for (const VE::Matrix4x4* m : {&texture, &screen})
+    {
+        EXPECT_FLOAT_EQ(m->m00, 1.5f);
+        EXPECT_FLOAT_EQ(m->m22, -1.002f * 0.5f - 0.5f);
+        EXPECT_FLOAT_EQ(m->m23, -0.2002f * 0.5f);
+        EXPECT_FLOAT_EQ(m->m32, -1.0f);
+    }
+}
+
+class RenderObjectStartTest : public RenderScriptsTest
+{
+};
+
+// A behaviour that has not started yet runs Start before its first OnRenderObject.
+TEST_F(RenderObjectStartTest, OnRenderObjectRunsAPendingStartFirst)
+{
+    using render_scripts::RenderObjectProbe;
+    RenderObjectProbe::Calls().clear();
+    CreateRiziScriptForClass(RenderObjectProbe::StaticClass());
+    GameObject* holder = NewObject("RenderObjectProbe");
+    holder->Activate();
+    std::string error;
+    auto* behaviour = static_cast<RiziBehaviour*>(AddComponentWithRequirements(
+        *holder, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(RenderObjectProbe::StaticClass()), &error));
+    ASSERT_NE(behaviour, nullptr) << error;
+    ASSERT_FALSE(behaviour->DidStart());
+    behaviour->CallOnRenderObject();
+    behaviour->CallOnRenderObject();
+    EXPECT_EQ(RenderObjectProbe::Calls(), (std::vector<std::string>{"Start", "OnRenderObject", "OnRenderObject"}));
+    m_Player->Frame();
+    EXPECT_EQ(RenderObjectProbe::Calls().size(), 3u) << "Start ran once";
 }
 
 TEST_F(RenderScriptsTest, DrawMeshNowNeedsASetPassFirstEvenForADestroyedMesh)

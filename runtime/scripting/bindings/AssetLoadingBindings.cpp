@@ -7,6 +7,7 @@
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/UnloadUnusedAssets.h"
 #include "runtime/core/files/Log.h"
+#include "runtime/player/UserAuthorization.h"
 #include "runtime/scripting/Coroutine.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
@@ -49,24 +50,17 @@ ScriptingClass* AsyncOperationClass()
     return manager ? manager->GetCommonClasses().asyncOperation : nullptr;
 }
 
-// The wait of one coroutine on one operation: both are held until the wait ends.
-struct OperationWait
-{
-    Coroutine* coroutine;
-    AsyncOperation* operation;
-};
-
+// The operation is done: the wait ends (the record keeps the callback's reference,
+// released by the queue through Coroutine::ReleaseCleanup right after), then the
+// coroutine continues.
 void ResumeAfterOperation(Object* behaviour, void* userData)
 {
-    ResumeCoroutine(behaviour, static_cast<OperationWait*>(userData)->coroutine);
-}
-
-void EndOperationWait(void* userData)
-{
-    auto* wait = static_cast<OperationWait*>(userData);
-    Coroutine::Release(wait->coroutine);
-    wait->operation->Release();
-    delete wait;
+    auto* coroutine = static_cast<Coroutine*>(userData);
+    AsyncOperation* operation = coroutine->operation;
+    coroutine->operation = nullptr;
+    if (operation)
+        operation->Release(); // the queue holds its own reference while it calls back
+    ResumeCoroutine(behaviour, coroutine);
 }
 
 bool YieldAsyncOperation(Coroutine* coroutine, ScriptingObject* yielded)
@@ -85,9 +79,9 @@ bool YieldAsyncOperation(Coroutine* coroutine, ScriptingObject* yielded)
         return false;
     }
     ++coroutine->refCount;
+    operation->SetCoroutineCallback(&ResumeAfterOperation, coroutine->behaviour, coroutine, &Coroutine::ReleaseCleanup);
+    coroutine->operation = operation;
     operation->Retain();
-    auto* wait = new OperationWait{coroutine, operation};
-    operation->SetCoroutineCallback(&ResumeAfterOperation, coroutine->behaviour, wait, &EndOperationWait);
     return true;
 }
 
@@ -218,6 +212,12 @@ void InstallAssetLoadingBindings()
     RegisterInternalCall("VantaEngine.Object::DontDestroyOnLoad", &Object_DontDestroyOnLoad);
     RegisterInternalCall("VantaEngine.Resources::UnloadUnusedAssets", &Resources_UnloadUnusedAssets);
     AddCoroutineYieldHook(&YieldAsyncOperation);
+    // The user's answer to an authorization request completes and releases its operation.
+    static const UserAuthorizationHooks kUserAuthorizationHooks = {
+        [](AsyncOperation* operation) { operation->InvokeCompletionCallback(); },
+        [](AsyncOperation* operation) { operation->Release(); },
+    };
+    SetUserAuthorizationHooks(&kUserAuthorizationHooks);
     AssetLoadingScriptHooks& hooks = GetAssetLoadingScriptHooks();
     hooks.findScriptHash = &FindScriptHash;
     hooks.beginLiveness = &BeginLiveness;

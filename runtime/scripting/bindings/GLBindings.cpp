@@ -205,7 +205,10 @@ Matrix4x4f GL_GetGPUProjectionMatrix(Matrix4x4f* projection, bool renderIntoText
     Matrix4x4f result = *ScriptingNotNull(projection);
     GfxDevice* device = Device();
     const bool invert = device && device->GetInvertProjectionMatrix();
-    MakeDeviceProjectionMatrix(result.GetPtr(), true, renderIntoTexture && !invert);
+    // The device's own conventions: a device without OpenGL's gets the depth range
+    // mapped to its own.
+    const bool openGLConventions = !device || device->UsesOpenGLTextureCoords();
+    MakeDeviceProjectionMatrix(result.GetPtr(), openGLConventions, renderIntoTexture && !invert);
     return result;
 }
 

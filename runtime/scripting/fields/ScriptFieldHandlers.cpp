@@ -522,6 +522,19 @@ void WriteFromScript(WriteTransfer& transfer, const ScriptFieldCommandData& data
     }
 }
 
+// The object a curve, gradient, rect offset or style field is written from: a null
+// field first receives a newly constructed object, which it keeps.
+inline ScriptingObject* FieldObjectForWrite(const ScriptFieldCommandData& data, uint8_t* address)
+{
+    ScriptingObject* object = LoadAt<ScriptingObject*>(address);
+    if (!object)
+    {
+        object = NewConstructedObject(data.klass);
+        StoreAt(address, object);
+    }
+    return object;
+}
+
 template <class Native>
 void DescribeSpecial(TypeTreeTransfer& transfer, const char* name, void* address, uint32_t metaFlags)
 {
@@ -638,7 +651,7 @@ void TransferSpecialField(const ScriptFieldCommandData& data, CommandRunContext&
         StoreAt(address, object);
     }
     else if constexpr (T::IsWriting())
-        WriteFromScript<Native>(transfer, data, LoadAt<ScriptingObject*>(address), data.name, data.metaFlags, false);
+        WriteFromScript<Native>(transfer, data, FieldObjectForWrite(data, address), data.name, data.metaFlags, false);
     else if constexpr (T::IsTypeTreeTransfer())
         DescribeSpecial<Native>(transfer, data.name, address, data.metaFlags);
 }
@@ -675,7 +688,7 @@ void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext
         InvokeInternalOnAfterDeserialize(object);
     }
     else if constexpr (T::IsWriting())
-        WriteFromScript<::GUIStyle>(transfer, data, LoadAt<ScriptingObject*>(address), data.name, data.metaFlags,
+        WriteFromScript<::GUIStyle>(transfer, data, FieldObjectForWrite(data, address), data.name, data.metaFlags,
                                       false);
     else if constexpr (T::IsTypeTreeTransfer())
         DescribeSpecial<::GUIStyle>(transfer, data.name, address, data.metaFlags);
@@ -934,6 +947,9 @@ void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& c
     }
     (void)transfer;
 }
+
+// The most elements read for an array whose elements take no stream bytes.
+constexpr uint32_t kMaxEmptyElements = 1u << 20;
 
 // A stored element count, refused (as 0, reported once by the reader) when that many
 // elements of at least `minimumSize` bytes cannot fit in what is left of the stream.
@@ -1302,7 +1318,22 @@ void TransferNestedElements(const ScriptFieldCommandData& data, CommandRunContex
     }
     else if constexpr (T::IsReading())
     {
-        uint32_t count = ReadElementCount(transfer, 1);
+        // Elements of a class without serialized fields take no bytes: the array was
+        // written as its count alone. Their count is bounded by kMaxEmptyElements
+        // instead of the bytes left, as each still becomes an element.
+        uint32_t count = 0;
+        if (data.subCommandCount)
+            count = ReadElementCount(transfer, 1);
+        else
+        {
+            transfer.GetCache().Read(count);
+            if (count > kMaxEmptyElements || !transfer.GetCache().CanRead(0))
+            {
+                if (count > kMaxEmptyElements)
+                    transfer.GetCache().CanRead(std::numeric_limits<uint64_t>::max());
+                count = 0;
+            }
+        }
         PrepareArray(ref, data.klass, count);
         // Plain structs filling their elements, all in the reader's block: read at once.
         if (data.plainSize && count)

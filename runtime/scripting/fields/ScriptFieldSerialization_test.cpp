@@ -433,6 +433,72 @@ TEST_F(ScriptFieldTest, ClassElementsAreReadIntoTheObjectsTheArrayHolds)
     }
 }
 
+// Elements of a class with no serialized fields are written as the count alone and
+// read back as that many new objects, even as the object's last bytes.
+class ScriptFieldEmptyElementTest : public ScriptFieldTest
+{
+};
+
+TEST_F(ScriptFieldEmptyElementTest, ArraysOfFieldlessClassesKeepTheirCount)
+{
+    auto source = objrt::New<BlankHolder>();
+    source->before = 7;
+    source->blanks = Array<Ref<Blank>>::New(5);
+    for (int i = 0; i < 5; ++i)
+        (*source->blanks)[i] = objrt::New<Blank>();
+    const Bytes bytes = WriteFields(source.Get());
+    ASSERT_EQ(bytes, (Bytes{7, 0, 0, 0, 5, 0, 0, 0}));
+
+    LogCapture capture;
+    auto read = objrt::New<BlankHolder>();
+    ASSERT_EQ(ReadFields(read.Get(), bytes), bytes.size());
+    EXPECT_TRUE(capture.All().empty());
+    EXPECT_EQ(read->before, 7);
+    ASSERT_NE(read->blanks.Get(), nullptr);
+    ASSERT_EQ(read->blanks->Length(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_NE((*read->blanks)[i].Get(), nullptr) << i;
+        EXPECT_EQ((*read->blanks)[i]->klass(), Blank::StaticClass());
+    }
+
+    // A count beyond what is ever read for such elements is refused, reported once.
+    Bytes huge = {7, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f};
+    LogCapture refused;
+    auto bounded = objrt::New<BlankHolder>();
+    ReadFields(bounded.Get(), huge);
+    EXPECT_EQ(refused.All().size(), 1u);
+    ASSERT_NE(bounded->blanks.Get(), nullptr);
+    EXPECT_EQ(bounded->blanks->Length(), 0);
+}
+
+class ScriptFieldNullSpecialTest : public ScriptFieldTest
+{
+};
+
+// A null curve, gradient, rect offset or style field is written from a newly made
+// object, which the field keeps: writing again meets the same objects.
+TEST_F(ScriptFieldNullSpecialTest, NullSpecialFieldsKeepTheObjectsTheyWereWrittenFrom)
+{
+    auto values = objrt::New<Values>();
+    values->curve = nullptr;
+    values->gradient = nullptr;
+    values->padding = nullptr;
+    values->style = nullptr;
+    const Bytes first = WriteFields(values.Get());
+    ASSERT_NE(values->curve.Get(), nullptr);
+    ASSERT_NE(values->gradient.Get(), nullptr);
+    ASSERT_NE(values->padding.Get(), nullptr);
+    ASSERT_NE(values->style.Get(), nullptr);
+    EXPECT_EQ(values->curve->klass(), field_test::AnimationCurve::StaticClass());
+    EXPECT_EQ(values->style->klass(), GUIStyle::StaticClass());
+    auto* curve = values->curve.Get();
+    auto* style = values->style.Get();
+    EXPECT_EQ(WriteFields(values.Get()), first);
+    EXPECT_EQ(values->curve.Get(), curve);
+    EXPECT_EQ(values->style.Get(), style);
+}
+
 // Reading objects of a class one after another fetches ahead from the object a stride
 // further on; what that object's fields hold is only fetched, never followed, so a
 // field there holding no object at all is harmless.
@@ -811,8 +877,8 @@ TEST_F(ScriptFieldTest, ValueTypesCurvesAndGradientsRoundTrip)
     float firstRow[4];
     std::memcpy(firstRow, bytes.data() + matrixAt, sizeof firstRow);
     EXPECT_EQ(std::vector<float>(firstRow, firstRow + 4), (std::vector<float>{1, 5, 9, 13}));
-    // A null gradient is written with the values of a new one and stays null.
-    EXPECT_EQ(values->gradient.Get(), nullptr);
+    // A null gradient is written with the values of a new one, which the field keeps.
+    EXPECT_NE(values->gradient.Get(), nullptr);
 
     auto read = objrt::New<Values>();
     ASSERT_EQ(ReadFields(read.Get(), bytes), bytes.size());

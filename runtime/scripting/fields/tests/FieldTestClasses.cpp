@@ -368,6 +368,16 @@ OBJRT_REGISTER(field_test::Inventory, "FieldTests", "Inventory")
     c.Field("numbers", &T::numbers);
     c.Field("textureList", &T::textureList);
 }
+OBJRT_REGISTER(field_test::Blank, "FieldTests", "Blank")
+{
+    c.Serializable();
+    c.Field("hidden", &Blank::hidden, Private);
+}
+OBJRT_REGISTER(field_test::BlankHolder, "FieldTests", "BlankHolder")
+{
+    c.Field("before", &BlankHolder::before);
+    c.Field("blanks", &BlankHolder::blanks);
+}
 OBJRT_REGISTER(field_test::Values, "FieldTests", "Values")
 {
     using T = Values;

@@ -351,6 +351,24 @@ public:
     Ref<List<Ref<Texture2D>>> textureList;
 };
 
+// A serializable class whose only field is private: its objects take no stream bytes.
+class Blank : public System::Object
+{
+    OBJRT_CLASS(Blank, System::Object)
+
+public:
+    int32_t hidden;
+};
+// An array of such objects as the last field.
+class BlankHolder : public RiziBehaviour
+{
+    OBJRT_CLASS(BlankHolder, RiziBehaviour)
+
+public:
+    int32_t before;
+    Ref<Array<Ref<Blank>>> blanks;
+};
+
 // Every engine value type and special type, and enums.
 class Values : public RiziBehaviour
 {
