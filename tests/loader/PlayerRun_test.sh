@@ -34,9 +34,9 @@ run() {
 }
 
 # 70 s of clock time: the state is posted to the store after 60. The server pushes every
-# master-data table with the session answer; they are saved together, so the player data
-# arrives by tick 75 (at about 50; a table a tick took it past 108).
-printf 'f1 expect-log "CurrentProgress Fetched_User_Data" within 75\n' > "$work/first-input.txt"
+# master-data table with the session answer; they are saved a table a frame, so the player
+# data arrives by tick 200 (past about 108).
+printf 'f1 expect-log "CurrentProgress Fetched_User_Data" within 200\n' > "$work/first-input.txt"
 # The daily login's answer is a warning of the game's log.
 VANTA_GAME_LOG=warning run "$work/first.log" 70 "$ready.url-map" "$state" "$work/first-input.txt"
 grep -q "CurrentProgress Fetched_User_Data" "$work/first.log" || { tail -30 "$work/first.log"; fail "no Fetched_User_Data"; }

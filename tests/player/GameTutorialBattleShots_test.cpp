@@ -54,6 +54,13 @@ std::vector<std::string> FaultLines(const std::string& log)
             start = end + 1;
             continue;
         }
+        // A combo without an impact clip is told by the sound service, as the attack
+        // records hand it every clip they have, none too.
+        if (line.rfind("[WARNING]MorvaSoundService->playBattleSound: input clip is null", 0) == 0)
+        {
+            start = end + 1;
+            continue;
+        }
         if (lower.find("gl_khr_no_error") == std::string::npos && line.find("Error: no achievements found") == std::string::npos &&
             line != "WARNING: no native support for texture format 5, converting to 4!" &&
             (lower.find("error") != std::string::npos || lower.find("warning") != std::string::npos ||

@@ -185,7 +185,9 @@ protected:
             const V corrected = effect.operator->()->*member;
             EXPECT_TRUE(Finite(corrected)) << "the field holds a usable value";
             if (!silent && std::isfinite(bad))
+            {
                 EXPECT_TRUE(std::memcmp(&corrected, &value, sizeof value) == 0) << "a finite value is kept as set";
+            }
             {
                 vanta::test::LogCapture log;
                 Frame(effect, m_Again);
