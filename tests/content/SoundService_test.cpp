@@ -135,7 +135,7 @@ TEST_F(BattleSoundByNameTest, ANameNoBattleLoadedIsWarnedAndPlaysNothing)
             Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerInSlot(kResourceManagerSlot, resources);
     }
-    Ref<VantaEngine::AudioClip> click = Clip("ui_click01", 0.2);
+    Clip("ui_click01", 0.2);
     resources->m_Container.emplace("sounds/ui_click01", PPtr<Object>(Object::FindByInstanceID(m_Clips.back())));
     struct Restore
     {

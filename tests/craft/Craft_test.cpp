@@ -298,7 +298,9 @@ TEST_F(CraftRecipeMenusTest, StatNamesAtScale25AndRowNamesLeftAlone)
     Ref<game::CraftingMenuListHandler> grid = screen->m_craftingListMenuHandler;
     for (int32_t i = 0; i < grid->m_createdItems->get_Count(); ++i)
         if (Ref<VE::GameObject> go = grid->m_createdItems->get_Item(i); go->get_activeSelf())
+        {
             EXPECT_EQ(Text(go->GetComponent<CraftingInventoryMenuItem>()->m_labelName), "");
+        }
 }
 
 TEST_F(CraftTest, AnEquipmentAmongTheMaterialsIsNamedAsAnItemIs)

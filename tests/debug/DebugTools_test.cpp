@@ -574,6 +574,7 @@ TEST_F(CodeProfilerKeptTest, AProfilerLoadedAgainLeavesTheOlderOne)
     EXPECT_TRUE(VE::Object::op_Implicit(first)) << "the older profiler stays";
     EXPECT_TRUE(VE::Object::op_Implicit(older));
     EXPECT_TRUE(VE::Object::op_Implicit(second));
+    EXPECT_TRUE(VE::Object::op_Implicit(newer));
     auto alive = VE::Object::FindObjectsOfType<CodeProfiler>();
     ASSERT_TRUE(alive);
     EXPECT_EQ(alive->Length(), 2);

@@ -574,7 +574,9 @@ TEST_F(VipFirstPageTest, TheFirstPageIsTheRankAboveThePlayersBoundedByTheLastOnl
         Frames(2);
         EXPECT_EQ(vip->m_nextVipRank, c.shown) << c.rank;
         if (*c.title)
+        {
             EXPECT_EQ(Text(vip->m_vipTitleLabel), c.title) << c.rank;
+        }
         Popups()->CloseAllPopups();
         Frames(2);
     }

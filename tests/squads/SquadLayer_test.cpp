@@ -282,7 +282,9 @@ TEST_F(SquadSlotLeaderMarkTest, TheLeaderSlotLabelsItsMarkAndKeepsItHidden)
         EXPECT_EQ(markText(slots[leader]), leaderText);
         for (size_t i = 0; i < slots.size(); ++i)
             if (static_cast<int32_t>(i) != layer->CurrentSquad()->m_allyPosIdx)
+            {
                 EXPECT_FALSE(slots[i]->m_leaderIndicator->get_activeSelf()) << "slot " << i;
+            }
         Frames(60);
     }
 }
