@@ -559,11 +559,7 @@ TEST_F(DebugPopupNumberTest, TextThatIsNoNumberRaisesTheFormatError)
         popups->CloseTopestPopup(false);
 }
 
-using CodeProfilerKeptTest = DebugToolsTest;
-
-// A profiler that wakes while another lives leaves the older one alone: both are kept
-// across level loads.
-TEST_F(CodeProfilerKeptTest, AProfilerLoadedAgainLeavesTheOlderOne)
+TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
 {
     Ref<VE::GameObject> first = Make("FirstProfiler");
     Ref<CodeProfiler> older = first->AddComponent<CodeProfiler>();
@@ -571,14 +567,13 @@ TEST_F(CodeProfilerKeptTest, AProfilerLoadedAgainLeavesTheOlderOne)
     Ref<VE::GameObject> second = Make("SecondProfiler");
     Ref<CodeProfiler> newer = second->AddComponent<CodeProfiler>();
     Frames(1);
-    EXPECT_TRUE(VE::Object::op_Implicit(first)) << "the older profiler stays";
-    EXPECT_TRUE(VE::Object::op_Implicit(older));
+    EXPECT_FALSE(VE::Object::op_Implicit(first)) << "the older profiler is destroyed";
+    EXPECT_FALSE(VE::Object::op_Implicit(older)) << "and its component with it";
     EXPECT_TRUE(VE::Object::op_Implicit(second));
-    EXPECT_TRUE(VE::Object::op_Implicit(newer));
+    EXPECT_EQ(CodeProfiler::S().current.Get(), newer.Get());
     auto alive = VE::Object::FindObjectsOfType<CodeProfiler>();
     ASSERT_TRUE(alive);
-    EXPECT_EQ(alive->Length(), 2);
-    VE::Object::DestroyImmediate(first);
+    EXPECT_EQ(alive->Length(), 1);
     VE::Object::DestroyImmediate(second);
 }
 
