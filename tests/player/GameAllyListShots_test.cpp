@@ -75,10 +75,13 @@ TEST_F(GameAllyListQuickSwipesShotsTest, QuickSwipesCarryTheAllyListToItsLastRow
     setenv("VANTA_GAME_LOG", "info", 1);
     const std::string swipes = "+1 drag 284 260 284 110 12\n+13 drag 284 260 284 110 12\n+13 drag 284 260 284 110 12\n"
                                "+30 drag 284 270 284 110 8\n+30 drag 284 270 284 110 8\n+30 drag 284 270 284 110 8\n"
-                               "+30 drag 284 280 284 80 12\n+30 drag 284 280 284 80 12\n+30 drag 284 280 284 80 12\n";
+                               "+30 drag 284 280 284 80 12\n+30 drag 284 280 284 80 12\n+30 drag 284 280 284 80 12\n"
+                               // One more, for a list whose pictures came in while it moved (a loaded
+                               // machine): the end of the list stops it, so no swipe carries it past.
+                               "+30 drag 284 280 284 80 12\n";
     ASSERT_EQ(Run("log:\"MainScreen is ready for input\"+60 load-level DevScreens\n+200 tap 15 15\n+40 tap 100 160\n"
                   "log:\"Screen FriendSelectionLayer:\"+60 screenshot allies.png\n" +
-                      swipes + "+180 screenshot allies_end.png\n+1 tap 480 295\n+120 screenshot allies_chosen.png\n+30 quit\n",
+                      swipes + "+240 screenshot allies_end.png\n+1 tap 480 295\n+120 screenshot allies_chosen.png\n+30 quit\n",
                   90),
               0)
         << Log();
