@@ -2,6 +2,8 @@
 // to its end, an ally chosen from its last row.
 #include "tests/player/GameBundleShotsSupport.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace
@@ -58,7 +60,7 @@ TEST_F(GameAllyListShotsTest, TheAllyListDraggedToItsEndPicksFromItsLastRow)
         << int(after[1]) << "," << int(after[2]);
 }
 
-// Quick swipes, as a thumb flicks the list of twenty candidates (seventeen friends, three
+// Quick swipes, as a thumb flicks the list of up to twenty candidates (seventeen friends, three
 // strangers): 150 points in 12 ticks three times back to back, then 160 in 8 and 200 in 12, each
 // starting where the one before did. Where the list comes to rest that point may fall between
 // two rows; a drag begun there still moves the list, so the swipes carry it to its last row,
@@ -86,13 +88,25 @@ TEST_F(GameAllyListQuickSwipesShotsTest, QuickSwipesCarryTheAllyListToItsLastRow
               0)
         << Log();
     const std::string log = Log();
-    // Every swipe began on a row, none on the backdrop behind the list.
-    EXPECT_EQ(log.find("Panel/Background/PopupTouchBlocker"), std::string::npos) << "a swipe fell between two rows";
-    // The last tap: the select button of the last candidate's row (entry 19).
+    // The three strangers are drawn at random from the server's list, a few draws each, so
+    // a draw may repeat one and leave it out: the list has 19 or 20 candidates.
+    const size_t counted = log.find("FRIEND DATA COUNT IS : ");
+    ASSERT_NE(counted, std::string::npos);
+    const int candidates = std::atoi(log.c_str() + counted + std::strlen("FRIEND DATA COUNT IS : "));
+    ASSERT_TRUE(candidates == 19 || candidates == 20) << candidates;
+    const std::string lastRow = "FriendListScroll/FriendList/" + std::to_string(candidates - 1);
+    // Every swipe began on a row, none on the backdrop behind the list, until the list
+    // reached its last row: past it, a swipe from below the last row starts on nothing.
+    const size_t backdrop = log.find("Panel/Background/PopupTouchBlocker");
+    if (backdrop != std::string::npos)
+    {
+        EXPECT_LT(log.find(lastRow + " "), backdrop) << "a swipe fell between two rows";
+    }
+    // The last tap: the select button of the last candidate's row.
     const size_t tap = log.rfind("Press at (480, 25): ");
     ASSERT_NE(tap, std::string::npos);
     const std::string pressed = log.substr(tap, log.find('\n', tap) - tap);
-    EXPECT_NE(pressed.find("FriendListScroll/FriendList/19/SelectButton"), std::string::npos) << pressed;
+    EXPECT_NE(pressed.find(lastRow + "/SelectButton"), std::string::npos) << pressed;
     const std::vector<Image> shots = ReadableShots({"allies.png", "allies_end.png", "allies_chosen.png"});
     ASSERT_EQ(shots.size(), 3u);
 }
