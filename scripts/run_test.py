@@ -461,7 +461,7 @@ class RunScript(unittest.TestCase):
         first = os.path.join(self.root, "content/input/first-run.txt")
         os.makedirs(os.path.dirname(first))
         with open(first, "w") as f:
-            f.write('log:"Start_TermsConditionsPopup"+60 screenshot shots/terms.png\n# The fight.\n'
+            f.write('log:"Screen Start_TermsConditionsPopup:"+1 screenshot shots/terms.png\n# The fight.\n'
                     'log:"StoryTellingLayer PROLOGUE_TUTORIAL_TEXT_01"+30 tap 520 200\n+1 quit\n')
         done = subprocess.run(["bash", self.script()], env=self.env, capture_output=True, text=True, timeout=60)
         self.assertEqual(done.returncode, 2)

@@ -1,4 +1,6 @@
 #include "game/base/D.h"
+#include "game/base/ManagedText.h"
+#include "plat/logtap.h"
 
 #include "api/services/Application.h"
 #include "api/services/Debug.h"
@@ -102,6 +104,15 @@ void Echo(int32_t kind, const Ref<System::Object>& message)
         VantaEngine::Debug::LogError(message);
 }
 
+// A line below the console's level still reaches the lines a scripted run waits on
+// (log:"REGEX"+N): the game logged it, to its log file, whether it is printed or not.
+void TapUnprinted(const Ref<System::Object>& message)
+{
+    plat::LogTap& tap = plat::LogTap::Get();
+    if (tap.Waiting())
+        tap.FeedUnprinted(game::Utf8(Text(message)));
+}
+
 void Store(const char* format, const Ref<System::Object>& message)
 {
     System::DateTime now = System::DateTime::get_UtcNow();
@@ -190,6 +201,8 @@ void D::Log(Ref<System::Object> message, bool saveToFile)
 {
     if (D::Prints(LogLevel::Info))
         Echo(0, message);
+    else
+        TapUnprinted(message);
     if (saveToFile)
         Store("[{0:yyyy-MM-dd HH:mm:ss}][Debug]{1}", message);
 }
@@ -198,6 +211,8 @@ void D::Warn(Ref<System::Object> message, bool saveToFile)
 {
     if (D::Prints(LogLevel::Warning))
         Echo(1, message);
+    else
+        TapUnprinted(message);
     if (saveToFile)
         Store("[{0:yyyy-MM-dd HH:mm:ss}][Warn]{1}", message);
 }
@@ -206,6 +221,8 @@ void D::Error(Ref<System::Object> message, bool saveToFile)
 {
     if (D::Prints(LogLevel::Error))
         Echo(2, message);
+    else
+        TapUnprinted(message);
     if (saveToFile)
         Store("[{0:yyyy-MM-dd HH:mm:ss}][Error]{1}", message);
 }

@@ -355,8 +355,7 @@ objrt::Coro SceneService::LoadSceneCoroutine(Ref<String> sceneName, bool isLoadi
 
     if (Ref<Fade> fade = get_Fade())
         fade->SetProgress(1.0f);
-    // On the engine's log: the game's own logger is off until the boot enables it.
-    VE::Debug::Log(objrt::text::Concat(m_currentScene, String::NewUtf8(" is loaded successfully!")));
+    D::Warn(objrt::text::Concat(m_currentScene, String::NewUtf8(" is loaded successfully!")), false);
     lock.Release();
     if (Ref<AssetService> assets = UlviBase::Service::Get<AssetService>())
         assets->UnloadUnusedAssetsFromResource();

@@ -138,7 +138,6 @@ protected:
 
 TEST_F(FirstRunPopupsTest, NamesOfLettersDigitsAndBlanksOnlyAreConfirmedAndStoredAsTyped)
 {
-    vanta::test::LogCapture log;
     Ref<game::GamePlayer> player = Player();
     player->name = S("morva-Ziride");
     player->isNewUser = true;
@@ -147,7 +146,6 @@ TEST_F(FirstRunPopupsTest, NamesOfLettersDigitsAndBlanksOnlyAreConfirmedAndStore
         objrt::NewDelegate<UlviAction>([&successes](objrt::Ref<objrt::Array<objrt::Ref<System::Object>>>) { ++successes; });
     Popups()->ShowEnterPlayernamePopup();
     Step();
-    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 1) << "the popup names itself for the scripted first run";
     EXPECT_EQ(Text(Top<game::EnterPlayerNamePopupHandler>()->m_enterYourNameLabel), "Enter your name");
     const std::pair<const char*, const char*> refused[] = {
         {"", "Please enter a name."},
@@ -207,10 +205,8 @@ TEST_F(FirstRunPopupsTest, TheNameCheckTakesAsciiLettersDigitsAndBlanksOnly)
 
 TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses)
 {
-    vanta::test::LogCapture log;
     Popups()->ShowTermsConditionPopup();
     Step();
-    EXPECT_EQ(Logged(log, "Start_TermsConditionsPopup"), 1) << "the popup names itself for the scripted first run";
     Ref<game::TermsAndConditionPopupHandler> terms = Top<game::TermsAndConditionPopupHandler>();
     ASSERT_TRUE(Alive(terms));
     // Both boxes start unticked, whatever the prefab said.
@@ -239,7 +235,6 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     EXPECT_EQ(m_boot->m_steps, 1);
     Ref<game::FacebookLoginPopupHandler> login = Top<game::FacebookLoginPopupHandler>();
     ASSERT_TRUE(Alive(login));
-    EXPECT_EQ(Logged(log, "Start_FacebookLoginPopup"), 1) << "the popup names itself for the scripted first run";
     EXPECT_EQ(Text(login->m_titleLabel), "Morva");
     EXPECT_EQ(Text(login->m_facebookOrGuestLabel), "Facebook or Guest");
     EXPECT_EQ(Text(login->m_facebookLoginBtnLabel), "Facebook Log in");
@@ -250,7 +245,6 @@ TEST_F(FirstRunPopupsTest, BothBoxesTickedStartPlayAndTheLinksOpenTheirAddresses
     EXPECT_TRUE(Alive(Top<game::EnterPlayerNamePopupHandler>()));
     EXPECT_EQ(Popups()->m_popupStack->get_Count(), 1);
     EXPECT_FALSE(Alive(login));
-    EXPECT_EQ(Logged(log, "Start_EnterPlayernamePopup"), 1) << "the popup names itself for the scripted first run";
 }
 
 // The links open whatever the text database holds for their keys, the key itself when a

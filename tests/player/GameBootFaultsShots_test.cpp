@@ -345,12 +345,13 @@ TEST_F(GameBootFaultsShotsTest, ARestoreWithoutTheServersCopySaysSoAndOffersANew
 // and its saved state is uploaded under the credentials the server kept.
 TEST_F(GameBootFaultsShotsTest, AServerKilledMidRunShowsThePopupAndTheRunGoesOnOnceItIsBack)
 {
+    EchoGameWarnings();
     PlayerWhoCanSummon();
     if (HasFatalFailure())
         return;
     // With the server gone the home's early-bird offer finds no bundle and the connection
     // popup stands over it; the summon door below them stays in reach.
-    Start("log:\"MainScreen is loaded successfully!\"+1020 tap 440 290\n"
+    Start("log:\"MainScreen is loaded successfully!\"+1 log \"at home\"\n+1019 tap 440 290\n"
           "log:\"GachaScreen is loaded successfully!\"+1 log \"on the summon screen\"\n"
           "log:\"Request Failed For URL .*base/gacha/main/\"+1 log \"the summon list failed\"\n"
           "+89 screenshot offline.png\n+60 tap 284 185\n"
@@ -359,7 +360,7 @@ TEST_F(GameBootFaultsShotsTest, AServerKilledMidRunShowsThePopupAndTheRunGoesOnO
           "+1 tap 150 250\n+120 tap 190 250\n+150 screenshot portal.png\n"
           "+300 tap 284 160\n+120 lifecycle background\n+30 quit\n",
           120);
-    const bool home = Await("MainScreen is loaded successfully!");
+    const bool home = Await("at home");
     // The server dies at once, as a crash would leave it, while the player holds still.
     Hold();
     ASSERT_EQ(kill(static_cast<pid_t>(m_ServerPid), SIGKILL), 0);

@@ -131,7 +131,12 @@ protected:
             std::cerr << "player console (end):\n" << log.substr(log.size() > 6000 ? log.size() - 6000 : 0) << "\n";
         }
         vanta::test::RunProgram({VANTA_DEVSERVER, "--stop", m_Ready}, m_Temp / "stop.log");
+        // A test that echoed the game's lines to the console leaves the next one without.
+        unsetenv("VANTA_GAME_LOG");
     }
+    // The game's warnings echoed on the console the test reads (the scenes' loaded
+    // lines among them), until the test ends.
+    static void EchoGameWarnings() { setenv("VANTA_GAME_LOG", "warning", 1); }
     // The player with the input script; its console in run.log, its shots under run/out.
     int Run(const std::string& input, int seconds = 30)
     {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ TEST_F(CleanConsoleShotsTest, AFirstRunsConsoleHoldsNoErrorNoiseOrToken)
 {
     ASSERT_EQ(Run(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT), 900), 0) << Log();
     const std::string log = Log();
-    ASSERT_NE(log.find("MainScreen is loaded successfully!"), std::string::npos) << log;
+    // The run reached the home screen: its last shot is the home screen's.
+    ASSERT_TRUE(std::filesystem::exists(m_Temp / "run/out/shots/home.png")) << log;
     struct Noise
     {
         const char* text;

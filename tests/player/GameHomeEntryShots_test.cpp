@@ -19,6 +19,7 @@ constexpr int kViolet[3] = {60, 30, 100};
 
 TEST_F(GameBundleShotsTest, TheStartSceneEntersTheHomeScreenUnderTheLoadingScreen)
 {
+    EchoGameWarnings();
     PassTutorial();
     if (HasFatalFailure())
         return;

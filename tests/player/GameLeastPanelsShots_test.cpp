@@ -53,6 +53,7 @@ TEST_F(GameLeastPanelsShotsTest, TheQuestsButtonOpensTheAchievementsThatTheirClo
 
 TEST_F(GameLeastPanelsShotsTest, TheSummonMenuKeepsItsCardsInTheViewAndLeadsHome)
 {
+    EchoGameWarnings();
     PassTutorial();
     ASSERT_EQ(Run(FromHome("tap 440 290\nlog:\"GachaScreen is loaded successfully!\"+300 screenshot shots/menu.png\n"
                            "+1 tap 46 40\nlog:\"MainScreen is loaded successfully!\"+120 screenshot shots/back.png\n"

@@ -13,6 +13,7 @@ class GameNavigationShotsTest : public GameBundleShotsTest
 
 TEST_F(GameNavigationShotsTest, TheBarLeadsToTheFriendHubAndBackHome)
 {
+    EchoGameWarnings();
     PassTutorial();
     ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
                   "+60 screenshot home.png\n+1 tap 110 300\n+300 screenshot social.png\n+1 tap 14 300\n"

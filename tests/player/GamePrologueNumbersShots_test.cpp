@@ -1,6 +1,6 @@
-// The prologue's boss fight, as a new player's first run plays it, draws its floating
-// numbers and plays its sounds: the run's information lines name the damage and recovery
-// numbers drawn, and no number prefab or voice clip is missing.
+// The prologue's boss fight, as a new player's first run plays it, lands its hits and
+// plays its sounds: the battle menu hears the health changes, and no number prefab or
+// voice clip is missing.
 #include "tests/player/GameBundleShotsSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ size_t Count(const std::string& log, const std::string& text)
 
 TEST_F(PrologueNumbersShotsTest, TheFirstFightDrawsItsNumbersAndPlaysItsClips)
 {
-    // The numbers' lines are information lines: the run echoes that level.
+    // The lines read here are information lines: the run echoes that level.
     setenv("VANTA_GAME_LOG", "info", 1);
     const int status = Run(vanta::test::ReadFile(VANTA_FIRST_RUN_INPUT), 900);
     unsetenv("VANTA_GAME_LOG");
@@ -34,8 +34,9 @@ TEST_F(PrologueNumbersShotsTest, TheFirstFightDrawsItsNumbersAndPlaysItsClips)
     const std::string log = Log();
     ASSERT_NE(log.find("BossFightTutorialScene is loaded successfully!"), std::string::npos);
     ASSERT_NE(log.find("MainScreen is loaded successfully!"), std::string::npos);
-    EXPECT_GT(Count(log, "[INFO]JumpingNumberTask->onEnterFlow: damage number "), 0u);
-    EXPECT_GT(Count(log, "[INFO]JumpingNumberTask->onEnterFlow: hp recovery number "), 0u);
+    // Every hit and every recovery changes a unit's health, which the battle menu hears:
+    // the fight's hits (a combo and a rush each) and the recovery of the wake-up.
+    EXPECT_GT(Count(log, "Subscriber onHpChanged of BattleMenuHandler is fired"), 10u);
     EXPECT_EQ(Count(log, "number prefab is null"), 0u);
     // The scripted combo's hits carry no impact clip, which the sound service warns of;
     // no voice line is missing.
@@ -63,7 +64,8 @@ TEST_F(PrologueStartShotsTest, TheFirstStoryBoxAndHitsComeOnceTheSceneIsShown)
     const size_t shown = log.find("BossFightTutorialScene is ready for input");
     ASSERT_NE(shown, std::string::npos) << log;
     const size_t story = log.find("StoryTellingLayer PROLOGUE_TUTORIAL_TEXT_01");
-    const size_t hit = log.find("[INFO]JumpingNumberTask->onEnterFlow: damage number ");
+    // A hit changes the target's health, which the battle menu hears.
+    const size_t hit = log.find("Subscriber onHpChanged of BattleMenuHandler is fired");
     ASSERT_NE(story, std::string::npos);
     ASSERT_NE(hit, std::string::npos);
     EXPECT_GT(story, shown) << "the first story box came under the loading screen";

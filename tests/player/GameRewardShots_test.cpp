@@ -44,6 +44,7 @@ protected:
 
 TEST_F(GameRewardShotsTest, AWonFirstQuestShowsItsRewardsAndTheirHomeButtonLeadsHome)
 {
+    EchoGameWarnings();
     // A new user owns no unit until the tutorial: the quest fixture (past it, three units
     // in squad 0) goes into both copies of the first run's state, or the server's older
     // copy would win the next sign-in.

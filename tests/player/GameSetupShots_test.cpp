@@ -18,6 +18,7 @@ using namespace game_bundle_test;
 
 TEST_F(GameBundleShotsTest, TheUnitChoicesConfirmEntersTheBattleScene)
 {
+    EchoGameWarnings();
     // A new user owns no unit until the tutorial: the quest fixture (past it, three units
     // in squad 0) is merged into the state of a first run.
     ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();

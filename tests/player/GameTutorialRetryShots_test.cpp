@@ -23,6 +23,7 @@ class TutorialRetryShotsTest : public GameBundleShotsTest
 
 TEST_F(TutorialRetryShotsTest, TheServerStoppedAtTheWakeUpShowsRetryAboveTheTutorial)
 {
+    EchoGameWarnings();
     // The shipped first run up to the home screen, then the popup's shot.
     std::ifstream first(VANTA_FIRST_RUN_INPUT);
     std::stringstream text;

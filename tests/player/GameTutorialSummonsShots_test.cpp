@@ -47,7 +47,6 @@ TEST_F(GameTutorialSummonsShotsTest, TheSecondRunSummonsFightsTheZoneBattleAndEn
     };
     EXPECT_EQ(count("Debug:LogWarning"), count("OnAnimationFinishPlayingEvent!\n")) << "no other warning on the way";
     EXPECT_EQ(log.find("Debug:LogError"), std::string::npos) << "no error on the way";
-    EXPECT_EQ(log.find("Start_TermsConditionsPopup"), std::string::npos);
     // The seed's tutorial draws: 3913 (earth) first, 3915 (fire) second.
     EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 3",
                                    "[MainSceneSeqState] OnEnterMainScreen() Id: 3", "TutorialArrowLayer PortalButton",

@@ -61,6 +61,7 @@ protected:
 
 TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndTheSaleWhichSellsAUnitForGold)
 {
+    EchoGameWarnings();
     ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
     ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK,
                                        (std::filesystem::path(VANTA_GAME_BUNDLE) / "Data/deployment-settings.txt").string(),

@@ -23,6 +23,7 @@ protected:
 
 TEST_F(GameUnitSelectShotsTest, ThreeTappedUnitsGoIntoTheBattleSortedByHp)
 {
+    EchoGameWarnings();
     ASSERT_EQ(Run("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n"), 0) << Log();
     ASSERT_EQ(vanta::test::RunProgram({VANTA_MASTERDATA_CHECK, std::string(VANTA_GAME_BUNDLE) +
                                                                    "/Data/deployment-settings.txt",

@@ -53,16 +53,6 @@ Coro JumpingNumberTask::onEnterFlow()
         D::Error(System::String::NewUtf8("[ERROR]JumpingNumberTask->onEnterFlow: damage number prefab is null."), false);
         co_return;
     }
-    // The numbers a fight draws, for a run's log (the information level alone builds it).
-    if (D::Prints(LogLevel::Info))
-    {
-        static const char* const kKinds[] = {"damage", "hp recovery", "mp recovery", "mp burn", "reflect", "critical damage"};
-        const auto kind = static_cast<int32_t>(m_numType);
-        D::Log(System::String::NewUtf8(std::string("[INFO]JumpingNumberTask->onEnterFlow: ") +
-                                       (kind >= 0 && kind < 6 ? kKinds[kind] : "number") + " number " +
-                                       std::to_string(m_value) + " drawn"),
-               false);
-    }
     jumpNum->GetComponent<alwaysFacingCamera>()->setCamera(
         resourcePool->get_gameObject()->GetComponent<CameraHandler>()->get_camera3D(), false);
     addTask(jumpNum->GetComponent<JumpNumAnime>()->generateTask(m_numType, 1.0f, m_value, m_target, relativePos));

@@ -41,8 +41,6 @@ bool IsBlank(const std::string& text)
 
 void EnterPlayerNamePopupHandler::Init()
 {
-    // The first-run runs follow the sequence by these lines.
-    VantaEngine::Debug::Log(Text("Start_EnterPlayernamePopup"));
     if (VantaEngine::Object::op_Implicit(m_playerNameTextbox))
         m_playerNameTextbox->set_selected(true);
     VantaExtensions::MorvaExtensions::SetLocalizedSqlText(m_enterYourNameLabel, Text("ENTER_NAME_TEXT"), false,

@@ -42,8 +42,6 @@ void Joined(const Ref<UILabel>& label, std::initializer_list<const char*> keys)
 
 void FacebookLoginPopupHandler::Init()
 {
-    // The first-run runs follow the sequence by these lines.
-    VantaEngine::Debug::Log(Text("Start_FacebookLoginPopup"));
     using VantaExtensions::MorvaExtensions;
     MorvaExtensions::SetLocalizedSqlText(m_titleLabel, Text("MORVA_ZIRIDE_TEXT"), false, nullptr);
     Joined(m_facebookOrGuestLabel, {"FACEBOOK_TEXT", "OR_TEXT", "GUEST_TEXT"});

@@ -37,8 +37,6 @@ void OpenLink(const char* key)
 
 void TermsAndConditionPopupHandler::Init()
 {
-    // The first-run runs follow the sequence by these lines.
-    VantaEngine::Debug::Log(Text("Start_TermsConditionsPopup"));
     for (const Ref<UICheckbox>& box : {m_checkboxTerm, m_checkboxPrivacy})
         if (VantaEngine::Object::op_Implicit(box))
             box->set_isChecked(false);

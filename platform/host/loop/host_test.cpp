@@ -5,6 +5,7 @@
 #include "plat/displaylink.h"
 #include "plat/host.h"
 #include "plat/input.h"
+#include "plat/logtap.h"
 #include "plat/media.h"
 #include "plat/net.h"
 #include "plat/notify.h"
@@ -783,4 +784,29 @@ TEST(InputScriptUnknownCommandTest, MistypedCommandsAreUnknownAndTheKnownOnesLis
             EXPECT_EQ(complaint.find("unknown command"), std::string::npos) << name << ": " << complaint;
         }
     }
+}
+
+// Lines the run logged without printing them (the game's lines below its console level)
+// reach the waits as printed lines do, and leave the printed text's unfinished line and
+// its last line alone.
+TEST(LogTapUnprintedTest, UnprintedLinesMeetTheirWatchesWithoutTouchingThePrintedText)
+{
+    plat::LogTap& tap = plat::LogTap::Get();
+    tap.Reset();
+    EXPECT_FALSE(tap.Waiting());
+    const int screen = tap.Watch(nullptr, "Screen Start_TermsConditionsPopup:");
+    const int printed = tap.Watch(nullptr, "half line");
+    EXPECT_TRUE(tap.Waiting());
+    tap.SetPass(7);
+    tap.Feed("half ");
+    tap.FeedUnprinted("first\r\nScreen Start_TermsConditionsPopup: root (0, 0)");
+    uint64_t pass = 0;
+    EXPECT_TRUE(tap.Seen(screen, pass));
+    EXPECT_EQ(pass, 7u);
+    EXPECT_FALSE(tap.Seen(printed, pass));
+    tap.Feed("line\n");
+    EXPECT_TRUE(tap.Seen(printed, pass));
+    EXPECT_EQ(tap.LastLine(), "half line");
+    EXPECT_FALSE(tap.Waiting());
+    tap.Reset();
 }

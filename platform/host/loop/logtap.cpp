@@ -30,10 +30,37 @@ void LogTap::Feed(std::string_view text)
     }
 }
 
+void LogTap::FeedUnprinted(std::string_view text)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    while (!text.empty())
+    {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, std::min(end, kMaxTappedLineBytes));
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        MatchLocked(line);
+        if (end == std::string_view::npos)
+            return;
+        text.remove_prefix(end + 1);
+    }
+}
+
+bool LogTap::Waiting() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return std::any_of(m_Watches.begin(), m_Watches.end(), [](const Entry& e) { return !e.seen; });
+}
+
 void LogTap::LineLocked(std::string_view line)
 {
     if (!line.empty())
         m_LastLine.assign(line);
+    MatchLocked(line);
+}
+
+void LogTap::MatchLocked(std::string_view line)
+{
     for (Entry& entry : m_Watches)
     {
         if (entry.seen)

@@ -25,6 +25,13 @@ public:
     // Text as printed: complete lines are matched against the watches that have not
     // seen theirs yet.
     void Feed(std::string_view text);
+    // Lines the run logged without printing them (the game's own log lines below its
+    // console level: its log file keeps them): matched as printed lines are, each line of
+    // the text whole; the printed text's unfinished line and the last line stay as they are.
+    void FeedUnprinted(std::string_view text);
+    // Whether a watch still waits for its line (a caller skips building a line no watch
+    // would look at).
+    bool Waiting() const;
     // Starts watching the lines logged from now on for one that the pattern matches,
     // or, without a pattern, one that holds `text`. Returns the watch's id.
     int Watch(std::shared_ptr<const Pattern> pattern, std::string text);
@@ -49,6 +56,7 @@ private:
         uint64_t pass = 0;
     };
     void LineLocked(std::string_view line);
+    void MatchLocked(std::string_view line);
 
     mutable std::mutex m_Mutex;
     std::vector<Entry> m_Watches;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -77,8 +78,10 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
                                    "UpdateFriendsResponse success", "Loaded level 7: "}),
               "")
         << log;
-    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - -1", "Start_TermsConditionsPopup",
-                                   "Start_FacebookLoginPopup", "Start_EnterPlayernamePopup",
+    // (The terms, the login and the name came between the checkpoint and the resource
+    // check: the script waited on each popup's screen line, a line of the game's log, for
+    // its shot, and a wait that had failed would have ended the run.)
+    EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - -1",
                                    "StartSceneSeqState ========== Resource Checking time is ",
                                    "[BossFightBattleSeqState] - On Enter Boss Fight Battle Scene",
                                    "[BossBattleCPState] - Ended Boss Battle", "BlackTutorialLayer",
@@ -128,12 +131,14 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     EXPECT_TRUE(Near(homeShot.AtRoot(14 - 284, 160 - 293), 230, 170, 50)) << "the home button selected";
     EXPECT_TRUE(Near(homeShot.AtRoot(38 - 284, 160 - 293), 60, 80, 130)) << "the units button";
 
-    // The second run, with the same shipped input: no terms; it says it resumed and
-    // ends on the home screen well within a minute of game time, with a new home shot.
+    // The second run, with the same shipped input: no terms (no terms shot taken anew);
+    // it says it resumed and ends on the home screen well within a minute of game time,
+    // with a new home shot.
+    std::filesystem::remove(m_Temp / "run/out/shots/terms.png");
     ASSERT_EQ(RunShipped(), 0) << Log();
     log = Log();
     EXPECT_EQ(log.find("Exception"), std::string::npos);
-    EXPECT_EQ(log.find("Start_TermsConditionsPopup"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_Temp / "run/out/shots/terms.png"));
     EXPECT_EQ(MissingInOrder(log, {"[TutorialService]: InitTutorialCheckpoint - 3",
                                    "Resumed on the home screen: this player is past the first run's tutorial",
                                    "MainScreen is loaded successfully!", "[MainSceneSeqState] OnEnterMainScreen() Id: 3"}),
@@ -145,6 +150,6 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     const Image home = Shot("shots/home.png");
     ASSERT_EQ(home.width, 568);
     EXPECT_GT(Colours(home), 2);
-    EXPECT_NE(home.rgba, shots[7].rgba) << "the resumed run's own home shot";
+    EXPECT_NE(home.rgba, shots[6].rgba) << "the resumed run's own home shot";
 }
 }
