@@ -5,6 +5,8 @@
 #include "game/base/GameLoader.h"
 #include "game/base/Json.h"
 #include "game/data/meta/GameMetaManager.h"
+#include "game/data/meta/MetaTable.h"
+#include "game/data/records/PurchaseLimitRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +51,14 @@ inline objrt::Ref<game::GameMetaManager> InstallMasterData(std::initializer_list
 {
     objrt::Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
     for (const char* table : tables)
+    {
+        // The shop's age brackets are a table the manager does not register: a test that
+        // names it stands in for whatever gives the manager that table.
+        if (std::string(table) == "iap_age_limit")
+            manager->tables->Add(System::String::NewUtf8(table),
+                                 objrt::New<UlviBase::MetaTable<game::MIAPAgeLimit>>());
         manager->PopulateTable(System::String::NewUtf8(table), MasterDataFixture(table, folder));
+    }
     UlviBase::GameLoader::get_Instance()->set_MetaDataManager(manager);
     return manager;
 }

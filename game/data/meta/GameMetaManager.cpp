@@ -161,7 +161,6 @@ void GameMetaManager::ctor()
     Register(tables, "arena_refresh_cost", objrt::New<MetaTable<MRefreshCostData>>());
     Register(tables, "gacha_vip_pool", objrt::New<MVIPGachaPoolTable>());
     Register(tables, "gacha_vip_full", objrt::New<MetaTable<MVIPGachaFull>>());
-    Register(tables, "iap_age_limit", objrt::New<MetaTable<MIAPAgeLimit>>());
 }
 
 Ref<UlviBase::Task> GameMetaManager::LoadFromDisk()

@@ -24,7 +24,7 @@ class GameMetaManager : public UlviBase::MetaManager
 public:
     // Files loaded side by side in one batch of the disk load.
     static constexpr int32_t kBatchSize = 10;
-    static constexpr int32_t kTableCount = 60;
+    static constexpr int32_t kTableCount = 59;
 
     // Table name → table object, in registration order.
     objrt::Ref<TableMap> tables;

@@ -180,18 +180,20 @@ TEST_F(GameMetaManagerTest, AFreshManagerRegistersTheTablesWithoutVersions)
     Ref<GameMetaManager> manager = objrt::New<GameMetaManager>();
     EXPECT_NE(log.ConsoleText().find("GameMetaManager Constructor"), std::string::npos);
     std::vector<std::string> names = TableNames();
-    ASSERT_EQ(names.size(), 60u);
+    ASSERT_EQ(names.size(), 59u);
     EXPECT_EQ(names.front(), "unit_master_skills");
     EXPECT_EQ(names[28], "combo_mix_damage");
     EXPECT_EQ(names[57], "gacha_vip_pool");
     EXPECT_EQ(names[58], "gacha_vip_full");
-    EXPECT_EQ(names.back(), "iap_age_limit");
+    EXPECT_EQ(names.back(), "gacha_vip_full");
+    // The shop's age brackets are no table of the manager's.
+    EXPECT_FALSE(manager->tables->ContainsKey(String::NewUtf8("iap_age_limit")));
     EXPECT_TRUE(manager->GetMetaTable(String::NewUtf8("gacha_vip_pool")).Is<game::MVIPGachaPoolTable>());
     EXPECT_NE(manager->GetMetaTable(String::NewUtf8("combo_mix_damage")).Raw(),
               manager->GetMetaTable(String::NewUtf8("combo_pure_damage")).Raw());
 
     Ref<UlviBase::StringTable> hash = manager->GetLocalMetaHash();
-    ASSERT_EQ(hash->get_Count(), 60);
+    ASSERT_EQ(hash->get_Count(), 59);
     int index = 0;
     for (auto entry : *hash)
     {
@@ -222,7 +224,7 @@ TEST_F(GameMetaManagerTest, FirstStartRebuildsTheFolderAndLoadsEveryDefaultInBat
     std::vector<std::string> names = TableNames();
     for (std::size_t i = 0; i < m_Assets.size(); ++i)
         EXPECT_EQ(ReadFile(m_DataPath + names[i]), m_Assets[i]->GetScript()) << names[i];
-    EXPECT_EQ(progress, (std::vector<int32_t>{10, 20, 30, 40, 50, 60}));
+    EXPECT_EQ(progress, (std::vector<int32_t>{10, 20, 30, 40, 50, 59}));
     EXPECT_EQ(manager->failedFileCount, 0);
     EXPECT_TRUE(manager->IsMetaDataLoaded());
     EXPECT_EQ(Version(manager, "gacha_vip_full"), "v1");
@@ -248,7 +250,7 @@ TEST_F(MetaLinesAndSavesTest, AMissingDefaultLeavesItsTableUnloadedAndIsLoggedPl
     EXPECT_EQ(log.ConsoleLevelOf("fileData is NULL for file boss_group. Resource path is DefaultState/boss_group"),
               kConsoleLog);
     EXPECT_FALSE(manager->IsMetaDataLoaded());
-    EXPECT_EQ(manager->loadedFileCount, 60);
+    EXPECT_EQ(manager->loadedFileCount, 59);
     EXPECT_EQ(objrt::ToUtf8(manager->GetLocalMetaHash()->get_Item(String::NewUtf8("boss_group"))), "0");
     EXPECT_EQ(objrt::ToUtf8(manager->GetLocalMetaHash()->get_Item(String::NewUtf8("mob_group"))), "v1");
 }
@@ -408,7 +410,7 @@ TEST_F(GameMetaManagerTest, FilesThatCannotBeReadAreLoggedAndCounted)
         std::ofstream(m_DataPath + b.table, std::ios::binary | std::ios::trunc) << b.text;
     vanta::test::LogCapture log;
     Ref<GameMetaManager> manager = Load();
-    EXPECT_EQ(manager->loadedFileCount, 60);
+    EXPECT_EQ(manager->loadedFileCount, 59);
     EXPECT_EQ(manager->failedFileCount, 6);
     for (const Bad& b : bad)
         EXPECT_EQ(Version(manager, b.table), "<null>") << b.table;

@@ -64,7 +64,7 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     // written, the loader's steps and the raw answers.
     const std::string systemLog = vanta::test::ReadFile(m_Temp / "home/Library/Logs/system.log");
     for (const char* detail : {"File path is ",
-                               "GameInitializingProgress Current Count = 1 Total Count = 60", "{\"friend_info\":",
+                               "GameInitializingProgress Current Count = 1 Total Count = 59", "{\"friend_info\":",
                                "{\"broadcast_inbox\":"})
     {
         EXPECT_EQ(log.find(detail), std::string::npos) << detail;
@@ -73,7 +73,7 @@ TEST_F(FirstRunTutorialShotsTest, ANewPlayerPlaysTheTutorialToTheHomeScreenAndAS
     for (const char* plain : {"GL_OES_", "Unloading ", "UnloadTime: ", "fileData is NULL for file "})
         EXPECT_NE(log.find(plain), std::string::npos) << plain;
     EXPECT_EQ(MissingInOrder(log, {"Renderer: ", "StartScene Configure() called",
-                                   "Start Scene GameInitializingProgress Current Count = 60 Total Count = 60",
+                                   "Start Scene GameInitializingProgress Current Count = 59 Total Count = 59",
                                    "Start Scene........ CurrentProgress called for status code Fetched_User_Data",
                                    "UpdateFriendsResponse success", "Loaded level 7: "}),
               "")
