@@ -759,7 +759,9 @@ void StartScene::MTFDownloadSuccess(Ref<String>)
 
 void StartScene::MTFDownloadFailed(Ref<String> error)
 {
-    // The reason reaches the console whatever the game's log level.
+    // The popup says only that the texts did not come; the failure's own reason (a refused
+    // connection, a damaged file) would be lost without this line, so it reaches the console
+    // whatever the game's log level.
     VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("The localized texts were not downloaded: "),
                                                      error ? error : String::NewUtf8("no reason given")));
     Ref<StartScene> self(this);
