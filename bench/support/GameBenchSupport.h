@@ -650,7 +650,9 @@ struct QuestTables
             Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
             for (const auto& entry : std::filesystem::directory_iterator(VANTA_DEVSERVER_SEEDS "/masterdata"))
             {
-                if (entry.path().extension() != ".json")
+                // The seed also holds tables the manager does not (the shop's age brackets).
+                if (entry.path().extension() != ".json" ||
+                    !manager->tables->ContainsKey(System::String::NewUtf8(entry.path().stem().string())))
                     continue;
                 std::ifstream in(entry.path(), std::ios::binary);
                 std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -110,12 +110,13 @@ protected:
         popups_test::PopupsFixture::TearDown();
     }
 
-    // Every table of the development server's seed.
+    // Every table of the development server's seed that the manager holds (the seed also
+    // has the shop's age brackets).
     static void InstallSeedMasterData()
     {
         Ref<game::GameMetaManager> manager = objrt::New<game::GameMetaManager>();
         for (const auto& entry : std::filesystem::directory_iterator(VANTA_DEVSERVER_SEEDS "/masterdata"))
-            if (entry.path().extension() == ".json")
+            if (entry.path().extension() == ".json" && manager->tables->ContainsKey(S(entry.path().stem().string())))
             {
                 const std::string table = entry.path().stem().string();
                 manager->PopulateTable(S(table), game_test::MasterDataFixture(table, VANTA_DEVSERVER_SEEDS "/masterdata"));
