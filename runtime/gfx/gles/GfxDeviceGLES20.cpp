@@ -89,6 +89,7 @@ GfxDeviceGLES20::GfxDeviceGLES20()
 
 GfxDeviceGLES20::~GfxDeviceGLES20()
 {
+    OpenGlesFrameGate();
     // The fixed-function caches hold GL names of this device's context.
     GetFixedFunctionCachesGLES().Clear();
     for (auto& current : m_CurrentBuiltinIndices)

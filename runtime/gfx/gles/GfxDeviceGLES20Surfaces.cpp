@@ -673,6 +673,13 @@ void GfxDeviceGLES20::BeginFrame()
 {
     m_InsideFrame = true;
     RenderTargetSetGLES set = DefaultTargetSetGLES();
+    // The shell may leave this frame undrawn: the gate drops what would reach the back
+    // buffer, from here to the next frame's start.
+    const GfxShellHooks& hooks = GetGfxShellHooks();
+    if (!hooks.drawsFrame || hooks.drawsFrame())
+        OpenGlesFrameGate();
+    else
+        CloseGlesFrameGate(GetBackBufferFramebuffer(), hooks.undrawnFrameRead, false);
     if (RenderSurfaceBase* color = const_cast<RenderSurfaceBase*>(set.colors[0]); color != DummyColorSurfaceGLES())
         color->shouldClear = true;
     if (RenderSurfaceBase* depth = const_cast<RenderSurfaceBase*>(set.depth); depth != DummyDepthSurfaceGLES())

@@ -296,6 +296,57 @@ TEST_F(GLES20Targets, AfterBeginFrameTheNextDrawClearsTheBackBufferOnce)
     EXPECT_FALSE(m_Device->IsInsideFrame());
 }
 
+// A frame the shell does not draw (GfxShellHooks::drawsFrame) drops only its clears and
+// draws of the back buffer: a render texture is drawn as ever, a read of the back buffer
+// is reported, and the next drawn frame draws again.
+namespace undrawn
+{
+bool g_Draws = true;
+int g_Reads = 0;
+}
+
+TEST_F(GLES20Targets, AFrameThatIsNotDrawnLeavesOnlyTheBackBufferAlone)
+{
+    const GfxShellHooks saved = GetGfxShellHooks();
+    GetGfxShellHooks().drawsFrame = [] { return undrawn::g_Draws; };
+    GetGfxShellHooks().undrawnFrameRead = [] { ++undrawn::g_Reads; };
+    undrawn::g_Reads = 0;
+    const Pixel kGreen{0, 255, 0, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+    RenderSurfaceHandle rt = ColorTexture(8);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    undrawn::g_Draws = false;
+    m_Device->BeginFrame();
+    EXPECT_TRUE(GlesFrameGateClosed());
+    Target(m_BackColor, m_BackDepth);
+    Quad(-1, 1, 1, 0, 0);
+    uint8_t rgba[4] = {};
+    m_Device->ReadPixels(1, 1, 1, 1, rgba);
+    EXPECT_EQ(undrawn::g_Reads, 1) << "a read of the undrawn back buffer is reported";
+    Target(rt);
+    ClearTo(0, 0, 1, 1);
+    ASSERT_TRUE(m_Device->ReadPixels(1, 1, 1, 1, rgba));
+    EXPECT_EQ(Pixel({rgba[0], rgba[1], rgba[2], rgba[3]}), kBlue) << "the render texture is drawn";
+    EXPECT_EQ(undrawn::g_Reads, 1) << "a read of a render texture is no read of the frame";
+    m_Device->EndFrame();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    EXPECT_EQ(At(10, 10), kGreen) << "nothing reached the back buffer";
+
+    undrawn::g_Draws = true;
+    m_Device->BeginFrame();
+    EXPECT_FALSE(GlesFrameGateClosed());
+    Target(m_BackColor, m_BackDepth);
+    Quad(-1, 1, 1, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    EXPECT_EQ(At(10, 10), kRed);
+    m_Device->EndFrame();
+    EXPECT_EQ(undrawn::g_Reads, 1);
+    m_Device->DestroyRenderSurface(rt);
+    GetGfxShellHooks() = saved;
+}
+
 TEST_F(GLES20Targets, ReadPixelsReadsWhatIsBoundWithTargetsPending)
 {
     m_Device->CommitRenderTargets();

@@ -105,6 +105,7 @@ namespace
 struct FrameGate
 {
     bool closed = false;
+    bool separateReadAndDraw = true;
     GLuint backBuffer = 0;
     void (*undrawnRead)() = nullptr;
     GlesCoreFunctions wrapped;
@@ -122,6 +123,8 @@ GLuint BoundFramebuffer(GLenum binding)
 // feedback) writes only buffers.
 bool DrawsIntoBackBuffer()
 {
+    if (!g_Gate.separateReadAndDraw)
+        return BoundFramebuffer(GL_FRAMEBUFFER_BINDING) == g_Gate.backBuffer;
     if (BoundFramebuffer(GL_DRAW_FRAMEBUFFER_BINDING) != g_Gate.backBuffer)
         return false;
     return glIsEnabled(GL_RASTERIZER_DISCARD) == GL_FALSE;
@@ -129,7 +132,8 @@ bool DrawsIntoBackBuffer()
 
 void ReportReadOfBackBuffer()
 {
-    if (BoundFramebuffer(GL_READ_FRAMEBUFFER_BINDING) == g_Gate.backBuffer && g_Gate.undrawnRead)
+    const GLenum binding = g_Gate.separateReadAndDraw ? GLenum(GL_READ_FRAMEBUFFER_BINDING) : GLenum(GL_FRAMEBUFFER_BINDING);
+    if (BoundFramebuffer(binding) == g_Gate.backBuffer && g_Gate.undrawnRead)
         g_Gate.undrawnRead();
 }
 
@@ -180,9 +184,10 @@ void SetGlesCoreFunctions(const GlesCoreFunctions* functions)
     g_Current = functions ? *functions : g_Driver;
 }
 
-void CloseGlesFrameGate(GLuint backBuffer, void (*undrawnRead)())
+void CloseGlesFrameGate(GLuint backBuffer, void (*undrawnRead)(), bool separateReadAndDraw)
 {
     g_Gate.backBuffer = backBuffer;
+    g_Gate.separateReadAndDraw = separateReadAndDraw;
     g_Gate.undrawnRead = undrawnRead;
     if (g_Gate.closed)
         return;

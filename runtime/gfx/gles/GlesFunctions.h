@@ -216,7 +216,8 @@ void SetPrimitiveKind(GlesSharedState& state, int kind);
 // pixels: it is still made and reported to `undrawnRead` (when set).
 // Closing puts the gate's entries over the current table (whatever it wraps); opening
 // puts the wrapped entries back. The back buffer is the framebuffer named
-// `backBuffer` (0: the window's).
-void CloseGlesFrameGate(GLuint backBuffer, void (*undrawnRead)());
+// `backBuffer` (0: the window's). An OpenGL ES 2 context (`separateReadAndDraw` false)
+// has one framebuffer binding for reads and draws and no rasteriser discard.
+void CloseGlesFrameGate(GLuint backBuffer, void (*undrawnRead)(), bool separateReadAndDraw = true);
 void OpenGlesFrameGate();
 bool GlesFrameGateClosed();
