@@ -1232,6 +1232,42 @@ TEST_F(ScriptBehaviourTest, AScriptMadeForAClassIsFoundForItUntilItIsGone)
     EXPECT_EQ(FindRiziScriptForClass(klass), again);
 }
 
+// Of several scripts of one class, the one found for it is the first in the registry's
+// set, also after a script of the class has been found and another one joins the set
+// before it.
+using ScriptForClassOrderTest = ScriptBehaviourTest;
+
+TEST_F(ScriptForClassOrderTest, TheFirstScriptOfTheClassInSetOrderIsFound)
+{
+    m_Registry->SetAssemblyNames({"VantaEngine.dll"});
+    m_Registry->LoadAssemblies();
+    ScriptingClass* klass = ScriptClass<api_test::LifecycleScript>();
+    RiziScript* first = CreateRiziScriptForClass(klass);
+    ASSERT_NE(first, nullptr);
+    m_Scripts.push_back(first->GetInstanceID());
+    EXPECT_EQ(FindRiziScriptForClass(klass), first);
+
+    RiziScript* second = CreateRiziScriptForClass(klass);
+    ASSERT_NE(second, nullptr);
+    m_Scripts.push_back(second->GetInstanceID());
+    RiziScript* expected = nullptr;
+    for (const auto& entry : m_Registry->GetScripts())
+        if (entry.GetInstanceID() == first->GetInstanceID() || entry.GetInstanceID() == second->GetInstanceID())
+        {
+            expected = entry.GetInstanceID() == first->GetInstanceID() ? first : second;
+            break;
+        }
+    // Objects made later have lower ids here, so the second script comes first.
+    ASSERT_EQ(expected, second);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(FindRiziScriptForClass(klass), second);
+
+    // Gone: the next one in set order answers.
+    DestroyObjectNow(second);
+    m_Scripts.pop_back();
+    EXPECT_EQ(FindRiziScriptForClass(klass), first);
+}
+
 TEST_F(ScriptBehaviourTest, UnloadAssetDeletesAssetsButNotSceneObjects)
 {
     // Resources.UnloadAsset as script code calls it.
@@ -1340,6 +1376,52 @@ TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponent
     raised = RaisedObject([&] { stopCoroutine(wrapper, routine.Raw()); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(ExceptionText(raised), "System.ArgumentException: Coroutines can only be stopped on a RiziBehaviour");
+}
+
+// The coroutine calls convert their instance as a script component: a wrapper that names
+// another kind of object by its id alone (as one read from a stream does) finds no
+// object and raises the empty null reference; only an object the wrapper already holds
+// gets as far as the refusal.
+using CoroutineInstanceConversionTest = ScriptBehaviourTest;
+
+TEST_F(CoroutineInstanceConversionTest, AWrapperNamingAnotherObjectByIdRaisesTheNullReference)
+{
+    RiziBehaviour* behaviour = ActiveWithScript("converting", ScriptClass<api_test::LoopingScript>());
+    ASSERT_NE(behaviour, nullptr);
+    GameObject* plain = NewGameObject("plain");
+    System::Object* bound = GetScriptingWrapper(plain->GetTransformComponent());
+    ASSERT_NE(bound, nullptr);
+    objrt::Ref<System::Object> byId = objrt::Ref<System::Object>::FromRaw(
+        reinterpret_cast<System::Object*>(ScriptingInstantiate(ScriptingObjectGetClass(bound))));
+    ScriptingObjectSetInstanceID(byId.Raw(), plain->GetTransformComponent()->GetInstanceID());
+    static auto startCoroutine =
+        OBJRT_ICALL(System::Object*(System::Object*, System::Object*),
+                    "VantaEngine.RiziBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)");
+    static auto stopCoroutine = OBJRT_ICALL(
+        void(System::Object*, System::Object*),
+        "VantaEngine.RiziBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)");
+    auto* script = static_cast<api_test::LoopingScript*>(behaviour->GetInstance());
+    objrt::Ref<System::Collections::IEnumerator> routine = script->Loop();
+    const struct
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* text;
+    } cases[] = {
+        {"start, by id", [&] { startCoroutine(byId.Raw(), routine.Raw()); }, "System.NullReferenceException: "},
+        {"stop, by id", [&] { stopCoroutine(byId.Raw(), routine.Raw()); }, "System.NullReferenceException: "},
+        {"start, held", [&] { startCoroutine(bound, routine.Raw()); },
+         "System.ArgumentException: Coroutines can only be started from a RiziBehaviour"},
+        {"stop, held", [&] { stopCoroutine(bound, routine.Raw()); },
+         "System.ArgumentException: Coroutines can only be stopped on a RiziBehaviour"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScriptingObject* raised = RaisedObject(c.call);
+        ASSERT_NE(raised, nullptr);
+        EXPECT_EQ(ExceptionText(raised), c.text);
+    }
 }
 
 TEST_F(ScriptBehaviourTest, PendingStartIsCancelledByDisableAndRunsOnceAfterALaterEnable)

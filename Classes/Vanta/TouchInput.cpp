@@ -266,7 +266,6 @@ void InitTouchInput()
 {
     g_InputFrameCounter = 1;
     ResetTouches();
-    ResetMouseEmulation();
     ClearAccelerationEvents();
 }
 
@@ -402,12 +401,11 @@ void UpdateMouseFromTouches()
             InputEvent event = FillMouseEvent();
             event.type = InputEvent::kMouseMove;
             event.button = 0;
-            // A button held when the frame began was held during the move, also when it
-            // lifts in this frame: the drag comes before its MouseUp, so that the GUI
-            // follows the finger to where it lifted.
-            if (g_PrevDown[0])
+            // A drag needs the button down in this frame and the one before: a finger
+            // that moves and lifts in one frame reports a move, then its MouseUp.
+            if (down[0] && g_PrevDown[0])
                 event.type = InputEvent::kMouseDrag;
-            if (g_PrevDown[1])
+            if (down[1] && g_PrevDown[1])
             {
                 event.type = InputEvent::kMouseDrag;
                 event.button = 1;

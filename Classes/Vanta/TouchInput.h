@@ -75,5 +75,6 @@ void SetViewTouchHandling(const plat::View* view, int mode);
 void RemoveViewTouchHandling(const plat::View* view);
 void UpdateMouseFromTouches();
 uint32_t GetInputFrameCounter();
-// Mouse emulation state back to its start (tests and start-up).
+// Mouse emulation state back to its zero start: the process starts with it so and
+// InitTouchInput leaves it alone; a test that starts touch input again resets it.
 void ResetMouseEmulation();

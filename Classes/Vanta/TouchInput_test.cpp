@@ -26,11 +26,13 @@ protected:
         GetIPhoneScreenState() = IPhoneScreenState();
         SetShellSystemResolution(640, 960, 1);
         InitTouchInput();
+        ResetMouseEmulation();
         GetInputEventQueue().Clear();
     }
     ~TouchInputTest() override
     {
         ResetTouches();
+        ResetMouseEmulation();
         GetInputEventQueue().Clear();
         GetIPhoneScreenState() = IPhoneScreenState();
     }
@@ -278,26 +280,65 @@ TEST_F(TouchInputTest, TouchesEmulateTheMouse)
     EXPECT_EQ(ups[2].button, 1);
     EXPECT_EQ(ups[3].mousePositionY, FLT_MAX);
 }
-TEST_F(TouchInputTest, AFingerThatMovesAndLiftsInOneFrameDragsBeforeItsMouseUp)
+// The GUI's move event of a frame is a drag only for a button that is down in this frame
+// and was down in the one before: a finger that lifts in the frame of its last move
+// gives a plain move.
+TEST_F(TouchInputTest, AMoveDragsOnlyWithAButtonDownInThisFrameAndTheOneBefore)
 {
-    plat::Touch* a = Finger(100.0f, 100.0f);
-    Send(a, plat::TouchPhase::Began);
-    Frame();
-    TakeEvents();
-    a->previousLocation = a->location;
-    a->location = {110.0f, 130.0f};
-    Send(a, plat::TouchPhase::Moved);
-    Send(a, plat::TouchPhase::Ended);
-    Frame();
-    std::vector<InputEvent> events = TakeEvents();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].type, InputEvent::kMouseDrag);
-    EXPECT_EQ(events[0].button, 0);
-    EXPECT_EQ(events[0].mousePositionX, 220.0f); // where the finger lifted, in pixels
-    EXPECT_FLOAT_EQ(events[0].mousePositionY, 260.0f);
-    EXPECT_EQ(events[1].type, InputEvent::kMouseUp);
-    EXPECT_FLOAT_EQ(events[1].mousePositionY, 260.0f);
-    EXPECT_EQ(events[2].type, InputEvent::kMouseUp);
-    EXPECT_EQ(events[2].mousePositionX, FLT_MAX);
+    struct Case
+    {
+        const char* name;
+        int fingers;    // down for one frame first
+        bool lift;      // the moving finger (the last one) lifts in the frame it moves
+        InputEvent::Type type; // of the move event
+        int button;
+    };
+    const Case cases[] = {
+        {"one finger held", 1, false, InputEvent::kMouseDrag, 0},
+        {"one finger lifts as it moves", 1, true, InputEvent::kMouseMove, 0},
+        {"two fingers held", 2, false, InputEvent::kMouseDrag, 1},
+        {"the second finger lifts as it moves", 2, true, InputEvent::kMouseDrag, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<const plat::Touch*> down;
+        for (int i = 0; i < c.fingers; ++i)
+        {
+            down.push_back(Finger(100.0f + 50.0f * static_cast<float>(i), 100.0f));
+            Send(const_cast<plat::Touch*>(down.back()), plat::TouchPhase::Began, down);
+        }
+        Frame();
+        TakeEvents();
+        auto* moving = const_cast<plat::Touch*>(down.back());
+        moving->previousLocation = moving->location;
+        moving->location = {moving->location.x + 10.0f, 130.0f};
+        Send(moving, plat::TouchPhase::Moved, down);
+        if (c.lift)
+            Send(moving, plat::TouchPhase::Ended, down);
+        Frame();
+        std::vector<InputEvent> events = TakeEvents();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0].type, c.type);
+        EXPECT_EQ(events[0].button, c.button);
+        if (c.lift && c.fingers == 1)
+        {
+            // The move is where the finger lifted, then its MouseUp and the far one.
+            ASSERT_EQ(events.size(), 3u);
+            EXPECT_EQ(events[0].mousePositionX, 220.0f);
+            EXPECT_FLOAT_EQ(events[0].mousePositionY, 260.0f);
+            EXPECT_EQ(events[1].type, InputEvent::kMouseUp);
+            EXPECT_FLOAT_EQ(events[1].mousePositionY, 260.0f);
+            EXPECT_EQ(events[2].type, InputEvent::kMouseUp);
+            EXPECT_EQ(events[2].mousePositionX, FLT_MAX);
+        }
+        // Every finger up before the next case.
+        for (const plat::Touch* touch : down)
+            if (!(c.lift && touch == moving))
+                Send(const_cast<plat::Touch*>(touch), plat::TouchPhase::Ended, down);
+        Frame();
+        Frame();
+        TakeEvents();
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Classes/Vanta/PlatformUtils.h"
 #include "runtime/core/webstream/WebStream.h"
+#include "runtime/player/DownloadEstimate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -467,14 +468,10 @@ void iPhoneWWW::OnHTTPStatusError(int status, const char* statusText)
 
 void iPhoneWWW::OnData(size_t received, uint32_t expectedLength)
 {
-    double elapsed = GetMonotonicSeconds() - m_StartTime;
-    if (elapsed < 0.1)
-        elapsed = 0.1;
-    double rate = static_cast<double>(received) / elapsed;
-    int32_t remaining = static_cast<int32_t>(expectedLength) - static_cast<int32_t>(received);
-    if (remaining < 0)
-        remaining = 0;
-    m_ETA = expectedLength == 0 || rate <= 0.0 ? 0.0 : static_cast<double>(remaining) / rate;
+    // Without an announced length there is nothing to estimate.
+    m_ETA = expectedLength == 0 ? 0.0
+                                : EstimateDownloadSecondsLeft(static_cast<int32_t>(received),
+                                                              static_cast<int32_t>(expectedLength), m_StartTime);
     FeedWebStream(false);
 }
 

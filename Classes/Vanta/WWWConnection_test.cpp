@@ -3,6 +3,7 @@
 
 #include "Classes/Vanta/LoopbackServerTestSupport.h"
 #include "runtime/core/webstream/WebStream.h"
+#include "plat/clock.h"
 #include "plat/sandbox.h"
 #include "tests/support/SelfSignedHttps.h"
 #include "tests/support/TempDir.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -380,6 +383,56 @@ TEST_F(WWWConnectionTest, ProgressFollowsTheAnnouncedLengthAndIsZeroWithoutOne)
         EXPECT_EQ(www->GetProgress(), 1.0f);
         EXPECT_EQ(Data(*www), kSlowBody);
     }
+}
+
+// Each data arrival estimates the seconds left at the average rate since the request
+// started (the virtual clock stands still unless the test moves it on); without an
+// announced length the estimate is 0.
+class WWWDownloadEstimateTest : public WWWConnectionTest
+{
+};
+
+TEST_F(WWWDownloadEstimateTest, DataArrivalsEstimateTheSecondsLeftAtTheAverageRate)
+{
+    // Arrivals are reported by hand here; the connection's own stream stays unfed.
+    struct Probe : iPhoneWWW
+    {
+        using iPhoneWWW::iPhoneWWW;
+        void FeedWebStream(bool) override {}
+    };
+    auto* probe = new Probe(m_Server.Url("/plain").c_str(), nullptr, -1, {}, false, 0, 0);
+    WWWPtr www(probe);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        uint64_t refreshes; // moved on before the arrival, 60 a second
+        size_t received;
+        uint32_t expected;
+        double eta;
+    };
+    const Case cases[] = {
+        {1, 1000, 3000, 0.2}, // 1/60 s counts as 0.1 s: 10000 bytes a second
+        {119, 1000, 3000, 4.0}, // 2 s since the start: 500 bytes a second
+        {0, 4000, 3000, 0.0},   // more than announced
+        {0, 3000, 3000, 0.0},
+        {0, 1000, 0, 0.0},      // no announced length
+        {0, 0, 0, 0.0},
+        {0, 0, 3000, inf},      // nothing yet of an announced length
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.received << " of " << c.expected);
+        plat::Clock::AdvanceRefreshes(c.refreshes);
+        probe->OnData(c.received, c.expected);
+        ASSERT_FALSE(www->IsDone());
+        if (std::isinf(c.eta))
+            EXPECT_EQ(www->GetETA(), inf);
+        else
+            EXPECT_NEAR(www->GetETA(), c.eta, 1e-9);
+    }
+    // The real answer ends the download, whose estimate then reads 0.
+    ASSERT_TRUE(PumpMainQueueUntil([&] { return www->IsDone(); }, 60000));
+    EXPECT_EQ(www->GetETA(), 0.0);
 }
 
 TEST_F(WWWConnectionTest, CancelAppendsTheNextPieceThenNothingAndNeverCompletes)

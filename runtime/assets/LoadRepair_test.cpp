@@ -291,7 +291,8 @@ TEST_F(LoadRepair, HierarchyCyclesAndBrokenLinksAreCut)
 }
 
 // Time settings read from a file are brought into their ranges before the loop sees
-// them: a fixed timestep of 0 or NaN would grant fixed steps forever.
+// them: a fixed timestep of 0 or NaN would grant fixed steps forever. A finite time
+// scale stays as read; one that is not finite is replaced.
 TEST(LoadRepairTime, TimeSettingsAreClampedWhenLoadedAndTheLoopRuns)
 {
     player_test::PlayerFixture player;
@@ -306,7 +307,8 @@ TEST(LoadRepairTime, TimeSettingsAreClampedWhenLoadedAndTheLoopRuns)
         {0.0f, 0.3f, 1.0f, 0.0001f, 0.3f, 1.0f},
         {nan, nan, nan, 0.0001f, 0.0001f, 1.0f},
         {-1.0f, 1.0f, inf, 0.0001f, 1.0f, 100.0f},
-        {20.0f, 0.1f, -2.0f, 10.0f, 10.0f, 0.0f},
+        {20.0f, 0.1f, -2.0f, 10.0f, 10.0f, -2.0f},
+        {0.02f, 0.25f, -inf, 0.02f, 0.25f, 0.0f},
     };
     vanta::test::TempDir dir;
     int file = 0;

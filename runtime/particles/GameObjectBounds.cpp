@@ -86,8 +86,25 @@ bool GetGameObjectLocalAABB(GameObject& gameObject, AABB& out)
 
 void GetRendererBoundsForScript(AABB& out, GameObject& gameObject)
 {
-    // World space in every case: a mesh or sprite without a renderer in the scene is
-    // moved by its transform like the renderer's own box would be.
+    // The renderer's world box while it is in the scene; else the boxes of the mesh or
+    // the sprite as they are stored, in their own space (not moved by the transform).
+    if (Renderer* renderer = SceneRenderer(gameObject))
+    {
+        renderer->GetWorldAABB(out);
+        return;
+    }
+    if (Mesh* mesh = FilterMesh(gameObject))
+    {
+        out = mesh->GetLocalAABB();
+        return;
+    }
+    if (auto* sprite = static_cast<SpriteRenderer*>(gameObject.FindComponentOfExactClass(SpriteRenderer::kClassID)))
+    {
+        if (Sprite* asset = sprite->GetSprite().Get())
+        {
+            out = asset->GetBounds();
+            return;
+        }
+    }
     out = kZeroBox;
-    GetGameObjectWorldAABB(gameObject, out);
 }

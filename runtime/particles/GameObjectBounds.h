@@ -9,7 +9,7 @@ class GameObject;
 bool GetGameObjectWorldAABB(GameObject& gameObject, AABB& out);
 // In the game object's own transform space; sprites are not consulted.
 bool GetGameObjectLocalAABB(GameObject& gameObject, AABB& out);
-// The script getter of a renderer's bounds: a zero box, then GetGameObjectWorldAABB (the
-// renderer's world box, else the filter mesh's or the sprite's box moved into world
-// space).
+// The script getter of a renderer's bounds: the renderer's world box while it is in
+// the scene, else the filter mesh's box, else the sprite's box, both as stored (not moved
+// into world space), else a zero box.
 void GetRendererBoundsForScript(AABB& out, GameObject& gameObject);

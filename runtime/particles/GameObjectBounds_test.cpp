@@ -83,4 +83,35 @@ TEST_F(GameObjectBoundsTest, ASpriteHasWorldBoundsButNoLocalOnes)
     EXPECT_NEAR(box.m_Extent.z, 0.2f, 1e-6f);
     EXPECT_FALSE(GetGameObjectLocalAABB(*gameObject, box));
 }
+
+// A renderer's bounds as script code reads them: the renderer's world box while it is in
+// the scene; out of it the mesh's or the sprite's box as stored, not moved by the
+// transform (a mesh filter answers before a sprite).
+using RendererScriptBoundsTest = GameObjectBoundsTest;
+
+TEST_F(RendererScriptBoundsTest, OutOfTheSceneTheyAreTheStoredBoxes)
+{
+    GameObject* meshed = NewObject("meshed");
+    Add<MeshFilter>(meshed)->SetSharedMesh(PPtr<Mesh>(NewMesh()));
+    Add<MeshRenderer>(meshed);
+    AABB box;
+    GetRendererBoundsForScript(box, *meshed);
+    EXPECT_EQ(box.m_Center, Vector3f(1, 0, 0));
+    EXPECT_EQ(box.m_Extent, Vector3f(1, 2, 3));
+    meshed->Activate();
+    GetRendererBoundsForScript(box, *meshed);
+    EXPECT_EQ(box.m_Center, Vector3f(12, 0, 0));
+    EXPECT_EQ(box.m_Extent, Vector3f(2, 4, 6));
+
+    GameObject* sprited = NewObject("sprited");
+    auto* sprite = static_cast<Sprite*>(Object::Produce(Sprite::kClassID, 0, kMemBaseObject, 0));
+    m_Objects.insert(m_Objects.begin(), sprite->GetInstanceID());
+    Add<SpriteRenderer>(sprited)->SetSprite(PPtr<Sprite>(sprite));
+    GetRendererBoundsForScript(box, *sprited);
+    EXPECT_EQ(box.m_Center, sprite->GetBounds().m_Center);
+    EXPECT_EQ(box.m_Extent, sprite->GetBounds().m_Extent);
+    EXPECT_NEAR(box.m_Extent.z, 0.1f, 1e-6f);
+    ASSERT_TRUE(GetGameObjectWorldAABB(*sprited, box));
+    EXPECT_EQ(box.m_Center.x, 10.0f) << "the world box is still moved";
+}
 } // namespace

@@ -224,10 +224,11 @@ void TimeManager::CheckConsistency()
         fixedStep = 10.0f;
     if (!(m_MaximumAllowedTimestep >= fixedStep))
         m_MaximumAllowedTimestep = fixedStep;
-    // The range the script setter accepts; an infinite scale would move the frame
-    // clock to infinity, where the fixed clock never catches up.
-    if (!(m_TimeScale >= 0.0f && m_TimeScale <= 100.0f))
-        m_TimeScale = m_TimeScale > 100.0f ? 100.0f : (m_TimeScale < 0.0f ? 0.0f : 1.0f);
+    // A finite scale is kept as read. One that is not finite would move the frame clock
+    // to infinity or NaN, where the fixed clock never catches up: infinities become the
+    // ends of the range the script setter accepts, NaN the default.
+    if (!std::isfinite(m_TimeScale))
+        m_TimeScale = m_TimeScale > 0.0f ? 100.0f : (m_TimeScale < 0.0f ? 0.0f : 1.0f);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(TimeManager)

@@ -280,6 +280,39 @@ TEST_F(TimeManagerTest, SettingsAreThreeFloatsInOrder)
     DestroyObjectNow(loaded);
 }
 
+// The time scale read from settings data: the consistency check keeps every finite
+// value as it was read, also one the script setter would refuse, and replaces only a
+// scale that is not finite.
+class TimeScaleSettingsTest : public TimeManagerTest
+{
+};
+
+TEST_F(TimeScaleSettingsTest, ConsistencyCheckKeepsAFiniteScaleAndGuardsOneThatIsNot)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float read, checked;
+    } cases[] = {
+        {0.5f, 0.5f},   {150.0f, 150.0f}, {-2.0f, -2.0f}, {1.0e6f, 1.0e6f},
+        {inf, 100.0f},  {-inf, 0.0f},     {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.read);
+        const float values[3] = {0.02f, 0.25f, c.read};
+        std::vector<uint8_t> bytes(sizeof(values));
+        std::memcpy(bytes.data(), values, sizeof(values));
+        auto* loaded = static_cast<TimeManager*>(Object::Produce(TimeManager::kClassID, 0, kMemBaseObject, 0));
+        serialize_test::ReadFromBytes(*loaded, bytes);
+        loaded->CheckConsistency();
+        EXPECT_EQ(loaded->GetTimeScale(), c.checked);
+        EXPECT_EQ(loaded->GetFixedDeltaTime(), 0.02f);
+        EXPECT_EQ(loaded->GetMaximumDeltaTime(), 0.25f);
+        DestroyObjectNow(loaded);
+    }
+}
+
 // Settings that never went through the repair: a step that would not move the fixed
 // clock is not granted, so the player loop's fixed-step loop ends.
 TEST_F(TimeManagerTest, FixedStepsThatCannotAdvanceAreNotGranted)

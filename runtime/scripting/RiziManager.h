@@ -102,6 +102,7 @@ public:
     {
         Super::Transfer(transfer);
         transfer.Transfer(m_Scripts, "m_Scripts");
+        ScriptAnswersChanged();
     }
 
     // Engine class id -> script class (its own, else its nearest base's), and the
@@ -115,16 +116,43 @@ public:
 
     const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
     const std::set<PPtr<RiziScriptReference>>& GetScripts() const { return m_Scripts; }
-    std::set<PPtr<RiziScriptReference>>& EditScripts() { return m_Scripts; }
-    void AddScript(InstanceID script) { m_Scripts.insert(PPtr<RiziScriptReference>::FromInstanceID(script)); }
-    // The script last found for each class (checked on every use; see FindRiziScriptForClass).
-    std::unordered_map<ScriptingClass*, InstanceID>& EditScriptByClass() { return m_ScriptByClass; }
+    // A change of the set may put a script of a class before the one remembered for it.
+    std::set<PPtr<RiziScriptReference>>& EditScripts()
+    {
+        ScriptAnswersChanged();
+        return m_Scripts;
+    }
+    void AddScript(InstanceID script)
+    {
+        ScriptAnswersChanged();
+        m_Scripts.insert(PPtr<RiziScriptReference>::FromInstanceID(script));
+    }
+    // The searches' walk, which only erases entries that no longer resolve: that leaves
+    // the first live script of every class where it was.
+    std::set<PPtr<RiziScriptReference>>& ScriptsForSearch() { return m_Scripts; }
+    // The first script of each class in set order, as found by FindRiziScriptForClass
+    // (main thread). The answers hold for one generation of the set: a change of the set
+    // or of a script's class (a cache rebuilt, also on the loading thread) starts a new
+    // one, and the answers of an older generation are dropped when next asked for.
+    uint32_t GetScriptAnswersGeneration() const { return m_ScriptAnswersGeneration.load(std::memory_order_acquire); }
+    void ScriptAnswersChanged() { m_ScriptAnswersGeneration.fetch_add(1, std::memory_order_acq_rel); }
+    std::unordered_map<ScriptingClass*, InstanceID>& ScriptByClassOf(uint32_t generation)
+    {
+        if (generation != m_ScriptByClassGeneration)
+        {
+            m_ScriptByClass.clear();
+            m_ScriptByClassGeneration = generation;
+        }
+        return m_ScriptByClass;
+    }
     // The shared method caches of the script classes.
     RiziScriptCacheTable& GetScriptCaches() { return m_ScriptCaches; }
 
 protected:
     std::set<PPtr<RiziScriptReference>> m_Scripts;
     std::unordered_map<ScriptingClass*, InstanceID> m_ScriptByClass;
+    uint32_t m_ScriptByClassGeneration = 0;
+    std::atomic<uint32_t> m_ScriptAnswersGeneration{0};
     CommonScriptingClasses m_CommonClasses;
     std::vector<ScriptingClass*> m_ClassIDToClass;
     std::vector<std::pair<ScriptingClass*, int>> m_ExactClassMap;

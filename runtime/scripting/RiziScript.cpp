@@ -483,6 +483,9 @@ void RiziScript::InitFromClass(ScriptingClass* klass)
 void RiziScript::RebuildCache()
 {
     ReleaseCache();
+    // This script's class may change, so may the first script of a class.
+    if (RiziManager* manager = GetRiziManagerPtr())
+        manager->ScriptAnswersChanged();
     ScriptingClass* klass = ScriptingFindClass(m_AssemblyName.c_str(), m_Namespace.c_str(), m_ClassName.c_str());
     // Without its class a script made for one would never be found for it again, and
     // every component added by that class would make another.
@@ -524,7 +527,7 @@ RiziScript* FindScript(Match match)
     RiziManager* manager = GetRiziManagerPtr();
     if (!manager)
         return nullptr;
-    auto& scripts = manager->EditScripts();
+    auto& scripts = manager->ScriptsForSearch();
     for (auto it = scripts.begin(); it != scripts.end();)
     {
         Object* object = ResolveObjectPPtr(it->GetInstanceID());
@@ -549,10 +552,11 @@ RiziScript* FindRiziScriptForClass(ScriptingClass* klass)
     RiziManager* manager = GetRiziManagerPtr();
     if (!manager)
         return nullptr;
-    // Every component added by class asks this: remember the script that answered
-    // rather than walking every script each time; the answer is checked on use (the
-    // script may be gone or made for another class since).
-    auto& known = manager->EditScriptByClass();
+    // Every component added by class asks this: remember the first script of the class
+    // in set order rather than walking every script each time. The answers are dropped
+    // when the set changes or a script rebuilds its cache, and checked on use (the
+    // script may be gone since).
+    auto& known = manager->ScriptByClassOf(manager->GetScriptAnswersGeneration());
     if (auto it = known.find(klass); it != known.end())
     {
         Object* object = ResolveObjectPPtr(it->second);

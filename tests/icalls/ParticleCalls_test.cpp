@@ -4,6 +4,7 @@
 #include "runtime/core/math/Bounds.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/particles/GameObjectBounds.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
@@ -113,34 +114,40 @@ TEST(ParticleInternalCallTest, RendererBoundsComeFromTheGameObject)
 }
 
 // A renderer out of the scene (its game object inactive) answers with its mesh filter's
-// box moved into world space by the transform, not the mesh's own box.
-TEST(RendererWorldBoundsCallTest, OutOfTheSceneTheMeshBoxIsMovedIntoWorldSpace)
+// box as stored, not moved by the transform (the sprite's box likewise, see
+// GameObjectBoundsTest). The world box of the game object that other engine code asks
+// for is still moved.
+TEST(RendererScriptBoundsCallTest, OutOfTheSceneTheMeshBoxIsAnsweredAsStored)
 {
     player_test::PlayerFixture player;
     auto* scripts = static_cast<RiziManager*>(
         ::Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     scripts->SetAssemblyNames({"VantaEngine.dll"});
     scripts->PostLoad(0);
-    ::GameObject* gameObject = objects_test::NewGameObjectWithTransform("stored");
-    gameObject->GetTransformComponent()->SetLocalPosition(Vector3f(10, 0, 0));
-    gameObject->GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 2));
+    ICall<AABB(System::Object*)> bounds("VantaEngine.Renderer::get_bounds()");
+    ::GameObject* meshed = objects_test::NewGameObjectWithTransform("meshed");
+    meshed->GetTransformComponent()->SetLocalPosition(Vector3f(10, 0, 0));
+    meshed->GetTransformComponent()->SetLocalScale(Vector3f(2, 2, 2));
     auto* mesh = static_cast<::Mesh*>(::Object::Produce(::Mesh::kClassID, 0, kMemBaseObject, 0));
     mesh->Reset();
     mesh->SetLocalAABB(AABB(Vector3f(1, 0, 0), Vector3f(1, 2, 3)));
     auto* filter = static_cast<::MeshFilter*>(::Object::Produce(::MeshFilter::kClassID, 0, kMemBaseObject, 0));
     filter->Reset();
-    gameObject->AddComponentInternal(filter);
+    meshed->AddComponentInternal(filter);
     filter->SetSharedMesh(PPtr<::Mesh>(mesh));
     auto* renderer = static_cast<::MeshRenderer*>(::Object::Produce(::MeshRenderer::kClassID, 0, kMemBaseObject, 0));
     renderer->Reset();
-    gameObject->AddComponentInternal(renderer);
+    meshed->AddComponentInternal(renderer);
     System::Object* wrapper = GetScriptingWrapper(renderer);
     ASSERT_NE(wrapper, nullptr);
-    ICall<AABB(System::Object*)> bounds("VantaEngine.Renderer::get_bounds()");
-    const AABB box = bounds(wrapper);
+    AABB box = bounds(wrapper);
+    EXPECT_EQ(box.m_Center, Vector3f(1, 0, 0));
+    EXPECT_EQ(box.m_Extent, Vector3f(1, 2, 3));
+    ASSERT_TRUE(GetGameObjectWorldAABB(*meshed, box));
     EXPECT_EQ(box.m_Center, Vector3f(12, 0, 0));
     EXPECT_EQ(box.m_Extent, Vector3f(2, 4, 6));
-    DestroyObjectImmediate(gameObject);
+
+    DestroyObjectImmediate(meshed);
     DestroyObjectNow(mesh);
     DestroyObjectNow(scripts);
 }

@@ -460,8 +460,9 @@ TEST_F(RenderScriptsTest, DrawMeshNowNeedsASetPassFirstEvenForADestroyedMesh)
 
 using RendererSortingLayerTest = RenderScriptsTest;
 
-// A script reads the user id of the renderer's layer, not the unique id it stores.
-TEST_F(RendererSortingLayerTest, TheScriptSeesTheLayersUserID)
+// A script reads the unique id of the layer at the renderer's layer value (not the id
+// the layer list gives script code by name): 0 for the default layer.
+TEST_F(RendererSortingLayerTest, TheScriptSeesTheLayersUniqueID)
 {
     TagManager* tags = GetTagManager();
     const bool own = tags == nullptr;
@@ -472,11 +473,11 @@ TEST_F(RendererSortingLayerTest, TheScriptSeesTheLayersUserID)
     tags->EnsureDefaultSortingLayer();
     GameObject* object = NewObject("Layered");
     Ref<VE::Renderer> script = Wrap<VE::Renderer>(Add<MeshRenderer>(*object));
-    const std::pair<const char*, int32_t> cases[] = {{"Front", 7}, {"Top", 8}, {"Default", 0}, {"Nowhere", 0}};
-    for (const auto& [name, userID] : cases)
+    const std::pair<const char*, int32_t> cases[] = {{"Front", 70}, {"Top", 80}, {"Default", 0}, {"Nowhere", 0}};
+    for (const auto& [name, uniqueID] : cases)
     {
         script->set_sortingLayerName(System::String::NewUtf8(name));
-        EXPECT_EQ(script->get_sortingLayerID(), userID) << name;
+        EXPECT_EQ(script->get_sortingLayerID(), uniqueID) << name;
     }
     tags->ResetSortingLayers();
     if (own)
@@ -513,14 +514,14 @@ TEST_F(RenderScriptsTest, RendererMaterialsSortingAndBounds)
     script->set_sortingLayerName(System::String::NewUtf8("No Such Layer"));
     EXPECT_EQ(script->get_sortingLayerID(), 0);
 
-    // An inactive object's bounds are its mesh's box moved into world space.
+    // An inactive object's bounds are its mesh's own box, not moved by the transform.
     Ref<VE::Mesh> mesh = objrt::New<VE::Mesh>();
     mesh->set_vertices(Vectors({{0, 0, 0}, {2, 0, 0}, {0, 4, 0}}));
     Wrap<VE::MeshFilter>(filter)->set_sharedMesh(mesh);
     object->GetTransformComponent()->SetPosition(Vector3f(10, 0, 0));
     object->SetActive(0);
     const VE::Bounds bounds = script->get_bounds();
-    EXPECT_EQ(bounds.m_Center.x, 11.0f);
+    EXPECT_EQ(bounds.m_Center.x, 1.0f);
     EXPECT_EQ(bounds.m_Center.y, 2.0f);
     EXPECT_EQ(bounds.m_Extents.y, 2.0f);
     m_Player->Frame();

@@ -48,10 +48,12 @@ void RiziBehaviour_CancelInvoke(ScriptingObject* self, ScriptingString* methodNa
     CancelInvokeByName(*ScriptingObjectToEngineObjectOrRaise<RiziBehaviour>(self), methodName);
 }
 
-// The behaviour of a coroutine call; raises when the object is not a script component.
+// The behaviour of a coroutine call, converted as a script component (an object found
+// by its id that is not one raises the null reference); an object the wrapper caches
+// that is not a script component raises the refusal.
 RiziBehaviour* CoroutineTarget(ScriptingObject* self, const char* refusal)
 {
-    Object* object = ScriptingObjectToEngineObjectOrRaise(self, kClassObject);
+    Object* object = ScriptingObjectToEngineObjectOrRaise(self, kClassRiziBehaviour);
     if (object->GetInstanceID() == 0 || !Object::IsDerivedFrom(object->GetStoredClassID(), kClassRiziBehaviour))
         ScriptingRaiseArgumentException("%s", refusal);
     return static_cast<RiziBehaviour*>(object);

@@ -12,7 +12,9 @@
 #include "runtime/shaders/Material.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -119,9 +121,21 @@ void Renderer_set_sortingLayerName(ScriptingObject* self, ScriptingString* name)
     renderer.SetSortingLayerID(SortingLayerUniqueIDFromUserID(SortingLayerUserIDFromPosition(position)));
 }
 
+// The unique id of the layer at the renderer's layer value: 0 for the default layer
+// and for a value outside the list.
 int32_t Renderer_get_sortingLayerID(ScriptingObject* self)
 {
-    return static_cast<int32_t>(RendererSelf(self).GetSortingLayerID());
+    const int position = RendererSelf(self).GetSortingLayerPosition();
+    if (position == 0)
+        return 0;
+    TagManager* tags = GetTagManager();
+    if (!tags)
+        return 0;
+    const std::vector<SortingLayerEntry>& layers = tags->GetSortingLayers();
+    const int64_t index = static_cast<int64_t>(position) + tags->GetDefaultSortingLayerIndex();
+    if (index < 0 || index >= static_cast<int64_t>(layers.size()))
+        return 0;
+    return static_cast<int32_t>(layers[static_cast<size_t>(index)].uniqueID);
 }
 
 int32_t Renderer_get_sortingOrder(ScriptingObject* self)
