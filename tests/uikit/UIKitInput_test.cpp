@@ -6,6 +6,9 @@
 // probe records.
 #include "runtime/player/InputManager.h"
 #include "tests/uikit/UIKitTestSupport.h"
+#include "api/VantaObject.h"
+#include "objrt/box.h"
+#include "objrt/reflection.h"
 
 
 namespace
@@ -413,3 +416,90 @@ TEST_F(UIKitMouseTest, TheWheelIsReportedOnlyWhenItTurns)
     EXPECT_GT(turns[0], 0.0f);
 }
 } // namespace
+
+using UIKitItemByNameTest = UIKitInputTest;
+
+// Scripts reach the item's events and its one-argument press by name: each of the
+// twelve events subscribes and unsubscribes through its add and remove methods, and
+// the press through Press(touch) registers as a direct press.
+TEST_F(UIKitItemByNameTest, EventsAndTheDirectPressAreCalledByName)
+{
+    Ref<sk2dUIItem> item = NewItem("A", 0, 0);
+    const objrt::ClassInfo* klass = sk2dUIItem::StaticClass();
+    struct Case
+    {
+        const char* event;
+        bool withItem;
+    };
+    const Case cases[] = {
+        {"OnDown", false},       {"OnUp", false},          {"OnClick", false},
+        {"OnRelease", false},    {"OnHoverOver", false},   {"OnHoverOut", false},
+        {"OnDownUIItem", true},  {"OnUpUIItem", true},     {"OnClickUIItem", true},
+        {"OnReleaseUIItem", true}, {"OnHoverOverUIItem", true}, {"OnHoverOutUIItem", true},
+    };
+    auto raiseAll = [&] {
+        item->SimulateClick();
+        item->HoverOver(nullptr);
+        item->HoverOut(nullptr);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.event);
+        const objrt::MethodInfo* add = objrt::reflection::FindMethod(klass, (std::string("add_") + c.event).c_str(), 1);
+        const objrt::MethodInfo* remove =
+            objrt::reflection::FindMethod(klass, (std::string("remove_") + c.event).c_str(), 1);
+        ASSERT_NE(add, nullptr);
+        ASSERT_NE(remove, nullptr);
+        int calls = 0;
+        Ref<System::Object> handler;
+        if (c.withItem)
+            handler = objrt::NewDelegate<sk2dUIItem::ItemHandler>([&calls](Ref<sk2dUIItem>) { ++calls; });
+        else
+            handler = objrt::NewDelegate<sk2dUIItem::Plain>([&calls]() { ++calls; });
+        Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = handler;
+        objrt::reflection::Invoke(add, item.Raw(), args->Object());
+        raiseAll();
+        EXPECT_EQ(calls, 1);
+        objrt::reflection::Invoke(remove, item.Raw(), args->Object());
+        raiseAll();
+        EXPECT_EQ(calls, 1) << "removed by name";
+    }
+    Seen().clear();
+
+    const objrt::MethodInfo* press = objrt::reflection::FindMethod(klass, "Press", 1);
+    ASSERT_NE(press, nullptr);
+    ASSERT_NE(objrt::reflection::FindMethod(klass, "Press", 2), nullptr);
+    Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = objrt::Box(game::sk2dUITouch{VE::TouchPhase::Began, 3, VE::Vector2(1, 2), VE::Vector2(0, 0), 0});
+    EXPECT_TRUE(objrt::Unbox<bool>(Ref<System::Object>(objrt::reflection::Invoke(press, item.Raw(), args->Object()))));
+    EXPECT_TRUE(item->get_IsPressed());
+    EXPECT_EQ(item->get_Touch()._fingerId, 3);
+    EXPECT_EQ(Plain(Seen()), (Lines{"A:down"}));
+}
+
+// The start-up link to the nearest ancestor item is a setting saved with the object:
+// a copy of a hierarchy whose inner item asks for it links to the copy's outer item
+// when it wakes.
+TEST_F(UIKitItemByNameTest, TheStartUpLinkToTheParentItemIsSavedWithTheObject)
+{
+    Ref<sk2dUIItem> outer = NewItem("Outer", 0, 0, 10);
+    Ref<sk2dUIItem> inner = NewItem("Inner", 0, 0, 0, Native(outer));
+    inner->InternalSetIsChildOfAnotherUIItem(true);
+    Ref<sk2dUIItem> plain = NewItem("Plain", 0, 0, 0, Native(outer));
+
+    Ref<VE::GameObject> copy =
+        VE::Object::Instantiate(outer->get_gameObject().Cast<VE::Object>()).Cast<VE::GameObject>();
+    ASSERT_TRUE(copy);
+    Ref<sk2dUIItem> copyOuter = copy->GetComponent<sk2dUIItem>();
+    Ref<VE::Transform> t = copy->get_transform();
+    ASSERT_EQ(t->get_childCount(), 2);
+    Ref<sk2dUIItem> copyInner = t->GetChild(0)->get_gameObject()->GetComponent<sk2dUIItem>();
+    Ref<sk2dUIItem> copyPlain = t->GetChild(1)->get_gameObject()->GetComponent<sk2dUIItem>();
+    EXPECT_TRUE(copyInner->InternalGetIsChildOfAnotherUIItem());
+    EXPECT_EQ(copyInner->get_ParentUIItem().Raw(), copyOuter.Raw()) << "linked in Awake";
+    EXPECT_FALSE(copyPlain->InternalGetIsChildOfAnotherUIItem());
+    EXPECT_EQ(copyPlain->get_ParentUIItem().Raw(), nullptr);
+    // The copy is not the fixture's: its colliders go with it.
+    DestroyObjectImmediate(Native(copyOuter));
+}
