@@ -478,28 +478,31 @@ TEST_F(UIKitItemByNameTest, EventsAndTheDirectPressAreCalledByName)
     EXPECT_EQ(Plain(Seen()), (Lines{"A:down"}));
 }
 
-// The start-up link to the nearest ancestor item is a setting saved with the object:
-// a copy of a hierarchy whose inner item asks for it links to the copy's outer item
-// when it wakes.
-TEST_F(UIKitItemByNameTest, TheStartUpLinkToTheParentItemIsSavedWithTheObject)
+// The start-up link to the nearest ancestor item is asked for by code before Start: the
+// item then links to the nearest item above it, skipping objects without one. The
+// setting is run-time state, not saved: a copy of the object does not ask for it.
+TEST_F(UIKitItemByNameTest, TheStartUpLinkIsAskedForByCodeAndNotSavedWithTheObject)
 {
     Ref<sk2dUIItem> outer = NewItem("Outer", 0, 0, 10);
-    Ref<sk2dUIItem> inner = NewItem("Inner", 0, 0, 0, Native(outer));
+    ::GameObject* between = NewObject("Between", Native(outer));
+    Ref<sk2dUIItem> inner = NewItem("Inner", 0, 0, 0, between);
     inner->InternalSetIsChildOfAnotherUIItem(true);
-    Ref<sk2dUIItem> plain = NewItem("Plain", 0, 0, 0, Native(outer));
+    EXPECT_EQ(inner->get_ParentUIItem().Raw(), nullptr) << "not before Start";
+    Frame();
+    EXPECT_EQ(inner->get_ParentUIItem().Raw(), outer.Raw());
 
     Ref<VE::GameObject> copy =
         VE::Object::Instantiate(outer->get_gameObject().Cast<VE::Object>()).Cast<VE::GameObject>();
     ASSERT_TRUE(copy);
     Ref<sk2dUIItem> copyOuter = copy->GetComponent<sk2dUIItem>();
     Ref<VE::Transform> t = copy->get_transform();
-    ASSERT_EQ(t->get_childCount(), 2);
-    Ref<sk2dUIItem> copyInner = t->GetChild(0)->get_gameObject()->GetComponent<sk2dUIItem>();
-    Ref<sk2dUIItem> copyPlain = t->GetChild(1)->get_gameObject()->GetComponent<sk2dUIItem>();
-    EXPECT_TRUE(copyInner->InternalGetIsChildOfAnotherUIItem());
-    EXPECT_EQ(copyInner->get_ParentUIItem().Raw(), copyOuter.Raw()) << "linked in Awake";
-    EXPECT_FALSE(copyPlain->InternalGetIsChildOfAnotherUIItem());
-    EXPECT_EQ(copyPlain->get_ParentUIItem().Raw(), nullptr);
+    ASSERT_EQ(t->get_childCount(), 1);
+    ASSERT_EQ(t->GetChild(0)->get_childCount(), 1);
+    Ref<sk2dUIItem> copyInner = t->GetChild(0)->GetChild(0)->get_gameObject()->GetComponent<sk2dUIItem>();
+    ASSERT_TRUE(copyInner);
+    Frame();
+    EXPECT_FALSE(copyInner->InternalGetIsChildOfAnotherUIItem());
+    EXPECT_EQ(copyInner->get_ParentUIItem().Raw(), nullptr);
     // The copy is not the fixture's: its colliders go with it.
     DestroyObjectImmediate(Native(copyOuter));
 }

@@ -213,9 +213,9 @@ OBJRT_REGISTER(game::sk2dUIItem, "", "sk2dUIItem")
     c.Field("SendMessageOnUpMethodName", &T::SendMessageOnUpMethodName, Public);
     c.Field("SendMessageOnClickMethodName", &T::SendMessageOnClickMethodName, Public);
     c.Field("SendMessageOnReleaseMethodName", &T::SendMessageOnReleaseMethodName, Public);
-    // Private, but saved with the scene object: the start-up link reads it.
+    // Private and not saved with the object (the kit's scene files lay an item out
+    // without it): code sets it through InternalSetIsChildOfAnotherUIItem before Start.
     c.Field("isChildOfAnotherUIItem", &T::isChildOfAnotherUIItem, Private);
-    c.Attr<VantaEngine::SerializeField>();
     c.Field("registerPressFromChildren", &T::registerPressFromChildren, Public);
     c.Field("isHoverEnabled", &T::isHoverEnabled, Public);
     c.Field("editorExtraBounds", &T::editorExtraBounds, Public);
