@@ -38,10 +38,6 @@ constexpr TutorialCPStateID kCheckpoints[] = {
     TutorialCPStateID::Village,           TutorialCPStateID::EventDungeon,
     TutorialCPStateID::CompleteTutorial,  TutorialCPStateID::MAX,
 };
-// The fifth chapter's dungeon: no checkpoint is registered for it, so its row fires
-// nothing before the main screen.
-constexpr uint32_t kOldharth5DungeonId = 10005;
-
 Ref<CheckpointList> ListIn(const Ref<ListRecycling::Data>& data)
 {
     if (!data || data->Length() < 1)
@@ -169,7 +165,9 @@ void TutorialDebugHandler::OnThisItemSelected(Args args)
     case TutorialCPStateID::Oldharth1: next(TutorialService::OLDHARTH_1_DUNGEON_ID, true); break;
     case TutorialCPStateID::Oldharth2: next(TutorialService::OLDHARTH_2_DUNGEON_ID, true); break;
     case TutorialCPStateID::Oldharth4: next(TutorialService::OLDHARTH_4_DUNGEON_ID, true); break;
-    case TutorialCPStateID::Oldharth5: next(kOldharth5DungeonId, true); break;
+    // No checkpoint is registered for the fifth chapter's dungeon: its row fires nothing
+    // before the main screen.
+    case TutorialCPStateID::Oldharth5: next(TutorialService::OLDHARTH_5_DUNGEON_ID, true); break;
     case TutorialCPStateID::Oldharth13: next(TutorialService::OLDHARTH_13_DUNGEON_ID, false); break;
     case TutorialCPStateID::TriggerSummon: mainScreen(); break;
     case TutorialCPStateID::TriggerArena:

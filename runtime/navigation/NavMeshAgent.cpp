@@ -32,10 +32,25 @@ float AtLeast(float value)
     return value > 1e-5f ? value : 1e-5f;
 }
 
-// Set while an agent writes its crowd position back: no agent (that one, or one on an
-// object below it) takes the write-back for a move by other code. The message still
-// reaches every other receiver.
-bool g_WritingBack = false;
+// The receive bit of (agent class, "OnTransformChanged") in the class-by-message
+// matrix: while an agent writes its crowd position back the bit is cleared, so no
+// agent (that one, or one on an object below it) takes the write-back for a move by
+// other code. The message still reaches every other receiver. Returns the bit's
+// previous value; nothing without a table.
+bool SetAgentTransformBit(bool on)
+{
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    const int messageID = kOnTransformChanged.messageID;
+    if (!table || table->classCount <= NavMeshAgent::kClassID || messageID < 0 || messageID >= table->messageCount)
+        return false;
+    const size_t bit = static_cast<size_t>(NavMeshAgent::kClassID) +
+                       static_cast<size_t>(messageID) * static_cast<size_t>(table->classCount);
+    uint32_t& word = table->receiveBits[bit >> 5];
+    const uint32_t mask = 1u << (bit & 31);
+    const bool was = (word & mask) != 0;
+    word = on ? (word | mask) : (word & ~mask);
+    return was;
+}
 } // namespace
 
 NavMeshAgent::NavMeshAgent(MemoryLabel label, int mode) : Behaviour(label, mode)
@@ -342,17 +357,15 @@ void NavMeshAgent::SyncTransform(float dt)
     transform->SetPositionWithoutNotification(
         transform->ComputeMoveLocalPointTo(Vector3f(0, -m_BaseOffset, 0), Vector3f(p[0], p[1], p[2])));
     UpdateHeading(dt);
-    const bool outer = !g_WritingBack;
-    g_WritingBack = true;
+    const bool was = SetAgentTransformBit(false);
     transform->NotifyChanged(kTransformChangedPosition | kTransformChangedRotation);
-    if (outer)
-        g_WritingBack = false;
+    SetAgentTransformBit(was);
 }
 
 void NavMeshAgent::OnTransformChanged(int mask)
 {
     dtCrowd* crowd = Crowd();
-    if (g_WritingBack || !InCrowd() || !crowd)
+    if (!InCrowd() || !crowd)
         return;
     if (mask & kTransformChangedPosition)
     {

@@ -89,6 +89,8 @@ public:
 
     static void RegisterClass();
     static void InitializeClass();
+    // Nothing is held for the class: its clean-up does nothing.
+    static void CleanupClass() {}
 
 private:
     void AddToCrowd();

@@ -346,4 +346,30 @@ TEST_F(NavAgentTest, WithoutSettingsEverySettingsOperationFails)
     EXPECT_FALSE(SetOffMeshCostOverride(1, 2.0f));
     EXPECT_FALSE(SetOffMeshActive(1, true));
 }
+using NavAgentWriteBackTest = NavAgentTest;
+
+// An agent's write-back reaches no agent: one riding on a child object is carried by
+// its parent's transform without its crowd agent being moved, and a move by other code
+// afterwards still teleports both.
+TEST_F(NavAgentWriteBackTest, AWriteBackMovesNoCrowdAgentBelowIt)
+{
+    LoadLevel();
+    NavMeshAgent* walker = Agent(Vector3f(-4.5f, 0, -3));
+    NavMeshAgent* rider = Agent(Vector3f(-4.5f, 0, -1));
+    ASSERT_TRUE(walker->InCrowd() && rider->InCrowd());
+    ASSERT_TRUE(TransformOf(rider)->SetParent(TransformOf(walker), true));
+    const float riderX = CrowdAgent(rider)->pos[0];
+    ASSERT_TRUE(walker->SetDestination(Vector3f(1.8f, 0, -3)));
+    Frames(30);
+    ASSERT_GT(CrowdAgent(walker)->pos[0], -4.0f) << "the walker moved";
+    EXPECT_NEAR(CrowdAgent(rider)->pos[0], riderX, 0.05f) << "the parent's write-back did not move the rider";
+
+    // Other code moves the walker half a unit along x: both crowd agents follow.
+    const Vector3f at = TransformOf(walker)->GetPosition();
+    const float walkerX = CrowdAgent(walker)->pos[0];
+    const float riderBefore = CrowdAgent(rider)->pos[0];
+    TransformOf(walker)->SetPosition(at + Vector3f(0.5f, 0, 0));
+    EXPECT_NEAR(CrowdAgent(walker)->pos[0], walkerX + 0.5f, 0.05f);
+    EXPECT_NEAR(CrowdAgent(rider)->pos[0], riderBefore + 0.5f, 0.05f) << "other code's move reaches the rider";
+}
 } // namespace

@@ -21,7 +21,10 @@ struct CarveObstacleRecord
     Vector3f boundsMin;
     Vector3f boundsMax;
     NavMeshObstacle* owner;
-    bool carved;  // the bounds hold a carved region (not the zero-filled start)
+    // The bounds hold a carved region. A new record's zero box is never a region it
+    // left: taken as one it would reload the tiles around the world origin (new salts,
+    // every path and reference into them dropped) wherever the obstacle stands.
+    bool carved;
 };
 
 // An obstacle's shape as one tile's carving takes it.

@@ -89,7 +89,8 @@ int ConnectionTester::StepConnectionTest()
     }
     if (!m_Peer->IsActive() || m_Mode <= kFinished)
         return m_Result;
-    // A finished test shuts the peer down, which drops what is left; the loop ends there.
+    // The loop goes on after a finish; the shut peer has dropped what was left and
+    // hands out nothing more.
     for (std::unique_ptr<Packet> packet = m_Peer->Receive(); packet; packet = m_Peer->Receive())
     {
         if (packet->data.empty())
@@ -142,8 +143,6 @@ int ConnectionTester::StepConnectionTest()
                        sender.c_str());
             break;
         }
-        if (!m_Peer->IsActive())
-            break;
     }
     return m_Result;
 }

@@ -168,11 +168,12 @@ ProceduralMaterial* ProceduralMaterial::Clone()
     copy->m_AnimationUpdateRate = m_AnimationUpdateRate;
     copy->m_Inputs = m_Inputs;
     copy->m_LoadingBehavior = m_LoadingBehavior;
-    // The stored bits and a broken source's state; the system's run-time bits stay the
-    // source's own.
-    const unsigned kept = static_cast<unsigned>(Flag_Animated) | static_cast<unsigned>(Flag_ReadableOutputs) |
-                          static_cast<unsigned>(Flag_Broken);
-    copy->m_Flags = (m_Flags & kept) | Flag_Rebuild | Flag_Clone;
+    // Every bit but the constant size and seed; the two bits that place the source in
+    // the system's work (the last of an intake pass, removed from the system) stay its
+    // own: a copy marked as removed would be left in the system's lists when it goes.
+    const unsigned dropped = static_cast<unsigned>(Flag_ConstSizeSeed) | static_cast<unsigned>(Flag_LastOfIntake) |
+                             static_cast<unsigned>(Flag_Forgotten);
+    copy->m_Flags = (m_Flags & ~dropped) | Flag_Rebuild | Flag_Clone;
     copy->PrepareReferences(0);
     // Its post-load ran before the flags were copied: an animated copy is registered now.
     if (SubstanceSystem* system = GetSubstanceSystem())

@@ -807,6 +807,48 @@ TEST_F(ProceduralMaterialTest, ATextureWithoutBakedDataShowsThePlaceholderAndABa
     EXPECT_EQ(shortBake->GetUploadState(), ProceduralTexture::kPlaceholder);
     EXPECT_EQ(log.CountMessages("ProceduralTexture baked data does not match its size and format"), 1);
 }
+using ProceduralCloneFlagsTest = ProceduralMaterialTest;
+
+// An owner's copy takes its source's flags but the constant size and seed, with the
+// rebuild and clone bits; the source's place in the system's work (last of an intake
+// pass, removed) is not copied.
+TEST_F(ProceduralCloneFlagsTest, ACopyTakesTheSourcesFlagsButTheConstantsAndTheSystemsMarks)
+{
+    SubstanceArchive* archive = Archive();
+    ProceduralMaterial* source = Material(archive, 1);
+    source->PostLoad(1);
+    ASSERT_TRUE(PumpUntilComputed(source));
+    const unsigned before = source->m_Flags;
+    struct Case
+    {
+        unsigned set;
+        bool copied;
+    };
+    const Case cases[] = {
+        {0x1u, true},
+        {ProceduralMaterial::Flag_OutputsCached, true},
+        {ProceduralMaterial::Flag_InputsChangedSinceSave, true},
+        {ProceduralMaterial::Flag_ReadableOutputs, true},
+        {SubstanceMaterialBase::Flag_LinkedForLoad, true},
+        {SubstanceMaterialBase::Flag_Broken, true},
+        {ProceduralMaterial::Flag_ConstSizeSeed, false},
+        {SubstanceMaterialBase::Flag_LastOfIntake, false},
+        {SubstanceMaterialBase::Flag_Forgotten, false},
+    };
+    unsigned all = 0;
+    for (const Case& c : cases)
+        all |= c.set;
+    source->m_Flags = (before & ~all) | all;
+    auto* copy = static_cast<ProceduralMaterial*>(source->Clone());
+    source->m_Flags = before;
+    ASSERT_NE(copy, nullptr);
+    Keep(copy);
+    for (const Case& c : cases)
+        EXPECT_EQ((copy->m_Flags & c.set) != 0, c.copied) << std::hex << c.set;
+    EXPECT_NE(copy->m_Flags & ProceduralMaterial::Flag_Rebuild, 0u);
+    EXPECT_NE(copy->m_Flags & ProceduralMaterial::Flag_Clone, 0u);
+}
+
 using ProceduralTextureDeviceSlotsTest = ProceduralMaterialTest;
 
 // The texture's release and restore slots run its own unload and restore: the device

@@ -111,13 +111,18 @@ void BreakAll(const std::vector<ProceduralMaterial*>& materials)
 }
 
 // Links the pushed materials; returns the record the materials took (or null).
-void LinkPacked(SubstanceLinkerHandle* linker, std::vector<ProceduralMaterial*>& packed)
+// Selects the packed materials' outputs and links them into a new record, which holds
+// its bytes apart from the linker's (a copy, or the archive's). Null when the work
+// ended, every material concerned broken.
+SubstanceLinkedData* LinkPacked(SubstanceLinkerHandle* linker, std::vector<ProceduralMaterial*>& packed,
+                                size_t& linkedSize)
 {
+    linkedSize = 0;
     if (substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectNone, 0) != 0)
     {
         ErrorString("Failed to pack substances (substanceLinkerHandleSelectOutputs)");
         BreakAll(packed);
-        return;
+        return nullptr;
     }
     for (size_t i = packed.size(); i-- > 0;)
     {
@@ -138,20 +143,19 @@ void LinkPacked(SubstanceLinkerHandle* linker, std::vector<ProceduralMaterial*>&
         }
     }
     if (packed.empty())
-        return;
+        return nullptr;
     void* memory = AllocateWithLabel(sizeof(SubstanceLinkedData), 32, kMemSubstance, kAllocateOptionMayFail, __FILE__,
                                      __LINE__);
     if (memory == nullptr)
     {
         ErrorString("Could not allocate memory for Substance data (PackSubstances)");
         BreakAll(packed);
-        return;
+        return nullptr;
     }
     auto* record = new (memory) SubstanceLinkedData();
     ProceduralMaterial* first = packed.front();
     SubstanceArchive* archive = first->GetResolvedArchive();
     const bool clone = packed.size() == 1 && (first->m_Flags & ProceduralMaterial::Flag_Clone) != 0;
-    size_t linkedSize = 0;
     if (clone && archive && archive->HasLinkedData(first->GetPrototypeName()))
     {
         // A clone of a prototype linked before: the archive keeps the bytes and their length.
@@ -167,7 +171,7 @@ void LinkPacked(SubstanceLinkerHandle* linker, std::vector<ProceduralMaterial*>&
             ErrorStringObject("Failed to pack substances (substanceLinkerHandleLink)", first);
             BreakAll(packed);
             FreeLinkedData(record);
-            return;
+            return nullptr;
         }
         bool stored = false;
         if (clone && archive)
@@ -190,13 +194,21 @@ void LinkPacked(SubstanceLinkerHandle* linker, std::vector<ProceduralMaterial*>&
                 ErrorString("Could not allocate memory for Substance linked data");
                 BreakAll(packed);
                 FreeLinkedData(record);
-                return;
+                return nullptr;
             }
             if (linkedSize != 0)
                 std::memcpy(record->linkedData, bytes, linkedSize);
             record->ownsData = true;
         }
     }
+    return record;
+}
+
+// Makes the record's kit handle and gives the record to every packed material whose
+// inputs it finds; a record no material takes is released.
+void AttachLinkedData(SubstanceLinkedData* record, size_t linkedSize, std::vector<ProceduralMaterial*>& packed)
+{
+    ProceduralMaterial* first = packed.front();
     SubstanceSystem* system = GetSubstanceSystem();
     if (system == nullptr ||
         substanceHandleInit(&record->handle, system->GetContext(), record->linkedData, linkedSize, 0) != 0)
@@ -440,11 +452,15 @@ void PackSubstances(const std::vector<ProceduralMaterial*>& materials)
         packed.push_back(material);
     }
     s_PackingMaterial = nullptr;
-    if (!packed.empty())
-        LinkPacked(linker, packed);
+    size_t linkedSize = 0;
+    SubstanceLinkedData* record = packed.empty() ? nullptr : LinkPacked(linker, packed, linkedSize);
+    // The packages' pushed state is cleared and the linker released before the kit
+    // handle is made over the record's own bytes.
     ClearPushedState(materials);
     substanceLinkerHandleRelease(linker);
     substanceLinkerContextRelease(context);
+    if (record)
+        AttachLinkedData(record, linkedSize, packed);
 }
 
 void PackSubstanceBatch(std::vector<SubstanceMaterialBase*>& materials)

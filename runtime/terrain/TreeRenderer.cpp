@@ -887,17 +887,23 @@ void TreeRenderer::SetupMeshTrees(Camera& camera, int layer, float topView)
             block.AddFloat(Id(TreeNames().squashAmount), squash);
             block.AddVector(Id(TreeNames().wind), wind);
             const size_t at = static_cast<size_t>(entry.first + s);
-            TreeMeshIntermediateRenderer& renderer = *GetMeshRenderer(static_cast<int>(at));
-            renderer.SetLayer(layer);
-            renderer.SetCastShadows(fade >= 1.0f);
-            renderer.SetReceiveShadows(fade >= 1.0f);
-            renderer.SetLightmapIndex(m_LightmapIndex == -1 ? -1 : 254);
-            renderer.GetProperties() = block;
-            renderer.SetPropertyBlockPointer(&renderer.GetProperties());
-            renderer.UpdatePropertyBlockHash();
+            SetupTreeMeshRenderer(*GetMeshRenderer(static_cast<int>(at)), layer, fade >= 1.0f,
+                                  m_LightmapIndex == -1 ? -1 : 254, block);
             m_TreeRendererNodes[at].layer = layer;
         }
     }
+}
+
+void SetupTreeMeshRenderer(TreeMeshIntermediateRenderer& renderer, int layer, bool shadows, int lightmapIndex,
+                           const PropertyBlock& block)
+{
+    renderer.SetLayer(layer);
+    renderer.SetCastShadows(shadows);
+    renderer.SetReceiveShadows(shadows);
+    renderer.SetLightmapIndex(lightmapIndex);
+    renderer.GetProperties() = block;
+    renderer.SetPropertyBlockPointer(&renderer.GetProperties());
+    renderer.UpdatePropertyBlockHash();
 }
 
 void TreeRenderer::CollectTreeRenderers(std::vector<CullNode>& nodes, std::vector<AABB>& bounds)

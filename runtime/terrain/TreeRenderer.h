@@ -80,6 +80,12 @@ public:
     static void operator delete(void*) {}
 };
 
+// Readies a mesh tree's renderer for this frame: its layer, casting and receiving
+// shadows both as `shadows`, its lightmap index (-1 for none), and its own copy of
+// the block's properties, which it then draws with.
+void SetupTreeMeshRenderer(TreeMeshIntermediateRenderer& renderer, int layer, bool shadows, int lightmapIndex,
+                           const PropertyBlock& block);
+
 class TreeRenderer
 {
 public:

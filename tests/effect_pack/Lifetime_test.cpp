@@ -7,6 +7,8 @@
 #include "api/standard-assets/effect-pack/EffectLifetime.h"
 #include "tests/effect_pack/EffectPackTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "api/YieldInstructions.h"
+#include "objrt/reflection.h"
 
 #include <cmath>
 
@@ -325,6 +327,23 @@ TEST_F(PoolTest, ASecondPoolWarnsAndTakesOverAndAShortCountListGivesOneCopy)
     Ref<EP::EFX_SpawnSystem::Copies> copies;
     ASSERT_TRUE(many->instantiatedObjects->TryGetValue(Script(b)->GetInstanceID(), copies));
     EXPECT_EQ(copies->get_Count(), EP::EFX_SpawnSystem::kMaxSceneCopies);
+}
+using InspectorHelpTest = LifetimeTest;
+
+// The help note's unlock is offered to the tools as its context-menu entry "Unlock
+// editing".
+TEST_F(InspectorHelpTest, UnlockIsTheUnlockEditingMenuEntry)
+{
+    const objrt::MethodInfo* unlock =
+        objrt::reflection::FindMethod(EP::EFX_InspectorHelp::StaticClass(), "Unlock", 0);
+    ASSERT_NE(unlock, nullptr);
+    Ref<objrt::Array<Ref<System::Object>>> menus =
+        objrt::reflection::GetCustomAttributes(unlock->attributes, objrt::ClassOf<VE::ContextMenu>());
+    ASSERT_TRUE(menus);
+    ASSERT_EQ(menus->Length(), 1);
+    Ref<VE::ContextMenu> menu = (*menus)[0].As<VE::ContextMenu>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(objrt::ToUtf8(menu->m_ItemName), "Unlock editing");
 }
 } // namespace
 } // namespace effect_pack_test

@@ -6,6 +6,9 @@
 // probe records.
 #include "runtime/player/InputManager.h"
 #include "tests/uikit/UIKitTestSupport.h"
+#include "api/VantaObject.h"
+#include "objrt/box.h"
+#include "objrt/reflection.h"
 
 
 namespace
@@ -413,3 +416,93 @@ TEST_F(UIKitMouseTest, TheWheelIsReportedOnlyWhenItTurns)
     EXPECT_GT(turns[0], 0.0f);
 }
 } // namespace
+
+using UIKitItemByNameTest = UIKitInputTest;
+
+// Scripts reach the item's events and its one-argument press by name: each of the
+// twelve events subscribes and unsubscribes through its add and remove methods, and
+// the press through Press(touch) registers as a direct press.
+TEST_F(UIKitItemByNameTest, EventsAndTheDirectPressAreCalledByName)
+{
+    Ref<sk2dUIItem> item = NewItem("A", 0, 0);
+    const objrt::ClassInfo* klass = sk2dUIItem::StaticClass();
+    struct Case
+    {
+        const char* event;
+        bool withItem;
+    };
+    const Case cases[] = {
+        {"OnDown", false},       {"OnUp", false},          {"OnClick", false},
+        {"OnRelease", false},    {"OnHoverOver", false},   {"OnHoverOut", false},
+        {"OnDownUIItem", true},  {"OnUpUIItem", true},     {"OnClickUIItem", true},
+        {"OnReleaseUIItem", true}, {"OnHoverOverUIItem", true}, {"OnHoverOutUIItem", true},
+    };
+    auto raiseAll = [&] {
+        item->SimulateClick();
+        item->HoverOver(nullptr);
+        item->HoverOut(nullptr);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.event);
+        const objrt::MethodInfo* add = objrt::reflection::FindMethod(klass, (std::string("add_") + c.event).c_str(), 1);
+        const objrt::MethodInfo* remove =
+            objrt::reflection::FindMethod(klass, (std::string("remove_") + c.event).c_str(), 1);
+        ASSERT_NE(add, nullptr);
+        ASSERT_NE(remove, nullptr);
+        int calls = 0;
+        Ref<System::Object> handler;
+        if (c.withItem)
+            handler = objrt::NewDelegate<sk2dUIItem::ItemHandler>([&calls](Ref<sk2dUIItem>) { ++calls; });
+        else
+            handler = objrt::NewDelegate<sk2dUIItem::Plain>([&calls]() { ++calls; });
+        Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
+        (*args)[0] = handler;
+        objrt::reflection::Invoke(add, item.Raw(), args->Object());
+        raiseAll();
+        EXPECT_EQ(calls, 1);
+        objrt::reflection::Invoke(remove, item.Raw(), args->Object());
+        raiseAll();
+        EXPECT_EQ(calls, 1) << "removed by name";
+    }
+    Seen().clear();
+
+    const objrt::MethodInfo* press = objrt::reflection::FindMethod(klass, "Press", 1);
+    ASSERT_NE(press, nullptr);
+    ASSERT_NE(objrt::reflection::FindMethod(klass, "Press", 2), nullptr);
+    Ref<objrt::Array<Ref<System::Object>>> args = objrt::Array<Ref<System::Object>>::New(1);
+    (*args)[0] = objrt::Box(game::sk2dUITouch{VE::TouchPhase::Began, 3, VE::Vector2(1, 2), VE::Vector2(0, 0), 0});
+    EXPECT_TRUE(objrt::Unbox<bool>(Ref<System::Object>(objrt::reflection::Invoke(press, item.Raw(), args->Object()))));
+    EXPECT_TRUE(item->get_IsPressed());
+    EXPECT_EQ(item->get_Touch()._fingerId, 3);
+    EXPECT_EQ(Plain(Seen()), (Lines{"A:down"}));
+}
+
+// The start-up link to the nearest ancestor item is asked for by code before Start: the
+// item then links to the nearest item above it, skipping objects without one. The
+// setting is run-time state, not saved: a copy of the object does not ask for it.
+TEST_F(UIKitItemByNameTest, TheStartUpLinkIsAskedForByCodeAndNotSavedWithTheObject)
+{
+    Ref<sk2dUIItem> outer = NewItem("Outer", 0, 0, 10);
+    ::GameObject* between = NewObject("Between", Native(outer));
+    Ref<sk2dUIItem> inner = NewItem("Inner", 0, 0, 0, between);
+    inner->InternalSetIsChildOfAnotherUIItem(true);
+    EXPECT_EQ(inner->get_ParentUIItem().Raw(), nullptr) << "not before Start";
+    Frame();
+    EXPECT_EQ(inner->get_ParentUIItem().Raw(), outer.Raw());
+
+    Ref<VE::GameObject> copy =
+        VE::Object::Instantiate(outer->get_gameObject().Cast<VE::Object>()).Cast<VE::GameObject>();
+    ASSERT_TRUE(copy);
+    Ref<sk2dUIItem> copyOuter = copy->GetComponent<sk2dUIItem>();
+    Ref<VE::Transform> t = copy->get_transform();
+    ASSERT_EQ(t->get_childCount(), 1);
+    ASSERT_EQ(t->GetChild(0)->get_childCount(), 1);
+    Ref<sk2dUIItem> copyInner = t->GetChild(0)->GetChild(0)->get_gameObject()->GetComponent<sk2dUIItem>();
+    ASSERT_TRUE(copyInner);
+    Frame();
+    EXPECT_FALSE(copyInner->InternalGetIsChildOfAnotherUIItem());
+    EXPECT_EQ(copyInner->get_ParentUIItem().Raw(), nullptr);
+    // The copy is not the fixture's: its colliders go with it.
+    DestroyObjectImmediate(Native(copyOuter));
+}

@@ -10,6 +10,7 @@
 #include "runtime/player/InputManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/uikit/UIKitTestSupport.h"
+#include "objrt/reflection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,66 @@ TEST_F(UIKitLayoutTest, AMaskBuildsItsQuadAndColliderAndKeepsItsAnchorWhenReshap
     mask->Build();
     Frame();
     EXPECT_FALSE(VE::Object::op_Implicit(mask->get_gameObject()->GetComponent<VE::BoxCollider>()));
+}
+
+using UIKitClassTablesTest = UIKitLayoutTest;
+
+// The tables the mask and the scrollable area share between their instances are class
+// statics made once, registered by name with the values the builds use; the area's
+// axis choice is its own nested enumeration.
+TEST_F(UIKitClassTablesTest, SharedTablesAreClassStaticsMadeOnceAndTheAreaHasItsOwnAxes)
+{
+    auto staticArray = [](const objrt::ClassInfo* klass, const char* name) -> System::Object* {
+        const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(klass, name);
+        if (!field || !field->IsStatic())
+            return nullptr;
+        return objrt::reflection::FieldGetValue(field, nullptr);
+    };
+    const objrt::ClassInfo* maskClass = sk2dUIMask::StaticClass();
+    System::Object* uvTable = staticArray(maskClass, "uv");
+    System::Object* indexTable = staticArray(maskClass, "indices");
+    ASSERT_NE(uvTable, nullptr);
+    ASSERT_NE(indexTable, nullptr);
+    Ref<sk2dUIMask> first = NewMask("First");
+    Ref<sk2dUIMask> second = NewMask("Second");
+    second->size = VE::Vector2(30, 20);
+    second->Build();
+    EXPECT_EQ(staticArray(maskClass, "uv"), uvTable) << "made once";
+    EXPECT_EQ(staticArray(maskClass, "indices"), indexTable) << "made once";
+    const VE::Vector2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const Ref<sk2dUIMask>& mask : {first, second})
+    {
+        Ref<VE::Mesh> mesh = mask->get_ThisMeshFilter()->get_sharedMesh();
+        auto uv = mesh->get_uv();
+        ASSERT_EQ(uv->Length(), 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ((*uv)[i].x, corners[i].x) << i;
+            EXPECT_EQ((*uv)[i].y, corners[i].y) << i;
+        }
+        EXPECT_EQ(mesh->GetTriangles(0)->Length(), 6);
+    }
+
+    const objrt::ClassInfo* areaClass = sk2dUIScrollableArea::StaticClass();
+    Ref<objrt::Array<VE::Vector3>> box =
+        Ref<System::Object>(staticArray(areaClass, "boxExtents")).As<objrt::Array<VE::Vector3>>();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->Length(), 8);
+    const Vec3 unit[8] = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
+                          {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
+    for (int i = 0; i < 8; ++i)
+        ExpectV3((*box)[i], unit[i]);
+
+    const objrt::ClassInfo* axes = objrt::ClassOf<sk2dUIScrollableArea::Axes>();
+    ASSERT_NE(axes, nullptr);
+    EXPECT_EQ(axes->declaringClass, areaClass);
+    EXPECT_EQ(axes->name, "Axes");
+    ASSERT_EQ(axes->enumValues.size(), 2u);
+    EXPECT_EQ(axes->enumValues[0].name, "XAxis");
+    EXPECT_EQ(axes->enumValues[0].value, 0);
+    EXPECT_EQ(axes->enumValues[1].name, "YAxis");
+    EXPECT_EQ(axes->enumValues[1].value, 1);
+    EXPECT_NE(objrt::ClassOf<game::sk2dUIScrollbar::Axes>(), axes) << "the scroll bar keeps its own";
 }
 
 TEST_F(UIKitLayoutTest, ALayoutMovesItsOriginAndGluesItsItemsToTheirEdges)

@@ -277,4 +277,6 @@ OBJRT_REGISTER(effect_pack::EFX_InspectorHelp, "", "EFX_InspectorHelp")
     c.Field("MsgType", &T::MsgType, Public);
     c.Ctor(&T::ctor);
     c.Method("Unlock", &T::Unlock, Public);
+    c.Attr<VantaEngine::ContextMenu>(
+        [] { return objrt::New<VantaEngine::ContextMenu>(System::String::NewUtf8("Unlock editing")); });
 }

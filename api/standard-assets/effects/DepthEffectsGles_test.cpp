@@ -787,6 +787,36 @@ TEST_P(DepthOfFieldOnGles, ScatterComputePathRunsItsSequenceWhereComputeShadersA
     g_Facts.compute = false;
 }
 
+using FogPassOnGles = DepthEffectsOnGles;
+
+// The fog mode is the pass the material draws, whatever value a scene gave: one past
+// the shader's four passes is refused by the material with its error, not drawn as
+// another mode.
+TEST_P(FogPassOnGles, TheFogModeIsThePassAsGiven)
+{
+    Ref<SA::GlobalFog> e = Effect<SA::GlobalFog>();
+    e->fogShader = Find("Hidden/GlobalFog");
+    e->Start();
+    ASSERT_TRUE(e->get_enabled());
+    Ref<VE::RenderTexture> source = Picture(kSide);
+    for (int mode : {0, 3, 4, 9})
+    {
+        SCOPED_TRACE(mode);
+        e->fogMode = static_cast<SA::GlobalFog::FogMode>(mode);
+        vanta::test::LogCapture log;
+        e->OnRenderImage(source, Target());
+        const std::string text = All(log);
+        const std::string refused = "Trying to access pass " + std::to_string(mode) + ",";
+        if (mode < 4)
+            EXPECT_EQ(text.find("Trying to access pass"), std::string::npos) << text;
+        else
+            EXPECT_NE(text.find(refused), std::string::npos) << text;
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, FogPassOnGles, ::testing::Values(3), VersionName);
+
 INSTANTIATE_TEST_SUITE_P(Devices, DepthOfFieldOnGles, ::testing::Values(3), VersionName);
 
 // The effect shaders carry OpenGL ES 3 programs only.

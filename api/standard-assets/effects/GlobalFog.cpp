@@ -88,10 +88,8 @@ void GlobalFog::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> dest
     fogMaterial->SetVector(String::NewUtf8("_Y"), Vector4(height, 1.0f / heightScale, 0.0f, 0.0f));
     fogMaterial->SetFloat(String::NewUtf8("_GlobalDensity"), globalDensity * 0.01f);
     fogMaterial->SetColor(String::NewUtf8("_FogColor"), globalFogColor);
-    // The mode is the pass; one from a scene outside the four draws the nearest.
-    int32_t pass = static_cast<int32_t>(fogMode);
-    pass = pass < 0 ? 0 : (pass > 3 ? 3 : pass);
-    CustomGraphicsBlit(source, destination, fogMaterial, pass);
+    // The mode is the shader pass; the material refuses one it does not have.
+    CustomGraphicsBlit(source, destination, fogMaterial, static_cast<int32_t>(fogMode));
 }
 
 void GlobalFog::CustomGraphicsBlit(Ref<RenderTexture> source, Ref<RenderTexture> dest, Ref<Material> fxMaterial,

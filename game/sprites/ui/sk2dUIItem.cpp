@@ -213,6 +213,8 @@ OBJRT_REGISTER(game::sk2dUIItem, "", "sk2dUIItem")
     c.Field("SendMessageOnUpMethodName", &T::SendMessageOnUpMethodName, Public);
     c.Field("SendMessageOnClickMethodName", &T::SendMessageOnClickMethodName, Public);
     c.Field("SendMessageOnReleaseMethodName", &T::SendMessageOnReleaseMethodName, Public);
+    // Private and not saved with the object (the kit's scene files lay an item out
+    // without it): code sets it through InternalSetIsChildOfAnotherUIItem before Start.
     c.Field("isChildOfAnotherUIItem", &T::isChildOfAnotherUIItem, Private);
     c.Field("registerPressFromChildren", &T::registerPressFromChildren, Public);
     c.Field("isHoverEnabled", &T::isHoverEnabled, Public);
@@ -240,7 +242,8 @@ OBJRT_REGISTER(game::sk2dUIItem, "", "sk2dUIItem")
     c.Method("get_IsPressed", &T::get_IsPressed);
     c.Method("get_ParentUIItem", &T::get_ParentUIItem);
     c.Method("get_Touch", &T::get_Touch);
-    c.Method("Press", static_cast<bool (T::*)(game::sk2dUITouch, objrt::Ref<T>)>(&T::Press));
+    c.Method<bool(game::sk2dUITouch)>("Press", &T::Press);
+    c.Method<bool(game::sk2dUITouch, objrt::Ref<T>)>("Press", &T::Press);
     c.Method("UpdateTouch", &T::UpdateTouch);
     c.Method("Release", &T::Release);
     c.Method("Exit", &T::Exit);
@@ -254,6 +257,22 @@ OBJRT_REGISTER(game::sk2dUIItem, "", "sk2dUIItem")
     c.Method("RemoveParent", &T::RemoveParent);
     c.Method("InternalSetIsChildOfAnotherUIItem", &T::InternalSetIsChildOfAnotherUIItem);
     c.Method("InternalGetIsChildOfAnotherUIItem", &T::InternalGetIsChildOfAnotherUIItem);
+#define SK2D_EVENT_METHODS(n)                                                                                        \
+    c.Method("add_" #n, &T::add_##n);                                                                                \
+    c.Method("remove_" #n, &T::remove_##n)
+    SK2D_EVENT_METHODS(OnDown);
+    SK2D_EVENT_METHODS(OnUp);
+    SK2D_EVENT_METHODS(OnClick);
+    SK2D_EVENT_METHODS(OnRelease);
+    SK2D_EVENT_METHODS(OnHoverOver);
+    SK2D_EVENT_METHODS(OnHoverOut);
+    SK2D_EVENT_METHODS(OnDownUIItem);
+    SK2D_EVENT_METHODS(OnUpUIItem);
+    SK2D_EVENT_METHODS(OnClickUIItem);
+    SK2D_EVENT_METHODS(OnReleaseUIItem);
+    SK2D_EVENT_METHODS(OnHoverOverUIItem);
+    SK2D_EVENT_METHODS(OnHoverOutUIItem);
+#undef SK2D_EVENT_METHODS
     c.Method("Awake", &T::Awake, Private);
     c.Method("Start", &T::Start, Private);
 }

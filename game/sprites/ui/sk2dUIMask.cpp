@@ -34,6 +34,20 @@ VE::Vector2 AnchorFraction(sk2dBaseSprite::Anchor a)
 }
 } // namespace
 
+void sk2dUIMask::Statics::Init(Statics& s)
+{
+    s.uv = objrt::Array<Vector2>::New(4);
+    (*s.uv)[0] = Vector2(0, 0);
+    (*s.uv)[1] = Vector2(1, 0);
+    (*s.uv)[2] = Vector2(0, 1);
+    (*s.uv)[3] = Vector2(1, 1);
+    // The sprite kit's quad winding: the triangles face -z, toward UI cameras looking along +z.
+    s.indices = objrt::Array<int32_t>::New(6);
+    const int32_t quad[6] = {0, 3, 1, 2, 3, 0};
+    for (int i = 0; i < 6; ++i)
+        (*s.indices)[i] = quad[i];
+}
+
 void sk2dUIMask::ctor()
 {
     VE::RiziBehaviour::ctor();
@@ -72,19 +86,10 @@ Ref<VE::Mesh> sk2dUIMask::FillMesh(Ref<VE::Mesh> mesh)
     (*vertices)[1] = o + Vector3(w, 0, -depth);
     (*vertices)[2] = o + Vector3(0, h, -depth);
     (*vertices)[3] = o + Vector3(w, h, -depth);
-    auto uv = objrt::Array<Vector2>::New(4);
-    (*uv)[0] = Vector2(0, 0);
-    (*uv)[1] = Vector2(1, 0);
-    (*uv)[2] = Vector2(0, 1);
-    (*uv)[3] = Vector2(1, 1);
-    // The sprite kit's quad winding: the triangles face -z, toward UI cameras looking along +z.
-    auto indices = objrt::Array<int32_t>::New(6);
-    const int32_t quad[6] = {0, 3, 1, 2, 3, 0};
-    for (int i = 0; i < 6; ++i)
-        (*indices)[i] = quad[i];
+    Statics& st = S();
     mesh->set_vertices(vertices);
-    mesh->set_uv(uv);
-    mesh->set_triangles(indices);
+    mesh->set_uv(st.uv);
+    mesh->set_triangles(st.indices);
     VE::Bounds b;
     b.SetMinMax(o, o + Vector3(w, h, 0));
     mesh->set_bounds(b);
@@ -162,6 +167,9 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::sk2dUIMask, "", "sk2dUIMask")
 {
     using T = game::sk2dUIMask;
+    c.Statics();
+    c.StaticField("uv", &T::Statics::uv, Private);
+    c.StaticField("indices", &T::Statics::indices, Private);
     c.Field("anchor", &T::anchor, Public);
     c.Field("size", &T::size, Public);
     c.Field("depth", &T::depth, Public);

@@ -26,6 +26,16 @@ public:
     objrt::Ref<VantaEngine::MeshFilter> _thisMeshFilter;
     objrt::Ref<VantaEngine::BoxCollider> _thisBoxCollider;
 
+    // The quad's texture coordinates (one per corner in vertex order) and its two
+    // triangles, built once by the class's static constructor.
+    struct Statics
+    {
+        objrt::Ref<objrt::Array<Vector2>> uv;
+        objrt::Ref<objrt::Array<int32_t>> indices;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<sk2dUIMask>(); }
+
     void ctor();
     objrt::Ref<VantaEngine::MeshFilter> get_ThisMeshFilter();
     objrt::Ref<VantaEngine::BoxCollider> get_ThisBoxCollider();

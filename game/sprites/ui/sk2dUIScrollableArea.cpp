@@ -24,10 +24,6 @@ bool Alive(const Ref<VE::Object>& o)
     return VE::Object::op_Implicit(o);
 }
 
-// The corners of a unit box, in the order the measuring walk visits them.
-const VE::Vector3 kBoxExtents[8] = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
-                                    {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
-
 // Content trees deeper than this are not walked further (a scene cannot make
 // the measuring walk recurse without bound).
 constexpr int kMaxMeasureDepth = 256;
@@ -40,8 +36,10 @@ void GetRendererBoundsInChildren(const VE::Matrix4x4& rootWorldToLocal, VE::Vect
         {
             const VE::Bounds b = mesh->get_bounds();
             const VE::Matrix4x4 m = rootWorldToLocal * t->get_localToWorldMatrix();
-            for (const VE::Vector3& k : kBoxExtents)
+            const Ref<objrt::Array<VE::Vector3>>& corners = sk2dUIScrollableArea::S().boxExtents;
+            for (int32_t i = 0; i < corners->Length(); ++i)
             {
+                const VE::Vector3 k = (*corners)[i];
                 const VE::Vector3 q = m.MultiplyPoint(b.get_center() + VE::Vector3::Scale(b.get_extents(), k));
                 minMax[0] = VE::Vector3::Min(minMax[0], q);
                 minMax[1] = VE::Vector3::Max(minMax[1], q);
@@ -58,6 +56,15 @@ void GetRendererBoundsInChildren(const VE::Matrix4x4& rootWorldToLocal, VE::Vect
     }
 }
 } // namespace
+
+void sk2dUIScrollableArea::Statics::Init(Statics& s)
+{
+    const VE::Vector3 corners[8] = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
+                                    {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
+    s.boxExtents = objrt::Array<VE::Vector3>::New(8);
+    for (int32_t i = 0; i < 8; ++i)
+        (*s.boxExtents)[i] = corners[i];
+}
 
 void sk2dUIScrollableArea::ctor()
 {
@@ -483,9 +490,17 @@ void sk2dUIScrollableArea::OnDisable()
 
 using namespace objrt::attrs;
 
+OBJRT_REGISTER(game::sk2dUIScrollableArea::Axes, "", "Axes")
+{
+    c.Nested<game::sk2dUIScrollableArea>();
+    c.Enum({{"XAxis", 0}, {"YAxis", 1}});
+}
+
 OBJRT_REGISTER(game::sk2dUIScrollableArea, "", "sk2dUIScrollableArea")
 {
     using T = game::sk2dUIScrollableArea;
+    c.Statics();
+    c.StaticField("boxExtents", &T::Statics::boxExtents, Private);
     c.Field("contentLength", &T::contentLength, Private);
     c.Attr<VantaEngine::SerializeField>();
     c.Field("visibleAreaLength", &T::visibleAreaLength, Private);

@@ -14,10 +14,23 @@ class sk2dUIScrollableArea : public VantaEngine::RiziBehaviour
 
 public:
     using Vector3 = VantaEngine::Vector3;
-    using Axes = sk2dUIScrollbar::Axes;
+    enum class Axes : int32_t
+    {
+        XAxis = 0,
+        YAxis = 1,
+    };
     using ScrollHandler = System::Action<objrt::Ref<sk2dUIScrollableArea>>;
     static constexpr float SWIPE_SCROLLING_FIRST_SCROLL_THRESHOLD = 0.02f;
     static constexpr float WITHOUT_SCROLLBAR_FIXED_SCROLL_WHEEL_PERCENT = 0.1f;
+
+    // The corners of a unit box, in the order the measuring walk visits them; built
+    // once by the class's static constructor.
+    struct Statics
+    {
+        objrt::Ref<objrt::Array<Vector3>> boxExtents;
+        static void Init(Statics& s);
+    };
+    static Statics& S() { return objrt::StaticsOf<sk2dUIScrollableArea>(); }
 
     float contentLength;
     float visibleAreaLength;
