@@ -536,7 +536,10 @@ struct RevealWorld
         card->m_newItemIconObject = Make("New", slot);
         objrt::Ref<VantaEngine::GameObject> stars = Make("Stars", slot);
         card->m_gachaItemRarity = stars->AddComponent<game::UnitRarityControlNew>();
-        card->m_gachaItemRarity->m_starTemplate = Make("Star", stars);
+        card->m_gachaItemRarity->m_starListRoot = Make("StarRoot", stars);
+        card->m_gachaItemRarity->m_starobj = Make("Star", stars);
+        card->m_gachaItemRarity->m_gap = -3;
+        card->m_gachaItemRarity->m_starW = 12;
         return card;
     }
     RevealWorld()

@@ -678,7 +678,10 @@ struct CarouselScene
         item->m_textureUnitIcon = make("Texture", item->m_unitIcon)->AddComponent<game::UITexture>();
         objrt::Ref<VantaEngine::GameObject> stars = make("Stars", slot);
         item->m_unitRarityControlNew = stars->AddComponent<game::UnitRarityControlNew>();
-        item->m_unitRarityControlNew->m_starTemplate = make("Star", stars);
+        item->m_unitRarityControlNew->m_starListRoot = make("StarRoot", stars);
+        item->m_unitRarityControlNew->m_starobj = make("Star", stars);
+        item->m_unitRarityControlNew->m_gap = 2;
+        item->m_unitRarityControlNew->m_starW = 14;
         item->m_leaderIndicator = make("Mark", slot);
         make("MarkText", item->m_leaderIndicator)->AddComponent<game::UILabel>();
         unitList->m_listItemTemplate = slot;

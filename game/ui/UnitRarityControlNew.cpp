@@ -12,20 +12,15 @@ namespace VE = VantaEngine;
 
 namespace
 {
-// No rarity of the game has more stars than this; a larger count stops there.
+// A rarity comes from master data: no rarity of the game has more stars than this, and a
+// larger count stops there rather than cloning without bound.
 constexpr int32_t kMaxStars = 10;
 }
 
 void UnitRarityControlNew::ctor()
 {
     VE::RiziBehaviour::ctor();
-    m_starSpacing = 20.0f;
     m_stars = objrt::New<Stars>();
-}
-
-UnitRarityControlNew::GO UnitRarityControlNew::Template()
-{
-    return Alive(m_starobj) ? m_starobj : Alive(m_starTemplate) ? m_starTemplate : nullptr;
 }
 
 void UnitRarityControlNew::SetRarity(int32_t rarity, bool center)
@@ -38,57 +33,43 @@ void UnitRarityControlNew::SetRarity(int32_t rarity, bool center)
     m_rarity = rarity < 0 ? 0 : rarity;
     if (rarity >= 1)
         CreateStarts(rarity > kMaxStars ? kMaxStars : rarity);
-    else if (GO star = Template())
-        star->SetActive(false);
+    else if (Alive(m_starobj))
+        m_starobj->SetActive(false);
 }
 
 void UnitRarityControlNew::CreateStarts(int32_t count)
 {
-    GO star = Template();
-    if (!star)
+    if (!Alive(m_starListRoot))
         return;
-    const bool rooted = Alive(m_starListRoot);
+    Ref<VE::Transform> root = m_starListRoot->get_transform();
+    root->set_localPosition(VE::Vector3(0, 0, 0));
     const int32_t pitch = m_gap + m_starW;
-    const float step = rooted || pitch != 0 ? static_cast<float>(pitch) : m_starSpacing;
-    VE::Vector3 origin(0, 0, 0);
-    if (rooted)
-        m_starListRoot->get_transform()->set_localPosition(origin);
-    else
-        origin = star->get_transform()->get_localPosition();
-    float shift = 0.0f;
-    if (m_center)
-        shift = rooted ? -static_cast<float>(pitch * count) * 0.5f + static_cast<float>(m_starW / 2)
-                       : -0.5f * step * static_cast<float>(count - 1);
     for (int32_t i = 0; i < count; ++i)
+        if (GO created = CreateStar())
+            created->get_transform()->set_localPosition(
+                root->get_localPosition() + VE::Vector3(static_cast<float>(pitch * i), 0, 0));
+    if (m_center)
     {
-        GO created = CreateStar();
-        if (!created)
-            continue;
-        const float x = rooted ? static_cast<float>(pitch * i) : step * static_cast<float>(i) + shift;
-        created->get_transform()->set_localPosition(VE::Vector3(x, rooted ? 0.0f : origin.y, rooted ? 0.0f : origin.z));
+        const int32_t width = pitch * count;
+        root->set_localPosition(root->get_localPosition() + VE::Vector3(-static_cast<float>(width) * 0.5f, 0, 0));
+        root->set_localPosition(root->get_localPosition() + VE::Vector3(static_cast<float>(m_starW / 2), 0, 0));
     }
-    if (rooted && m_center)
-        m_starListRoot->get_transform()->set_localPosition(VE::Vector3(shift, 0, 0));
 }
 
 UnitRarityControlNew::GO UnitRarityControlNew::CreateStar()
 {
-    GO star = Template();
-    if (!star)
+    if (!Alive(m_starobj))
         return nullptr;
-    star->SetActive(false);
-    GO clone = VE::Object::Instantiate(star).As<VE::GameObject>();
+    m_starobj->SetActive(false);
+    GO clone = VE::Object::Instantiate(m_starobj).As<VE::GameObject>();
     if (!Alive(clone))
     {
         D::Warn(System::String::NewUtf8("Unable to create star object"), false);
         return nullptr;
     }
     clone->SetActive(true);
-    Ref<VE::Transform> parent =
-        Alive(m_starListRoot) ? m_starListRoot->get_transform() : star->get_transform()->get_parent();
-    clone->get_transform()->set_parent(parent);
-    clone->get_transform()->set_localScale(Alive(m_starListRoot) ? VE::Vector3(1, 1, 1)
-                                                                 : star->get_transform()->get_localScale());
+    clone->get_transform()->set_parent(Alive(m_starListRoot) ? m_starListRoot->get_transform() : nullptr);
+    clone->get_transform()->set_localScale(VE::Vector3(1, 1, 1));
     if (Ref<UISprite> sprite = clone->GetComponentInChildren<UISprite>(); Alive(sprite))
         sprite->set_alpha(1.0f);
     m_stars->Add(clone);
@@ -189,12 +170,10 @@ using namespace objrt::attrs;
 OBJRT_REGISTER(game::UnitRarityControlNew, "", "UnitRarityControlNew")
 {
     using T = game::UnitRarityControlNew;
-    c.Field("m_starTemplate", &T::m_starTemplate, Public);
-    c.Field("m_starSpacing", &T::m_starSpacing, Public);
-    c.Field("m_starListRoot", &T::m_starListRoot, Public | NotSerialized);
-    c.Field("m_starobj", &T::m_starobj, Public | NotSerialized);
-    c.Field("m_gap", &T::m_gap, Public | NotSerialized);
-    c.Field("m_starW", &T::m_starW, Public | NotSerialized);
+    c.Field("m_starListRoot", &T::m_starListRoot, Public);
+    c.Field("m_starobj", &T::m_starobj, Public);
+    c.Field("m_gap", &T::m_gap, Public);
+    c.Field("m_starW", &T::m_starW, Public);
     c.Field("m_iscenter", &T::m_center, Private | NotSerialized);
     c.Field("m_rarity", &T::m_rarity, Private | NotSerialized);
     c.Field("m_starlist", &T::m_stars, Private | NotSerialized);

@@ -17,12 +17,9 @@ public:
     using GO = objrt::Ref<VantaEngine::GameObject>;
     using Stars = System::Collections::Generic::List<GO>;
 
-    // The layouts' form: the template star, kept inactive, whose parent holds the stars
-    // spaced by m_starSpacing; the centring shifts the stars.
-    GO m_starTemplate;
-    float m_starSpacing;
-    // The rooted form, set in code: the stars go under m_starListRoot, (m_gap + m_starW)
-    // apart, and the centring moves the root.
+    // Set by the prefab: the stars are clones of m_starobj (kept inactive; a node holding
+    // the star's sprite, so that a clone at scale 1 keeps the sprite's own size) under
+    // m_starListRoot, (m_gap + m_starW) apart; the centring moves the root.
     GO m_starListRoot;
     GO m_starobj;
     int32_t m_gap;
@@ -40,9 +37,6 @@ public:
     // Every active sprite under the control grey (0.5) or white, alpha 1.
     void DarkenStars(bool darken);
     void OnDisable() {}
-
-private:
-    GO Template();
 };
 
 class UnitRarityControl : public VantaEngine::RiziBehaviour

@@ -1132,9 +1132,21 @@ TEST_F(GameBundlePrefabsTest, TheTooltipsComeWithTheirWidgetsAndShowInOneFrame)
     Frames(1);
     EXPECT_EQ(tip->m_itemTitleLabel->get_color().a, 1.0f);
     EXPECT_EQ(tip->m_itemTransform->get_localPosition().z, -30.0f) << "placed";
-    ASSERT_TRUE(tip->m_rarityControl->m_starTemplate);
+    ASSERT_TRUE(tip->m_rarityControl->m_starListRoot);
+    ASSERT_TRUE(tip->m_rarityControl->m_starobj);
     tip->m_rarityControl->SetRarity(3, true);
-    EXPECT_EQ(tip->m_rarityControl->m_stars->get_Count(), 3);
+    ASSERT_EQ(tip->m_rarityControl->m_stars->get_Count(), 3);
+    // A star is a clone at scale 1 under the row's root; its sprite keeps the template's size.
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        Ref<VE::GameObject> star = tip->m_rarityControl->m_stars->get_Item(i);
+        EXPECT_EQ(star->get_transform()->get_parent(), tip->m_rarityControl->m_starListRoot->get_transform());
+        Ref<game::UISprite> sprite = star->GetComponentInChildren<game::UISprite>();
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->get_transform()->get_localScale().x, 14.0f) << "star " << i;
+        EXPECT_EQ(star->get_transform()->get_localPosition().x, 18.0f * i);
+    }
+    EXPECT_EQ(tip->m_rarityControl->m_starListRoot->get_transform()->get_localPosition().x, -27.0f + 7.0f);
 
     Ref<game::UIEquipTooltipHandler> equip = popups->get_UIEquipTooltipPopup();
     ASSERT_TRUE(equip);

@@ -1,6 +1,6 @@
 // The game bundle's terrain prefabs as the battle loads them from the resources:
 // their stop points, action points and the routes between them; the level's cameras
-// left as they are.
+// left as they are; the arena's terrain from its bundle.
 #include "game/widgets/WidgetTestSupport.h"
 #include "api/Camera.h"
 #include "api/Transform.h"
@@ -215,5 +215,43 @@ TEST_F(BattleActionsTerrainTest, PlacingTheTerrainLeavesTheLevelCamerasAlone)
     EXPECT_FALSE(level->get_enabled());
     for (const Ref<VE::Camera>& camera : {level, sky, hud, moving, fixed})
         VE::Object::DestroyImmediate(camera->get_gameObject());
+}
+
+// The arena's terrain is the one its bundle loaded, even where the resources carry a
+// terrain of the arena's name; without it the default terrain stands in, and a preset
+// prefab is kept.
+TEST_F(BattleActionsTerrainTest, TheArenaTerrainComesFromItsBundle)
+{
+    Ref<game::TerrainAssetService> service = UlviBase::Service::Get<game::TerrainAssetService>();
+    Ref<VE::GameObject> bundled = objrt::New<VE::GameObject>(System::String::NewUtf8("bundled arena"));
+    Ref<VE::GameObject> fallback = objrt::New<VE::GameObject>(System::String::NewUtf8("default terrain"));
+    Ref<VE::GameObject> preset = objrt::New<VE::GameObject>(System::String::NewUtf8("preset terrain"));
+    struct Case
+    {
+        Ref<VE::GameObject> pvp, byDefault, preset;
+        std::string placed;
+    };
+    for (const Case& c : {Case{bundled, fallback, nullptr, "bundled arena(Clone)"},
+                          Case{nullptr, fallback, nullptr, "default terrain(Clone)"},
+                          Case{bundled, fallback, preset, "preset terrain(Clone)"}})
+    {
+        service->m_terrainPvp = c.pvp;
+        service->m_terrainDefault = c.byDefault;
+        Ref<game::TerrainHandler> terrain = Load("Arena_Map", [&](const Ref<VE::GameObject>& manager) {
+            Ref<game::TerrainHandler> handler = manager->AddComponent<game::TerrainHandler>();
+            handler->m_IsPvp = true;
+            handler->m_terrainPrefab = c.preset;
+        });
+        ASSERT_TRUE(terrain->m_terrainObj) << c.placed;
+        EXPECT_EQ(objrt::ToUtf8(terrain->m_terrainObj->get_name()), c.placed);
+        EXPECT_EQ(Logged("--- Load terrain from resource: "), 0) << c.placed;
+        VE::Object::DestroyImmediate(terrain->m_terrainObj);
+        VE::Object::DestroyImmediate(terrain->get_gameObject());
+    }
+    EXPECT_EQ(Logged("--- Load terrain from default: default terrain"), 1);
+    service->m_terrainPvp = nullptr;
+    service->m_terrainDefault = nullptr;
+    for (const Ref<VE::GameObject>& object : {bundled, fallback, preset})
+        VE::Object::DestroyImmediate(object);
 }
 }

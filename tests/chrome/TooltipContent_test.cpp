@@ -80,8 +80,11 @@ protected:
     {
         Ref<VE::GameObject> row = Make("Stars", parent);
         Ref<game::UnitRarityControlNew> stars = row->AddComponent<game::UnitRarityControlNew>();
-        stars->m_starTemplate = Make("Star", row);
-        stars->m_starTemplate->AddComponent<game::UISprite>();
+        stars->m_starListRoot = Make("StarRoot", row);
+        stars->m_starobj = Make("Star", row);
+        stars->m_starobj->AddComponent<game::UISprite>();
+        stars->m_gap = 4;
+        stars->m_starW = 14;
         return stars;
     }
     // The item tooltip as its prefab lays it out, with a 300 x 60 background.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -41,6 +42,52 @@ std::string Units(const std::string& state)
     const size_t from = state.find("\"units\":");
     const size_t to = state.find("\"formation\":", from);
     return from == std::string::npos ? std::string() : state.substr(from, to - from);
+}
+
+// The bounding boxes (x, y, width, height, pixels) of the connected areas of a shot's
+// pixels that `is` accepts, below `top` (in pixels from the top).
+struct Blob
+{
+    int x, y, width, height, pixels;
+};
+template <typename Is>
+std::vector<Blob> Blobs(const Image& image, int top, Is is)
+{
+    std::vector<Blob> out;
+    std::vector<char> seen(static_cast<size_t>(image.width) * image.height, 0);
+    auto at = [&](int x, int y) { return image.rgba.data() + 4 * (static_cast<size_t>(y) * image.width + x); };
+    for (int y = top; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            if (seen[y * image.width + x] || !is(at(x, y)))
+                continue;
+            Blob blob{x, y, 0, 0, 0};
+            int x1 = x, y1 = y;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[y * image.width + x] = 1;
+            while (!todo.empty())
+            {
+                auto [px, py] = todo.back();
+                todo.pop_back();
+                ++blob.pixels;
+                blob.x = std::min(blob.x, px), blob.y = std::min(blob.y, py);
+                x1 = std::max(x1, px), y1 = std::max(y1, py);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        const int qx = px + dx, qy = py + dy;
+                        if (qx < 0 || qy < top || qx >= image.width || qy >= image.height ||
+                            seen[qy * image.width + qx] || !is(at(qx, qy)))
+                            continue;
+                        seen[qy * image.width + qx] = 1;
+                        todo.push_back({qx, qy});
+                    }
+            }
+            blob.width = x1 - blob.x + 1;
+            blob.height = y1 - blob.y + 1;
+            out.push_back(blob);
+        }
+    return out;
 }
 
 class GameUnitSceneShotsTest : public GameBundleShotsTest
@@ -84,7 +131,25 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
     EXPECT_EQ(log.find("serialization layout"), std::string::npos) << "every object reads as written: " << log;
     EXPECT_EQ(log.find("Mismatched serialization"), std::string::npos) << log;
 
-    ReadableShots({"browser.png", "viewer.png", "tapped.png", "picked.png", "sold.png"});
+    const std::vector<Image> shots = ReadableShots({"browser.png", "viewer.png", "tapped.png", "picked.png", "sold.png"});
+
+    // The browser's cards draw their rarity stars: the second card's unit two, the
+    // third's one (the first card's none), each the star of a 14-unit sprite (the
+    // root's 320 units high: a yellow star of about 6 points in its cell), not a dot.
+    std::vector<Blob> stars;
+    for (const Blob& blob : Blobs(shots[0], 100, [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 100; }))
+        if (blob.pixels >= 12 && blob.width < 40 && blob.y < 260) // not the sell button below
+            stars.push_back(blob);
+    ASSERT_EQ(stars.size(), 3u) << "stars in the browser's first row";
+    for (const Blob& star : stars)
+    {
+        EXPECT_GE(star.width, 5) << star.x << "," << star.y;
+        EXPECT_LE(star.width, 9) << star.x << "," << star.y;
+        EXPECT_GE(star.height, 4) << star.x << "," << star.y;
+        EXPECT_LE(star.height, 9) << star.x << "," << star.y;
+        EXPECT_NEAR(star.y, stars[0].y, 1) << "one row";
+    }
+    EXPECT_NEAR(stars[1].x - stars[0].x, 16, 1) << "the second card's stars 16 units apart";
 
     // The first cell's unit sold: 3904 at no experience (level 1 of the level table),
     // without a stats record (its own rarity 1 is its tier): one unit fewer, 1 x 1 x 50

@@ -173,8 +173,11 @@ TEST_F(SliderRowsTest, ARowShowsItsUnitAndHoldsTheSidesFigures)
     row->m_unitIconTexture = Make("Icon", object)->AddComponent<game::UITexture>();
     Ref<VE::GameObject> stars = Make("Stars", object);
     row->m_unitStarControl = stars->AddComponent<game::UnitRarityControlNew>();
-    row->m_unitStarControl->m_starTemplate = Make("Star", stars);
-    row->m_unitStarControl->m_starTemplate->AddComponent<game::UISprite>();
+    row->m_unitStarControl->m_starListRoot = Make("StarRoot", stars);
+    row->m_unitStarControl->m_starobj = Make("Star", stars);
+    row->m_unitStarControl->m_starobj->AddComponent<game::UISprite>();
+    row->m_unitStarControl->m_gap = 1;
+    row->m_unitStarControl->m_starW = 14;
     object->SetActive(true);
     row->SetData(data);
     EXPECT_EQ(row->get_GetTotalDamageValue(), 1850);

@@ -320,8 +320,11 @@ protected:
     {
         Ref<VE::GameObject> root = Make("Stars", parent);
         Ref<game::UnitRarityControlNew> stars = root->AddComponent<game::UnitRarityControlNew>();
-        stars->m_starTemplate = Make("Star", root);
-        stars->m_starTemplate->AddComponent<game::UISprite>();
+        stars->m_starListRoot = Make("StarRoot", root);
+        stars->m_starobj = Make("Star", root);
+        stars->m_starobj->AddComponent<game::UISprite>();
+        stars->m_gap = 2;
+        stars->m_starW = 12;
         return stars;
     }
     // The result layer: the end panel with the gold and premium summon-again groups and

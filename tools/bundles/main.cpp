@@ -17,6 +17,9 @@
 //     with the master data also the item icons of its materials, equipment and evolution
 //     materials (Items/<id>) and the area pictures of its parent zones
 //     (DungeonTexture/<name in lower case>). Writes <out>/.stamp last.
+//   Every bundle's main asset preloads every object of the bundle, so that a loader
+//   that unloads the bundle right after taking its main asset keeps what the asset
+//   refers to (a terrain's materials, their textures and shader).
 //   --terrains <dir> before either mode: a terrain whose <dir>/<name>.txt exists is
 //     that prefab's content text (its first game object the bundle's main asset), the
 //     one source the game bundle's resources also take it from; other terrains stay
@@ -287,17 +290,43 @@ void AddClip(Asset& asset, int id, const std::string& name)
     asset.named.emplace_back(name, id);
 }
 
+// The path ids of the objects of a content text, in order.
+std::vector<int> ObjectIds(const std::string& text)
+{
+    std::vector<int> ids;
+    const std::string marker = "object ";
+    for (size_t at = text.rfind(marker, 0) == 0 ? 0 : text.find("\n" + marker); at != std::string::npos;
+         at = text.find("\n" + marker, at + 1))
+    {
+        size_t digit = at + (text[at] == '\n' ? 1 : 0) + marker.size();
+        int id = 0;
+        while (digit < text.size() && std::isdigit(static_cast<unsigned char>(text[digit])) && id < 100000000)
+            id = id * 10 + (text[digit++] - '0');
+        if (id > 1)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 bool WriteBundle(const fs::path& file, const Asset& asset, const std::string& cab)
 {
+    // The preload table: each named asset, then every object of the bundle, the main
+    // asset's slice. Loading the main asset loads what it refers to (a terrain's materials
+    // and their shader) with it, so the game may unload the bundle right after taking it
+    // (as its loaders do) and keep drawing the instance.
+    const std::vector<int> objects = ObjectIds(asset.text);
     std::string text = "version 9\nengine \"4.6.4p4\"\nobject 1 AssetBundle\n  string m_Name \"" + cab + "\"\n";
-    text += "  int32 m_PreloadTable " + std::to_string(asset.named.size()) + "\n";
+    text += "  int32 m_PreloadTable " + std::to_string(asset.named.size() + objects.size()) + "\n";
     for (const auto& entry : asset.named)
         text += "  pptr data 0 " + std::to_string(entry.second) + "\n";
+    for (int id : objects)
+        text += "  pptr data 0 " + std::to_string(id) + "\n";
     text += "  int32 m_Container " + std::to_string(asset.named.size()) + "\n";
     for (size_t i = 0; i < asset.named.size(); ++i)
         text += "  string first \"" + asset.named[i].first + "\"\n  int32 preloadIndex " + std::to_string(i) +
                 "\n  int32 preloadSize 1\n  pptr asset 0 " + std::to_string(asset.named[i].second) + "\n";
-    text += "  int32 preloadIndex 0\n  int32 preloadSize 0\n  pptr asset 0 " + std::to_string(asset.main) + "\n";
+    text += "  int32 preloadIndex " + std::to_string(asset.named.size()) + "\n  int32 preloadSize " +
+            std::to_string(objects.size()) + "\n  pptr asset 0 " + std::to_string(asset.main) + "\n";
     text += "  int32 m_ScriptCompatibility 0\n  int32 m_ClassCompatibility 0\n  uint32 m_RuntimeCompatibility 1\n";
     text += asset.text;
     serialized::SerializedFileWriter writer;

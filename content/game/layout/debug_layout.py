@@ -305,9 +305,13 @@ def unit_card(s, grid, root):
     plate = c.add(s.sprite('LevelPlate', (-14, -26, 0), (24, 12), 3, sprite='thumbnail_lvl_label_fire'))
     level = c.add(s.label('Level', '', (12, -26, -1), 10, 6, (1, 0.95, 0.6, 1)))
     stars = c.add(Node('Stars', (-20, -34, 0)))
-    star = stars.add(s.sprite('Star', (0, 0, 0), (8, 8), 4, (1, 0.85, 0.2, 1), sprite='white', active=False))
-    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), wp.refs([('go', 'm_starTemplate', star),
-                                                                           ('float', 'm_starSpacing', 9)]))
+    star_root = stars.add(Node('StarRoot'))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = stars.add(Node('Star', active=False))
+    star.add(s.sprite('Sprite', (0, 0, 0), (8, 8), 4, (1, 0.85, 0.2, 1), sprite='white'))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), wp.refs([
+        ('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star), ('int', 'm_gap', 1), ('int', 'm_starW', 8)]))
     stars.comp(rarity)
     cost = c.add(Node('Cost', (0, 0, 0), active=False))
     bar = c.add(Node('ShardBar', (0, -26, 0), active=False))

@@ -306,14 +306,29 @@ SWIRL_STATES = ['Idle', 'card_swirl', 'card_swirl2'] + [
     'card_swirl_%s%s' % (e, suffix) for e in ('earth', 'air', 'fire', 'water', 'dark', 'light') for suffix in ('', '2')]
 
 
-def stars(parent, pos, spacing=14):
+# The result cards' star rows take their path ids from a block of their own, beside the
+# result layer's (whose block they would overflow).
+DETAIL_STARS_BASE, DETAIL_STARS_LAST = 51700, 51999
+
+
+def stars(parent, pos, spacing=14, size=12, ids=None):
+    """A star row (UnitRarityControlNew): stars 'size' wide, 'spacing' apart, under the row's
+    root; the template star is a node holding its sprite, so that a clone set to scale 1
+    keeps the sprite's own size. With 'ids' (a Writer) the row's root and star take their
+    path ids from it."""
     n = parent.add(Node('Stars', pos))
-    star = n.add(k.sprite('Star', 'card_star', (0, 0, 0), (12, 12), 8, active=False))
-    c = n.comp(Comp('Behaviour', (0, S_RARITY), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', spacing)])))
+    root = n.add(Node('StarRoot'))
+    star = n.add(Node('Star', active=False))
+    star.add(k.sprite('Sprite', 'card_star', (0, 0, 0), (size, size), 8))
+    if ids is not None:
+        ids.assign(root)
+        ids.assign(star)
+    c = n.comp(Comp('Behaviour', (0, S_RARITY), refs([('go', 'm_starListRoot', root), ('go', 'm_starobj', star),
+                                                      ('int', 'm_gap', spacing - size), ('int', 'm_starW', size)])))
     return n, c
 
 
-def result_card(parent, name, pos):
+def result_card(parent, name, pos, star_ids=None):
     """A result card under its chest: frame, icon, name, stars, quantity, sunburst, badge."""
     card = parent.add(Node(name, pos))
     # The sunburst frames the card evenly, behind it.
@@ -325,7 +340,7 @@ def result_card(parent, name, pos):
     quantity = card.add(k.label('Quantity', '', (19, -17, 0), 9, 9, (1, 1, 0.6, 1), active=False))
     # The new badge on the frame's top edge, over the picture's corner and nearer than it.
     badge = card.add(k.sprite('New', 'badge_new', (-14, 29, -1), (28, 12), 9, active=False))
-    star_node, star_comp = stars(card, (-14, 30, 0), 9)
+    star_node, star_comp = stars(card, (-14, 30, 0), 9, ids=star_ids)
     comp = card.comp(Comp('Behaviour', (0, S_CHESTITEM), refs([
         ('comp', 'm_gachaTexture', first(icon)), ('comp', 'm_quantityLabel', first(quantity)),
         ('comp', 'm_gachaItemNameLabel', first(name_label)), ('go', 'm_sunburstObject', card.children[0]),
@@ -341,6 +356,8 @@ def chest(parent, name, pos):
 
 
 def write_detail():
+    star_ids = Writer(DETAIL_STARS_BASE, DETAIL_STARS_LAST)
+
     def build(panel, root):
         # The panel reaches below the buttons along its bottom (view rows 25 to 306).
         panel.add(k.sprite('Background', 'gacha_panel', vp(284, 165.5), (540, 281), 0, behind=6))
@@ -352,12 +369,12 @@ def write_detail():
             burst.comp(Comp('SpriteRenderer'))
             fx.append(f)
         single = chest(panel, 'SingleChest', vp(284, 150))
-        single_card = result_card(single, 'Card', (0, 0, 0))
+        single_card = result_card(single, 'Card', (0, 0, 0), star_ids)
         chests, cards = [], []
         for i in range(10):
             c = chest(panel, 'Chest%d' % i, vp(104 + 90 * (i % 5), 105 + 95 * (i // 5)))
             chests.append(c)
-            cards.append(result_card(c, 'Card', (0, 0, 0)))
+            cards.append(result_card(c, 'Card', (0, 0, 0), star_ids))
         dup = panel.add(k.label('Duplicates', '', vp(284, 250), 11, 5, active=False))
         open_all = panel.add(Node('OpenAll', vp(480, 282), active=False))
         open_all_label = open_all.add(k.label('Caption', '', (0, 0, 0), 12, 5))
@@ -396,7 +413,9 @@ def write_detail():
         '# and driven by one animator controller with the states "XY_4testing" and',
         '# "XY_gacha_10_3"; the end panel with the summon-again groups (gold and premium) at',
         '# (200, 282) and the continue button at (370, 282) inside the panel.',
-        '# Path ids %d-%d. Written by the summoning screens\' layout script.' % (DETAIL_BASE, DETAIL_CONTROLLER)])
+        '# Path ids %d-%d, the result cards\' star rows %d-%d. Written by the summoning screens\'' % (
+            DETAIL_BASE, DETAIL_CONTROLLER, DETAIL_STARS_BASE, DETAIL_STARS_LAST),
+        '# layout script.'])
     assert Writer.last < DETAIL_CONTROLLER, Writer.last
     return text + '\n'.join(controller(DETAIL_CONTROLLER, 'GachaChestController', CHEST_STATES)) + '\n'
 
@@ -419,9 +438,7 @@ def write_unit_popup():
         shard_group.add(k.sprite('Badge', 'badge_shard', (0, 0, 0), (56, 22), 4))
         shard_label = shard_group.add(k.label('Caption', '', (0, 0, 0), 12, 6))
         name = panel.add(k.label('UnitName', '', vp(284, 225), 16, 6, (1, 0.95, 0.7, 1)))
-        star_node, star_comp = stars(panel, vp(250, 250), 16)
-        for c in star_node.children:
-            c.scale = (14, 14, 1)
+        star_node, star_comp = stars(panel, vp(250, 250), 16, 14)
         panel.add(k.label('Hint', 'Tap to continue', vp(284, 300), 11, 5, (0.8, 0.8, 0.9, 1)))
         return [('go', 'm_gachaCardFX', fx), ('comp', 'm_gachaNewHeroTexture', first(portrait)),
                 ('go', 'm_gachaStarList', None), ('comp', 'm_unitElementIcon', first(element)),

@@ -123,8 +123,12 @@ def button(parent, name, pos, size, target, function, sprite='btn_common_3Parts'
 def stars(parent, pos, size=9, gap=1):
     row = parent.add(Node('Stars', pos))
     star_root = row.add(Node('StarRoot'))
-    star = star_root.add(k.sprite('Star', 'squad_star', (0, 0, 0), (size, size), 9, active=False, behind=0))
-    ctl = Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', size + gap)]))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = row.add(Node('Star', active=False))
+    star.add(k.sprite('Sprite', 'squad_star', (0, 0, 0), (size, size), 9, behind=0))
+    ctl = Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star),
+                                                ('int', 'm_gap', gap), ('int', 'm_starW', size)]))
     row.comp(ctl)
     return row, ctl
 

@@ -225,9 +225,13 @@ def card(list_node, root, numbered=False):
     plate = c.add(iface('LevelPlate', 'thumbnail_lvl_label_fire', (-26, -44, 0), (40, 18), 3))
     level = c.add(label('Level', '', (22, -44, -1), 14, 6, (1, 0.95, 0.6, 1)))
     stars = c.add(Node('Stars', (-32, -60, 0)))
-    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 4, active=False))
-    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
-                                                                        ('float', 'm_starSpacing', 16)]))
+    star_root = stars.add(Node('StarRoot'))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = stars.add(Node('Star', active=False))
+    star.add(sprite('Sprite', 'unit_star', (0, 0, 0), (14, 14), 4))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([
+        ('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star), ('int', 'm_gap', 2), ('int', 'm_starW', 14)]))
     stars.comp(rarity)
     cost = c.add(Node('Cost', (0, 0, 0), active=False))
     bar = c.add(Node('ShardBar', (0, -44, 0), active=False))
@@ -571,9 +575,13 @@ def write_equip():
     name = cell.add(label('Name', '', (0, -26, -1), 13, 6, width=104))
     desc = cell.add(label('Description', '', (0, -42, -1), 10, 6, (0.8, 0.85, 1, 1), width=104))
     stars = cell.add(Node('Stars', (-32, 44, 0)))
-    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 4, active=False))
-    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
-                                                                        ('float', 'm_starSpacing', 16)]))
+    star_root = stars.add(Node('StarRoot'))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = stars.add(Node('Star', active=False))
+    star.add(sprite('Sprite', 'unit_star', (0, 0, 0), (14, 14), 4))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([
+        ('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star), ('int', 'm_gap', 2), ('int', 'm_starW', 14)]))
     stars.comp(rarity)
     remove = cell.add(Node('Remove', (0, 0, 0), active=False))
     remove.add(sprite('Tint', 'btn_close_hub', (0, 0, 0), (104, 106), 7, (1, 1, 1, 0.55), behind=1))
@@ -690,9 +698,13 @@ def level_cell(grid):
     icon = c.add(texture('Icon', (0, 18, 0), (84, 84), 33))
     level = c.add(label('Level', '', (30, -36, -1), 16, 36, (1, 0.95, 0.6, 1)))
     stars = c.add(Node('Stars', (-40, -36, 0)))
-    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 34, active=False))
-    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
-                                                                        ('float', 'm_starSpacing', 16)]))
+    star_root = stars.add(Node('StarRoot'))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = stars.add(Node('Star', active=False))
+    star.add(sprite('Sprite', 'unit_star', (0, 0, 0), (14, 14), 34))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([
+        ('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star), ('int', 'm_gap', 2), ('int', 'm_starW', 14)]))
     stars.comp(rarity)
     bar = c.add(Node('ExpBar', (0, -56, 0)))
     bar.add(up_sprite('Track', 'bar_track', (0, 0, 0), (100, 12), 34))
@@ -805,9 +817,13 @@ def write_summon():
     name = panel.add(label('Name', '', vp(330, 118), 14, 5, width=170))
     level = panel.add(label('Level', '', vp(330, 138), 11, 5, (0.8, 0.85, 1, 1)))
     stars = panel.add(Node('Stars', vp(300, 158)))
-    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 4, active=False))
-    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
-                                                                        ('float', 'm_starSpacing', 16)]))
+    star_root = stars.add(Node('StarRoot'))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = stars.add(Node('Star', active=False))
+    star.add(sprite('Sprite', 'unit_star', (0, 0, 0), (14, 14), 4))
+    rarity = Comp('Behaviour', (0, SID['UnitRarityControlNew']), refs([
+        ('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star), ('int', 'm_gap', 2), ('int', 'm_starW', 14)]))
     stars.comp(rarity)
     confirm = panel.add(label('Confirm', '', vp(284, 195), 12, 5, width=280))
     yes, yes_label = button(panel, 'BtnYes', 'btn_yes', vp(230, 230), (90, 30), root, 'OnYesButtonCliked', '',

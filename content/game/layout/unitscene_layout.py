@@ -269,8 +269,13 @@ def browser_grid(browser):
     icon = c.add(texture('Icon', (0, 14, -1), (76, 76), 5))
     level = c.add(label('Level', '', (0, -36, -1), 12, 8, (1, 0.95, 0.6, 1)))
     stars = c.add(Node('Stars', (-40, -52, -1)))
-    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (14, 14), 8, active=False))
-    rarity = behaviour(HUB_SID['UnitRarityControlNew'], [('go', 'm_starTemplate', star), ('float', 'm_starSpacing', 16)])
+    star_root = stars.add(Node('StarRoot'))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = stars.add(Node('Star', active=False))
+    star.add(sprite('Sprite', 'unit_star', (0, 0, 0), (14, 14), 8))
+    rarity = behaviour(HUB_SID['UnitRarityControlNew'], [('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star),
+                                                         ('int', 'm_gap', 2), ('int', 'm_starW', 14)])
     stars.comp(rarity)
     c.add(sprite('ImgHighlight', 'btn_ok', (0, 0, 1), (114, 134), 3, (1, 1, 1, 0.5), active=False))
     c.comp(behaviour(HUB_SID['UIUnitDragListItem'], [

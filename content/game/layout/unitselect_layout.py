@@ -111,8 +111,12 @@ def stars_row(parent, pos, size=10, gap=2):
     """A star row (UnitRarityControlNew) whose template star is 'size' wide."""
     row = parent.add(Node('Stars', pos))
     root = row.add(Node('StarRoot'))
-    star = root.add(k.sprite('Star', 'unit_star', (0, 0, 0), (size, size), 9, active=False, behind=0))
-    ctl = Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', size + gap)]))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = row.add(Node('Star', active=False))
+    star.add(k.sprite('Sprite', 'unit_star', (0, 0, 0), (size, size), 9, behind=0))
+    ctl = Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starListRoot', root), ('go', 'm_starobj', star),
+                                                ('int', 'm_gap', gap), ('int', 'm_starW', size)]))
     row.comp(ctl)
     return row, ctl
 
@@ -387,8 +391,12 @@ def write_detail():
 def write_star_row():
     root = Node('UnitStarRow')
     star_root = root.add(Node('StarRoot'))
-    star = star_root.add(k.sprite('Star', 'unit_star', (0, 0, 0), (20, 20), 9, active=False, behind=0))
-    root.comp(Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starTemplate', star), ('float', 'm_starSpacing', 24)])))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = root.add(Node('Star', active=False))
+    star.add(k.sprite('Sprite', 'unit_star', (0, 0, 0), (20, 20), 9, behind=0))
+    root.comp(Comp('Behaviour', (0, S_STARS), refs([('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star),
+                                                    ('int', 'm_gap', 4), ('int', 'm_starW', 20)])))
     return write_prefab(root, 48600, [
         '# The star row (UIElement/UnitStarRow): UnitRarityControlNew with its inactive template star,',
         '# 20 wide, the stars 24 apart under the star root. Path ids 48600-48699. Written by the',

@@ -317,9 +317,13 @@ def write_equip():
     name = cell.add(label('Name', '', (0, -10, -1), 20, 6, width=110))
     desc = cell.add(label('Description', '', (0, -27, -1), 12, 6, (0.8, 0.85, 1, 1), width=110))
     stars = cell.add(Node('Stars', (-40, 46, 0)))
-    star = stars.add(sprite('Star', 'unit_star', (0, 0, 0), (16, 16), 4, active=False))
-    rarity = Comp('Behaviour', (0, k.SID['UnitRarityControlNew']), refs([('go', 'm_starTemplate', star),
-                                                                          ('float', 'm_starSpacing', 18)]))
+    star_root = stars.add(Node('StarRoot'))
+    # The template star is a node holding its sprite: a clone is set to scale 1 and keeps the
+    # sprite's own size.
+    star = stars.add(Node('Star', active=False))
+    star.add(sprite('Sprite', 'unit_star', (0, 0, 0), (16, 16), 4))
+    rarity = Comp('Behaviour', (0, k.SID['UnitRarityControlNew']), refs([
+        ('go', 'm_starListRoot', star_root), ('go', 'm_starobj', star), ('int', 'm_gap', 2), ('int', 'm_starW', 16)]))
     stars.comp(rarity)
     remove = cell.add(Node('Remove', (0, 0, 0), active=False))
     remove.add(sprite('Tint', 'btn_close_hub', (0, 0, 0), (104, 106), 7, (1, 1, 1, 0.55), behind=1))

@@ -39,16 +39,8 @@ void TerrainHandler::initTerrains(int32_t startStopPointIndex)
     {
         if (m_IsPvp)
         {
-            // The arena terrain of the game's resources first, as for the quest
-            // terrains: the shader of the one its placeholder bundle carries does not
-            // resolve, and the arena would draw with the error shader (magenta) from
-            // the bundle alone.
-            std::string path = objrt::ToUtf8(MorvaConstant::S().MORVA_TERRAIN_RESOURCE_DIRECTORY) +
-                               TerrainAssetService::MORVA_TERRAIN_PVP;
-            m_terrainPrefab = VantaEngine::Resources::Load(String::NewUtf8(path.c_str()), objrt::TypeOf<GameObject>())
-                                  .As<GameObject>();
-            if (!m_terrainPrefab)
-                m_terrainPrefab = service->GetTerrainPvpPrefab().As<GameObject>();
+            // The arena's terrain comes from its downloaded bundle alone.
+            m_terrainPrefab = service->GetTerrainPvpPrefab().As<GameObject>();
         }
         else
         {

@@ -34,7 +34,7 @@ public:
         m_speedX = 8.0f;
     }
     // Loads the terrain (preset, built-in resource, downloaded bundle, default;
-    // the arena's own, from the resources first), places it at (0, 100, 0) and starts at the stop point
+    // the arena's own bundle), places it at (0, 100, 0) and starts at the stop point
     // given (0 when out of range).
     virtual void initTerrains(int32_t startStopPointIndex);
     virtual void initPlayerBossFightResumeStartPosition(objrt::Ref<VantaEngine::GameObject> unit);

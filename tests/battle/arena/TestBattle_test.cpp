@@ -7,6 +7,7 @@
 // loading before the quest's entering state; the showcase's boss dies, comes back at
 // its stop and dies again.
 #include "game/widgets/WidgetTestSupport.h"
+#include "api/Resources.h"
 #include "api/Transform.h"
 
 #include "game/base/D.h"
@@ -299,7 +300,13 @@ TEST_F(TestBattleTest, TheShowcaseBossDiesComesBackAtItsStopAndDiesAgain)
     control->set_enabled(false);
     Ref<UlviBase::LinkListTask> list = objrt::New<UlviBase::LinkListTask>(UlviBase::Task::Host(control));
     control->set_battleTask(list);
+    // The arena's terrain as its bundle would have loaded it.
+    Ref<game::TerrainAssetService> terrains = UlviBase::Service::Get<game::TerrainAssetService>();
+    terrains->m_terrainPvp = VantaEngine::Resources::Load(System::String::NewUtf8("Terrains/Arena_Map"),
+                                                          objrt::TypeOf<GameObject>());
+    ASSERT_TRUE(terrains->m_terrainPvp);
     terrain->initTerrains(0);
+    terrains->m_terrainPvp = nullptr;
     Frames(2, 15);
     Ref<GameObject> boss = objrt::New<GameObject>(System::String::NewUtf8("Boss"));
     Ref<game::MobUnitData> data = boss->AddComponent<game::MobUnitData>();
