@@ -182,3 +182,8 @@ QualitySettings* GetQualitySettings()
     // A program that leaves the asset classes out keeps a stand-in of the class in the slot.
     return dynamic_cast<QualitySettings*>(GetManagerInSlot(kQualitySettingsSlot));
 }
+
+QualitySettings* GetQualitySettingsPtr()
+{
+    return GetQualitySettings();
+}

@@ -67,6 +67,8 @@ public:
 
 // The manager in slot 11, or null before the global managers exist.
 QualitySettings* GetQualitySettings();
+// A second accessor with the same result.
+QualitySettings* GetQualitySettingsPtr();
 // Told the level-of-detail part whenever a level is applied: the level's "lodBias" and
 // its "maximumLODLevel" (in play mode at least "m_StrippedMaximumLODLevel"). Installed
 // by the LOD groups; null removes it.

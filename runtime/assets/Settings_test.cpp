@@ -7,6 +7,7 @@
 #include "runtime/assets/AssetsTestSupport.h"
 #include "runtime/core/files/PlayerPrefs.h"
 #include "runtime/gfx/texture/Texture.h"
+#include "runtime/objects/ManagerSlots.h"
 #include "runtime/player/BuildSettings.h"
 #include "tests/support/TempDir.h"
 #include "tools/serialized/SerializedFileWriter.h"
@@ -197,6 +198,29 @@ TEST_F(QualitySettingsTest, TheRecordMatchesHandWrittenBytesAndRoundTrips)
     EXPECT_EQ(assets_test::WriteObjectBytes(*copy), bytes);
     EXPECT_EQ(copy->m_QualitySettings[0].vSyncCount, 2);
     EXPECT_EQ(copy->m_QualitySettings[0].name, "Mine");
+}
+
+// Both accessors give the manager kept in slot 11, and null when the slot holds none
+// (or holds an object of another class).
+class QualitySettingsSlotTest : public QualitySettingsTest
+{
+};
+
+TEST_F(QualitySettingsSlotTest, BothAccessorsGiveTheManagerInItsSlot)
+{
+    Object* const before = GetManagerInSlot(kQualitySettingsSlot);
+    QualitySettings* settings = MadeFromCode();
+    SetManagerInSlot(kQualitySettingsSlot, settings);
+    EXPECT_EQ(GetQualitySettings(), settings);
+    EXPECT_EQ(GetQualitySettingsPtr(), settings);
+    auto* other = MakeObject<BuildSettings>();
+    m_Made.push_back(other);
+    SetManagerInSlot(kQualitySettingsSlot, other);
+    EXPECT_EQ(GetQualitySettings(), nullptr);
+    EXPECT_EQ(GetQualitySettingsPtr(), nullptr);
+    SetManagerInSlot(kQualitySettingsSlot, nullptr);
+    EXPECT_EQ(GetQualitySettingsPtr(), nullptr);
+    SetManagerInSlot(kQualitySettingsSlot, before);
 }
 
 class BuildSettingsTest : public ::testing::Test

@@ -261,8 +261,8 @@ void DestroyIMGUIState()
         delete s_State->windows;
     delete s_State;
     s_State = nullptr;
-    delete s_Global;
-    s_Global = nullptr;
+    // The shared record (id counter, hot control, hover) stays for the whole run: a state
+    // made again links the same one.
 }
 
 void SetIMGUIScriptHooks(const IMGUIScriptHooks* hooks)

@@ -134,7 +134,8 @@ IMGUIState& GetIMGUIState();
 IMGUIState* GetIMGUIStatePtr();
 // Creates the state (and the shared record on first use); a second call does nothing.
 void CreateIMGUIState();
-// Destroys the state and the shared record (the id counter starts at 1 again).
+// Destroys the windows record, the clip stack and the state; the shared record stays
+// for the run (the id counter goes on counting in a state made again).
 void DestroyIMGUIState();
 
 // What the state asks of the script side, installed by the scripting layer.

@@ -11,7 +11,8 @@
 
 namespace
 {
-// A fresh state (and id counter) per test.
+// A fresh state per test. The shared record (id counter, hot control) lasts for the run,
+// so each test starts it afresh.
 class GUIStateTest : public ::testing::Test
 {
 protected:
@@ -19,6 +20,7 @@ protected:
     {
         CleanupGUIDispatcher();
         InitGUIDispatcher();
+        *State().global = GUIGlobalState();
     }
     void TearDown() override { CleanupGUIDispatcher(); }
 
@@ -31,6 +33,28 @@ TEST_F(GUIStateTest, IdsOutsideOnGUIComeFromTheSharedCounterFromOne)
     EXPECT_EQ(State().GetControlID(0, kFocusPassive), 1);
     EXPECT_EQ(State().GetControlID(0, kFocusPassive), 2);
     EXPECT_EQ(State().GetControlIDWithRect(0, kFocusKeyboard, Rectf(0, 0, 1, 1)), 3);
+}
+
+// The shared record outlives the state: a state made again links the same one, so the
+// counter goes on and the hot control stays.
+class GUIGlobalStateTest : public GUIStateTest
+{
+};
+
+TEST_F(GUIGlobalStateTest, OutlivesTheStateAndIsSharedByTheNextOne)
+{
+    EXPECT_EQ(State().GetControlID(0, kFocusPassive), 1);
+    EXPECT_EQ(State().GetControlID(0, kFocusPassive), 2);
+    GUIGlobalState* const shared = State().global;
+    shared->hotControl = 2;
+    shared->allowHover = false;
+    DestroyIMGUIState();
+    EXPECT_EQ(GetIMGUIStatePtr(), nullptr);
+    CreateIMGUIState();
+    EXPECT_EQ(State().global, shared);
+    EXPECT_EQ(State().global->hotControl, 2);
+    EXPECT_FALSE(State().global->allowHover);
+    EXPECT_EQ(State().GetControlID(0, kFocusPassive), 3);
 }
 
 TEST_F(GUIStateTest, IdListsKeepIdsForTheSameHintsAndSkipAhead)

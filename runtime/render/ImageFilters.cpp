@@ -25,6 +25,10 @@ constexpr int kHideAndDontSave = 13;
 
 ImageFilterPassState s_PassState;
 bool s_PrepareMessageLogged = false;
+// The blits' source texture property, set up at static initialisation: its id is made
+// at the first blit, and again only after the name registry was cleaned up (an id from
+// before a clean-up names nothing afterwards).
+const CachedPropertyName s_MainTexName("_MainTex");
 
 bool RenderTexturesUsable()
 {
@@ -91,7 +95,9 @@ void GetImageFilterTargetSurfaces(RenderTexture* texture, RenderSurfaceHandle& c
 
 Vanta::Material* BlitCopyMaterial()
 {
-    // Made once; made again only when its shader went (the built-in resources unloaded).
+    // Made on first use and kept; made again only when its shader went (the built-in
+    // resources unloaded): a material kept past its shader draws with the error shader,
+    // so the copy would paint that shader's colour instead of the source.
     static InstanceID materialID = 0, shaderID = 0;
     auto* material = dynamic_cast<Vanta::Material*>(Object::FindByInstanceID(materialID));
     if (material && Object::FindByInstanceID(shaderID))
@@ -411,7 +417,7 @@ void BlitMaterial(Texture* source, RenderTexture* destination, Vanta::Material* 
     bool flipped = false;
     if (source)
     {
-        const FastPropertyName mainTex("_MainTex");
+        const FastPropertyName mainTex = s_MainTexName.Get();
         if (material->HasProperty(mainTex))
             material->SetTexture(mainTex, source);
         flipped = source->GetTexelSizeY() < 0.0f;
@@ -455,7 +461,7 @@ void BlitMultiTap(Texture* source, RenderTexture* destination, Vanta::Material* 
     float texelWidth = 0.0f, texelHeight = 0.0f;
     if (source)
     {
-        const FastPropertyName mainTex("_MainTex");
+        const FastPropertyName mainTex = s_MainTexName.Get();
         if (material->HasProperty(mainTex))
             material->SetTexture(mainTex, source);
         flipped = source->GetTexelSizeY() < 0.0f;
@@ -467,6 +473,7 @@ void BlitMultiTap(Texture* source, RenderTexture* destination, Vanta::Material* 
     }
     DeviceMatrixScope matrices(device);
     LoadUnitOrthoMatrix(-1.0f, 100.0f);
+    // Looked up by name on each use.
     const FastPropertyName blurOffsets("_BlurOffsets");
     const float b = flipped ? 1.0f : 0.0f, t = flipped ? 0.0f : 1.0f;
     const float corners[4][4] = {{0, 0, 0, b}, {0, 1, 0, t}, {1, 1, 1, t}, {1, 0, 1, b}};

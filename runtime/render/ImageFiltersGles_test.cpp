@@ -336,6 +336,74 @@ INSTANTIATE_TEST_SUITE_P(Devices, ImageFiltersOnGles, ::testing::Values(2, 3), V
 
 namespace
 {
+// The copy's material is made once and kept while its shader lives; unloading the
+// built-in resources (its shader destroyed) and loading them again gives a material of
+// the new shader, so the copy still copies instead of drawing the error shader.
+class BlitCopyMaterialOnGles : public ImageFiltersOnGles
+{
+protected:
+    // A 4 x 4 texture of distinct colours, copied into a pooled target and read back.
+    void ExpectCopied()
+    {
+        auto* texture =
+            static_cast<Texture2D*>(Object::Produce(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(texture->GetInstanceID());
+        texture->Reset();
+        ASSERT_TRUE(texture->InitTexture(4, 4, 4 /* RGBA32 */, 0, 1));
+        texture->SetFilterMode(0);
+        std::vector<Pixel> colors(16);
+        for (int i = 0; i < 16; ++i)
+        {
+            colors[static_cast<size_t>(i)] = Pixel{255 - i * 16, i * 9, i * 16, 255};
+            for (int k = 0; k < 4; ++k)
+                texture->GetRawImageData()[i * 4 + k] = static_cast<uint8_t>(colors[static_cast<size_t>(i)][k]);
+        }
+        texture->Apply(false, false);
+        TempRenderTexturePool& pool = *GetTempRenderTexturePool();
+        RenderTexture* target =
+            pool.GetTemporary(4, 4, kDepthFormatNone, kRTFormatARGB32, 0, kRTReadWriteLinear, 1);
+        ASSERT_NE(target, nullptr);
+        BlitCopy(texture, target);
+        RenderTexture::SetActive(target, 0, -1);
+        if (GetParam() == 2)
+            if (const uint32_t* framebuffer = FindCachedFramebufferGLES(CurrentTargetSetGLES()))
+                glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                EXPECT_EQ(ReadBack(x, y), colors[static_cast<size_t>(y * 4 + x)]) << x << ", " << y;
+            }
+        RenderTexture::SetActive(nullptr, 0, -1);
+        pool.Release(target);
+    }
+    vanta::test::TempDir m_OtherDir;
+};
+} // namespace
+
+TEST_P(BlitCopyMaterialOnGles, IsKeptWhileItsShaderLivesAndMadeAgainWhenTheShaderGoes)
+{
+    Vanta::Material* material = BlitCopyMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetHideFlags(), 13);
+    EXPECT_NE(material->GetShader(), Shader::GetErrorShader());
+    EXPECT_EQ(BlitCopyMaterial(), material);
+    ExpectCopied();
+    EXPECT_EQ(BlitCopyMaterial(), material);
+
+    assets_test::UnloadBuiltinResources();
+    ASSERT_TRUE(assets_test::InstallBuiltinResourceFile(m_OtherDir / "vanta default resources"));
+    InitializeBuiltinResources();
+    Vanta::Material* again = BlitCopyMaterial();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->GetShader(), Shader::GetErrorShader());
+    ExpectCopied();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, BlitCopyMaterialOnGles, ::testing::Values(2, 3), VersionName);
+
+namespace
+{
 // A filter that copies its source to its destination.
 void CopyFilter(Object*, RenderTexture* source, RenderTexture* destination)
 {

@@ -20,6 +20,10 @@ struct NamedGrab
 };
 InstanceID s_UnnamedGrab = 0;
 DynamicArray<NamedGrab> s_NamedGrabs{kMemDynamicArray};
+// The unnamed grab's texture property, set up at static initialisation: its id is made
+// once, at the first grab, and again only after the name registry was cleaned up (an id
+// from before a clean-up names nothing afterwards).
+const CachedPropertyName s_GrabTextureName("_GrabTexture");
 
 
 // out = a x b, column-major 4 x 4.
@@ -107,7 +111,7 @@ void GrabIntoTexture(FastPropertyName name)
     }
     texture->SetFilterMode(kTextureFilterBilinear);
     ShaderLang::TexEnvState* env =
-        SetGlobalShaderProperty(texture, name.index == -1 ? FastPropertyName("_GrabTexture") : name);
+        SetGlobalShaderProperty(texture, name.index == -1 ? s_GrabTextureName.Get() : name);
     if (!env)
         return;
     const float s = device->GetInvertProjectionMatrix() || device->IsTextureOriginAtBottom() ? 0.5f : -0.5f;

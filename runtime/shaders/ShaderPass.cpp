@@ -554,7 +554,11 @@ bool Pass::IsSupported(const PropertySheet* defaultSheet)
                                       shaderName.c_str(), m_Name.c_str()));
         return false;
     }
-    if (m_Combiners || !HasGfxDevice())
+    if (m_Combiners)
+        return true;
+    // A shader loaded while no device exists (a run without graphics): there is no device
+    // to ask for the combiners, so the pass counts as supported without them.
+    if (!HasGfxDevice())
         return true;
     const bool vertexColor = m_Channels.GetSourceForTarget(2) == kShaderChannelColor;
     const bool perVertex = m_State.lighting || m_State.HasVertexProgram() || vertexColor || m_State.colorMaterial != 0;

@@ -387,6 +387,30 @@ TEST_F(ShaderPassTest, LightModesAndOptionsComeFromTheTags)
     lit->Release();
 }
 
+// A shader loaded while no device exists: its fixed-function pass counts as supported
+// without combiners (there is no device to ask), and prints nothing.
+class ShaderPassNoDeviceTest : public ShaderPassTest
+{
+};
+
+TEST_F(ShaderPassNoDeviceTest, AFixedFunctionPassIsSupportedWithoutCombiners)
+{
+    SetCurrentShaderName("Test/Shader");
+    GetGraphicsCaps().hasFixedFunction = true;
+    Pass* pass = new Pass(kPassNormal);
+    pass->SetName("P0");
+    SetCurrentGfxDevice(nullptr);
+    EXPECT_TRUE(pass->IsSupported(nullptr));
+    pass->ReleaseResources();
+    SetCurrentGfxDevice(&device);
+    EXPECT_EQ(log.ConsoleText(), "");
+    EXPECT_FALSE(device.Called("CreateTextureCombiners"));
+    // With the device back the combiners are asked for.
+    EXPECT_FALSE(pass->IsSupported(nullptr));
+    EXPECT_TRUE(device.Called("CreateTextureCombiners"));
+    pass->Release();
+}
+
 TEST_F(ShaderPassTest, SupportChecksPrintTheirLinesAndMakeTheCombiners)
 {
     device.SetRendererForTests(kGfxRendererOpenGLES20);

@@ -17,14 +17,11 @@ uint32_t HashPosition(const Vector3f& p)
     return h ^ (h >> 12) ^ (h >> 22);
 }
 
-bool SameCoordinate(float a, float b)
-{
-    return a == b && Bits(a) == Bits(b);
-}
-
+// Floating-point equality of each coordinate: 0 and -0 are equal (they share a bucket,
+// the hash drops bit 31), and a coordinate that is not a number equals nothing.
 bool SamePosition(const Vector3f& a, const Vector3f& b)
 {
-    return SameCoordinate(a.x, b.x) && SameCoordinate(a.y, b.y) && SameCoordinate(a.z, b.z);
+    return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 }
 

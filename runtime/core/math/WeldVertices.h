@@ -10,7 +10,7 @@
 // `remap` receives the new index of every input vertex, and the index list is rewritten
 // to the merged vertices. True when at least one vertex was merged; false when every
 // position was distinct, leaving vertices and indices as they were (remap then maps
-// each vertex to itself). Coordinates match when they are equal as floats and have the
-// same bits: 0 and -0 stay apart, and a coordinate that is not a number never matches.
+// each vertex to itself). Coordinates match when they are equal as floats: 0 and -0
+// merge, and a coordinate that is not a number never matches.
 // An index past the input vertices is left as it is.
 bool WeldVertices(DynamicArray<Vector3f>& vertices, DynamicArray<uint16_t>& indices, DynamicArray<uint16_t>& remap);
