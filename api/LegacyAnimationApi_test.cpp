@@ -63,9 +63,52 @@ public:
                           objrt::ToUtf8(event->get_animationState()->get_name()));
     }
 };
+
+// Records, at each step, whether immediate destruction is refused.
+class FlagProbe : public System::Object, public System::Collections::IEnumerator
+{
+    OBJRT_CLASS(FlagProbe, System::Object)
+
+public:
+    objrt::Ref<System::Object> get_Current() override { return nullptr; }
+    bool MoveNext() override
+    {
+        Calls().push_back(std::string("step forbidden ") + std::to_string(IsImmediateDestroyForbidden()));
+        return false;
+    }
+    void Reset() override {}
+};
+
+// A handler that is a coroutine: its body is refused immediate destruction, its first
+// step is not.
+class CoroutineHandler : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(CoroutineHandler, VantaEngine::RiziBehaviour)
+
+public:
+    objrt::Ref<System::Collections::IEnumerator> Ping()
+    {
+        Calls().push_back(std::string("call forbidden ") + std::to_string(IsImmediateDestroyForbidden()));
+        return objrt::New<FlagProbe>();
+    }
+};
 }
 
 using namespace objrt::attrs;
+
+OBJRT_REGISTER(legacy_animation_api_test::FlagProbe, "", "FlagProbe")
+{
+    using T = legacy_animation_api_test::FlagProbe;
+    c.Implements<System::Collections::IEnumerator>();
+    c.Method("get_Current", &T::get_Current, Public | Virtual | SpecialName);
+    c.Method("MoveNext", &T::MoveNext, Public | Virtual);
+    c.Method("Reset", &T::Reset, Public | Virtual);
+}
+
+OBJRT_REGISTER(legacy_animation_api_test::CoroutineHandler, "", "CoroutineHandler")
+{
+    c.Method("Ping", &legacy_animation_api_test::CoroutineHandler::Ping, Public);
+}
 
 OBJRT_REGISTER(legacy_animation_api_test::TwoParameters, "", "TwoParameters")
 {
@@ -310,5 +353,23 @@ TEST_F(LegacyAnimationApiTest, ANewAnimationEventIsEmptyAndItsTwoStringNamesShar
     EXPECT_EQ(objrt::ToUtf8(event->get_data()), "");
     event->set_messageOptions(VE::SendMessageOptions::DontRequireReceiver);
     EXPECT_EQ(event->get_messageOptions(), VE::SendMessageOptions::DontRequireReceiver);
+}
+}
+
+namespace
+{
+using AnimationEventCoroutineTest = LegacyAnimationApiTest;
+
+// A handler's own call runs with immediate destruction refused; the coroutine it returns
+// starts after the flag is restored, so its first step may destroy at once.
+TEST_F(AnimationEventCoroutineTest, ACoroutineHandlerStartsOnceImmediateDestructionIsAllowedAgain)
+{
+    ::GameObject* gameObject = MakeObject();
+    ::Animation* animation = AddAnimation(*gameObject, {MakeClip("Walk")});
+    AddScript<CoroutineHandler>(*gameObject);
+    Script(animation)->Play(String::NewUtf8("Walk"));
+    Frames(12); // past 0.1 s
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"call forbidden 1", "step forbidden 0"}));
+    EXPECT_EQ(IsImmediateDestroyForbidden(), 0);
 }
 }

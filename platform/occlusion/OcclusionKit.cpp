@@ -60,6 +60,7 @@ struct Tome
 struct Query
 {
     const Tome* tome = nullptr;
+    uint32_t* gateStates = nullptr; // the caller's, one bit per gate
     bool hasCamera = false;
     Camera camera;
     std::vector<float> planes; // the camera's extra planes, 4 floats each
@@ -347,6 +348,37 @@ void DestroyQuery(Query* query)
 {
     if (query)
         query->~Query();
+}
+
+size_t GetGateStateSize(const Tome* tome)
+{
+    const int gates = GetTomeGateCount(tome);
+    return gates > 0 ? (static_cast<size_t>(gates) + 31) / 32 * sizeof(uint32_t) : 0;
+}
+
+void AttachGateStates(Query* query, uint32_t* gateStates)
+{
+    if (query)
+        query->gateStates = gateStates;
+}
+
+const uint32_t* GetAttachedGateStates(const Query* query)
+{
+    return query ? query->gateStates : nullptr;
+}
+
+void SetGateState(uint32_t* gateStates, int gate, bool open)
+{
+    if (!gateStates || gate < 0)
+        return;
+    const uint32_t bit = 1u << (static_cast<uint32_t>(gate) & 31);
+    uint32_t& word = gateStates[static_cast<uint32_t>(gate) >> 5];
+    word = open ? (word | bit) : (word & ~bit);
+}
+
+bool GetGateState(const uint32_t* gateStates, int gate)
+{
+    return gateStates && gate >= 0 && ((gateStates[static_cast<uint32_t>(gate) >> 5] >> (gate & 31)) & 1u) != 0;
 }
 
 void BindTome(Query* query, const Tome* tome)

@@ -64,6 +64,15 @@ Query* CreateQuery(const Tome* tome, void* buffer, size_t size);
 void DestroyQuery(Query* query);
 void BindTome(Query* query, const Tome* tome);
 
+// Gate states: one bit per gate of a tome (set: open), in 32-bit words. The caller owns
+// the words; a query reads them once they are attached (null detaches). Gates carry no
+// geometry here, so their states change no answer.
+size_t GetGateStateSize(const Tome* tome); // bytes: (gates + 31) / 32 words, 0 without gates
+void AttachGateStates(Query* query, uint32_t* gateStates);
+const uint32_t* GetAttachedGateStates(const Query* query);
+void SetGateState(uint32_t* gateStates, int gate, bool open);
+bool GetGateState(const uint32_t* gateStates, int gate);
+
 // A camera: the world-to-clip matrix (column-major, element (row, column) at
 // [column * 4 + row]), the eye position and extra clip planes (normal xyz, constant d;
 // a point p is inside when dot(normal, p) + d >= 0).

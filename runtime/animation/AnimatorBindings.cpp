@@ -670,17 +670,46 @@ void WriteBoundTransformValues(const ControllerBindings& bindings, const ValueAr
         auto* transform = static_cast<Transform*>(target.targetObject);
         if (!transform || transform == skip)
             continue;
+        // Bindings that reach a rect transform write through the setters that look for a
+        // change; the others store every value and raise the change bits themselves.
+        const bool checkChanges = bindings.usesRectTransform != 0;
         if (attribute == kBindLocalPosition && index < values.m_PositionValues.count)
         {
             const float4& p = values.m_PositionValues[index];
-            transform->SetLocalPositionDeferred(Vector3f(p.x, p.y, p.z));
+            const Vector3f position(p.x, p.y, p.z);
+            if (checkChanges)
+                transform->SetLocalPositionDeferred(position);
+            else
+            {
+                transform->SetLocalPositionRaw(position);
+                transform->AddPendingChanges(kTransformChangedPosition);
+            }
         }
         else if (attribute == kBindLocalRotation && index < values.m_QuaternionValues.count)
-            transform->SetLocalRotationDeferred(NormalizedRotation(values.m_QuaternionValues[index]));
+        {
+            const Quaternionf rotation = NormalizedRotation(values.m_QuaternionValues[index]);
+            if (checkChanges)
+                transform->SetLocalRotationDeferred(rotation);
+            else
+            {
+                transform->SetLocalRotationRaw(rotation);
+                transform->AddPendingChanges(kTransformChangedRotation);
+                if (transform->GetCachedScaleKind() & kScaleMirrored)
+                    transform->AddPendingChanges(kTransformChangedScale);
+            }
+        }
         else if (attribute == kBindLocalScale && index < values.m_ScaleValues.count)
         {
             const float4& s = values.m_ScaleValues[index];
-            transform->SetLocalScaleDeferred(Vector3f(s.x, s.y, s.z));
+            const Vector3f scale(s.x, s.y, s.z);
+            if (checkChanges)
+                transform->SetLocalScaleDeferred(scale);
+            else
+            {
+                transform->SetLocalScaleRaw(scale);
+                transform->AddPendingChanges(kTransformChangedScale);
+                transform->UpdateScaleKind();
+            }
         }
     }
 }

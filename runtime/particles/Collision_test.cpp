@@ -319,3 +319,27 @@ TEST_F(CollisionTest, EachColliderGetsOneMessageEachWay)
     EXPECT_TRUE(Received().empty());
 }
 } // namespace
+
+namespace
+{
+// The world-collision cache: what is inserted is found by its key; Reset leaves a table
+// of (at least) 32 empty buckets, however large it had grown.
+TEST(CollisionCacheResetTest, ResetEmptiesTheTableBackToItsFirstSize)
+{
+    ParticleCollisionCache cache;
+    EXPECT_EQ(cache.GetEntryCount(), 0u);
+    EXPECT_GE(cache.GetBucketCount(), 32u);
+    const size_t first = cache.GetBucketCount();
+    for (uint64_t key = 1; key <= 500; ++key)
+        cache.Insert(key * 7919, ParticleCollisionCache::Hit{Vector3f(0, 1, 0), -2.0f, 1, static_cast<int>(key)});
+    ASSERT_EQ(cache.GetEntryCount(), 500u);
+    ASSERT_NE(cache.Find(7919 * 3), nullptr);
+    EXPECT_EQ(cache.Find(7919 * 3)->colliderInstanceID, 3);
+    EXPECT_EQ(cache.Find(5), nullptr);
+    ASSERT_GT(cache.GetBucketCount(), first);
+    cache.Reset();
+    EXPECT_EQ(cache.GetEntryCount(), 0u);
+    EXPECT_EQ(cache.GetBucketCount(), first);
+    EXPECT_EQ(cache.Find(7919 * 3), nullptr);
+}
+} // namespace

@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr float kMaxHistorySteps = 1000.0f;
-
 float FixedStep()
 {
     const TimeManager* time = GetTimeManager();
@@ -121,14 +119,11 @@ bool ParticleSystem::ComputeFastForward(float t, float& simulationTime)
         return false;
     }
     float interval = 0.0f, remainder = 0.0f;
-    // The remainder depends on the last windows only: a span longer than the simulation
-    // can step (a thousand fixed steps) is counted from that far before its end, so that
-    // stored lifetimes cannot make the count run for hours.
-    float from = start;
-    if ((end - start) / h > kMaxHistorySteps)
-        from = end - h * kMaxHistorySteps;
+    // The remainder is the fraction left of the whole span's count, so every window of it
+    // is counted. The precision test above bounds the windows: a span whose end still
+    // moves by a step holds at most a few times 2^24 of them.
     if (m_EmissionModule.enabled)
-        for (float s = from; s + 1e-4f < end; s += h)
+        for (float s = start; s + 1e-4f < end; s += h)
         {
             uint32_t total = 0, spaced = 0;
             m_EmissionModule.CalculateEmission(interval, remainder, total, spaced, Vector3f(0, 0, 0),
@@ -255,14 +250,21 @@ void ParticleSystem::ReplayPendingEmissions(ParticleStorage& particles)
     const Vector3f gravity = m_InitialModule.GetGravity(m_Settings, m_State);
     for (PendingEmission& record : m_PendingEmissions)
         record.age = static_cast<float>(m_PendingClock - static_cast<double>(record.age));
-    for (const PendingEmission& record : m_PendingEmissions)
+    for (uint32_t index = 0; index < m_PendingEmissions.Size();)
     {
+        const PendingEmission record = m_PendingEmissions[index];
         const uint32_t first = particles.GetParticleCount();
         // The initial module creates only the particles still alive, each with its
-        // remaining lifetime (none beyond the budget's room).
+        // remaining lifetime (none beyond the budget's room). A record that creates none
+        // is removed: the last record takes its place and is replayed next.
         if (m_InitialModule.EmitBatch(m_Settings, particles, matrix, record.time, record.age, record.remainder,
                                       record.spacing, record.count, record.rateCount) == 0)
+        {
+            m_PendingEmissions[index] = m_PendingEmissions.Back();
+            m_PendingEmissions.PopBack();
             continue;
+        }
+        ++index;
         if (m_ShapeModule.enabled)
             m_ShapeModule.Emit(m_State, particles, matrix, first);
         const float tn = record.time / m_Settings.lengthInSec;

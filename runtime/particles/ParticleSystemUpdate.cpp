@@ -22,8 +22,6 @@ namespace
 constexpr float kMinFrameDelta = 1e-4f;
 constexpr float kMinStep = 1e-5f;
 constexpr float kMaxStep = 0.03f;
-// Sub-steps one frame runs at most; time beyond them (only from an absurd speed) is dropped.
-constexpr int kMaxStepsPerFrame = 1000;
 
 JobScheduler* g_Scheduler = nullptr;
 bool g_SchedulerSet = false;
@@ -377,10 +375,17 @@ void ParticleSystem::StepLoop(ParticleStorage& particles, float step, bool fastF
     }
     if (state.accumulatedTime < step)
         return;
-    if (static_cast<double>(state.accumulatedTime) / step > kMaxStepsPerFrame)
-        state.accumulatedTime = step * static_cast<float>(kMaxStepsPerFrame);
-    const int steps = static_cast<int>(state.accumulatedTime / step);
-    for (int k = 0; state.accumulatedTime >= step && k < kMaxStepsPerFrame; ++k)
+    // Every accumulated second is stepped, however long the span (Simulate, prewarm and
+    // culled systems catch up here). Only time that taking a step cannot count down (an
+    // infinite span, or one so large that a step is below its float precision) is dropped:
+    // it would loop forever.
+    if (!(state.accumulatedTime - step < state.accumulatedTime))
+    {
+        state.accumulatedTime = 0.0f;
+        return;
+    }
+    const int64_t steps = static_cast<int64_t>(state.accumulatedTime / step);
+    for (int64_t k = 0; state.accumulatedTime >= step; ++k)
     {
         const float t0 = state.time;
         AdvanceTime(step);

@@ -3,6 +3,7 @@
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/programs/ShaderChannels.h"
 #include "runtime/gfx/vbo/DynamicVBO.h"
+#include "runtime/gfx/vbo/VBO.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
@@ -12,14 +13,29 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
-// Bytes of each channel in the interleaved data, by channel number.
-constexpr uint32_t kChannelSizes[6] = {12, 12, 4, 8, 8, 16};
-} // namespace
-
 ClothRenderer::ClothRenderer(MemoryLabel label, int mode) : Renderer(kRendererCloth, label, mode)
 {
+}
+
+ClothRenderer::~ClothRenderer()
+{
+    GfxDevice* device = CurrentGfxDevicePtr();
+    if (device && m_VertexBuffer)
+        device->DeleteVBO(m_VertexBuffer);
+    m_VertexBuffer = nullptr;
+}
+
+void ClothRenderer::PostLoad(int mode)
+{
+    Super::PostLoad(mode);
+    if (!m_VertexBuffer)
+        if (GfxDevice* device = CurrentGfxDevicePtr())
+        {
+            m_VertexBuffer = device->CreateVBO();
+            m_VertexBuffer->SetVertexStreamMode(0, kStreamModeDynamic);
+            m_VertexBuffer->SetIndicesDynamic(true);
+        }
+    m_BufferChannels = 0;
 }
 
 void ClothRenderer::Reset()
@@ -94,13 +110,28 @@ void ClothRenderer::FillVertexBuffer(uint32_t requested)
     if (cloth->Colors().size() != n)
         cloth->Colors().resize(n, ColorRGBA32(255, 255, 255, 255));
     const uint32_t used = available & requested;
+
+    // One stream holding the used channels interleaved in channel order.
+    VertexBufferData layout;
     uint32_t stride = 0;
-    for (int c = 0; c < 6; ++c)
+    for (int c = 0; c < kVertexChannelCount; ++c)
         if (used & (1u << c))
-            stride += kChannelSizes[c];
+        {
+            ChannelInfo& channel = layout.channels[c];
+            channel.stream = 0;
+            channel.offset = static_cast<uint8_t>(stride);
+            channel.format = static_cast<uint8_t>(GetDefaultChannelFormat(c));
+            channel.dimension = static_cast<uint8_t>(GetDefaultChannelDimension(c));
+            stride += static_cast<uint32_t>(GetDefaultChannelByteSize(c));
+        }
     const uint32_t count = std::min<uint32_t>(cloth->GetRenderVertexCount(), static_cast<uint32_t>(n));
-    m_Vertices.resize(static_cast<size_t>(stride) * count);
-    uint8_t* out = m_Vertices.data();
+    layout.streams[0].channelMask = used;
+    layout.streams[0].stride = static_cast<uint8_t>(stride);
+    layout.vertexCount = static_cast<int32_t>(count);
+    layout.dataSize = static_cast<int32_t>(stride * count);
+
+    std::vector<uint8_t> vertices(static_cast<size_t>(stride) * count);
+    uint8_t* out = vertices.data();
     const auto& positions = cloth->GetDrawPositions();
     const auto& normals = cloth->GetDrawNormals();
     for (uint32_t i = 0; i < count; ++i)
@@ -122,6 +153,35 @@ void ClothRenderer::FillVertexBuffer(uint32_t requested)
         if (used & 32u)
             put(&cloth->GetTangents()[i], 16);
     }
+
+    if (m_VertexBuffer)
+    {
+        const std::vector<uint16_t>& indices = cloth->GetDrawIndices();
+        IndexBufferData indexData;
+        indexData.indices = indices.data();
+        indexData.count = static_cast<int32_t>(
+            std::min<size_t>(cloth->GetRenderIndexCount(), indices.size()));
+        indexData.flags = 1u << kPrimitiveTriangles;
+        m_VertexBuffer->SetVertexStreamMode(0, kStreamModePersistent);
+        m_VertexBuffer->UpdateVertexData(layout);
+        VertexStreamData mapped;
+        if (m_VertexBuffer->MapVertexStream(mapped, 0))
+        {
+            const size_t room = static_cast<size_t>(mapped.stride) * mapped.vertexCount;
+            if (mapped.buffer && mapped.stride == stride)
+                std::memcpy(mapped.buffer, vertices.data(), std::min(room, vertices.size()));
+            m_VertexBuffer->UnmapVertexStream(0);
+        }
+        else
+        {
+            // A buffer whose stream cannot be mapped takes the vertices with the layout,
+            // so that the cloth is still drawn as it is now.
+            layout.data = vertices.data();
+            m_VertexBuffer->UpdateVertexData(layout);
+        }
+        m_VertexBuffer->UpdateIndexData(indexData);
+    }
+    m_Vertices.swap(vertices);
     m_BufferChannels = used;
     m_Stride = stride;
 }
@@ -133,30 +193,27 @@ void ClothRenderer::Render(int, const VertexChannelMap& channels)
         return;
     const uint32_t requested = channels.GetSourceMask();
     const bool fresh = cloth->GetKitVertexCount() != 0;
-    if ((requested & ~m_BufferChannels) != 0 || fresh || m_Vertices.empty())
+    if ((requested & ~m_BufferChannels) != 0 || fresh || (m_VertexBuffer && m_VertexBuffer->IsVertexBufferLost()))
     {
         if (fresh)
             UpdateClothData();
         FillVertexBuffer(requested);
     }
     GfxDevice* device = CurrentGfxDevicePtr();
-    const uint32_t vertexCount = m_Stride ? static_cast<uint32_t>(m_Vertices.size() / m_Stride) : 0;
-    const std::vector<uint16_t>& indices = cloth->GetDrawIndices();
-    const uint32_t indexCount = std::min<uint32_t>(cloth->GetRenderIndexCount(), static_cast<uint32_t>(indices.size()));
-    if (!device || vertexCount == 0 || indexCount == 0 || vertexCount > 0xFFFF)
+    if (!device || !m_VertexBuffer)
         return;
-    DynamicVBO& vbo = device->GetDynamicVBO();
-    void* vertices = nullptr;
-    void* indexData = nullptr;
-    if (!vbo.GetChunk(m_BufferChannels, vertexCount, indexCount, kDynamicTriangles, &vertices, &indexData))
+    // The indices handed to the buffer bound the count drawn.
+    const uint32_t handed = std::min<uint32_t>(cloth->GetRenderIndexCount(),
+                                               static_cast<uint32_t>(cloth->GetDrawIndices().size()));
+    const uint32_t indexCount = std::min<uint32_t>(cloth->GetSimIndexCount(), handed);
+    if (indexCount == 0)
         return;
-    std::memcpy(vertices, m_Vertices.data(), m_Vertices.size());
-    std::memcpy(indexData, indices.data(), sizeof(uint16_t) * indexCount);
-    vbo.ReleaseChunk(vertexCount, indexCount);
     device->SetWorldMatrix(Matrix4x4f::Identity().GetPtr());
     if (MaterialPropertyBlock* block = GetPropertyBlock())
         device->SetMaterialProperties(*block);
-    vbo.DrawChunk(channels);
+    const uint32_t vertexCount = std::min<uint32_t>(cloth->GetRenderVertexCount(),
+                                                    static_cast<uint32_t>(cloth->GetDrawPositions().size()));
+    m_VertexBuffer->DrawVBO(channels, 0, indexCount, kPrimitiveTriangles, 0, vertexCount);
 }
 
 void ClothRenderer::UpdateTransformInfo()

@@ -1,15 +1,16 @@
 #pragma once
 // The cloth renderer: draws its game object's interactive cloth from the simulated
-// vertices, already in world space, with an identity world matrix. Its interleaved
-// vertex data is refilled only when the simulation produced new vertices or a pass asks
-// for channels the data lacks; it pauses the cloth while invisible (optionally) and keeps
-// its bounds on the cloth's current shape.
+// vertices, already in world space, with an identity world matrix, out of a device
+// vertex buffer of its own. The buffer is refilled only when the simulation produced new
+// vertices, a pass asks for channels it lacks or the device lost it; the renderer pauses
+// the cloth while invisible (optionally) and keeps its bounds on the cloth's current shape.
 #include "runtime/core/math/Bounds.h"
 #include "runtime/render/Renderer.h"
 
 #include <vector>
 
 class InteractiveCloth;
+class VBO;
 
 class ClothRenderer : public Renderer
 {
@@ -18,7 +19,11 @@ public:
     static constexpr int kClassID = 161;
 
     ClothRenderer(MemoryLabel label, int mode);
+    // Deletes the vertex buffer through the graphics device.
+    ~ClothRenderer() override;
     int GetClassID() const override { return kClassID; }
+    // Creates the vertex buffer (stream 0 dynamic, dynamic indices) through the device.
+    void PostLoad(int mode) override;
     void Reset() override;
     void Render(int subsetIndex, const VertexChannelMap& channels) override;
     void UpdateTransformInfo() override;
@@ -30,13 +35,16 @@ public:
     void UpdateClothData();
     void UpdateBounds();
     // The channels both the cloth has and the pass asks for, interleaved in channel order
-    // (position 12 bytes, normal 12, colour 4, two texture coordinates 8 each, tangent
-    // 16); a cloth without colours gets opaque white ones.
+    // in stream 0 (position 12 bytes, normal 12, colour 4, two texture coordinates 8 each,
+    // tangent 16); a cloth without colours gets opaque white ones. A buffer whose stream
+    // cannot be mapped takes the vertices with the layout instead.
     void FillVertexBuffer(uint32_t requested);
 
     uint32_t GetBufferChannels() const { return m_BufferChannels; }
     uint32_t GetBufferStride() const { return m_Stride; }
+    // The interleaved bytes of the last fill (also without a device).
     const std::vector<uint8_t>& GetBufferData() const { return m_Vertices; }
+    VBO* GetVertexBuffer() const { return m_VertexBuffer; }
     const AABB& GetClothBounds() const { return m_ClothBounds; }
     bool GetPauseWhenNotVisible() const { return m_PauseWhenNotVisible; }
     void SetPauseWhenNotVisible(bool pause) { m_PauseWhenNotVisible = pause; }
@@ -54,6 +62,7 @@ public:
 private:
     InteractiveCloth* GetCloth() const;
 
+    VBO* m_VertexBuffer = nullptr;
     std::vector<uint8_t> m_Vertices;
     uint32_t m_BufferChannels = 0;
     uint32_t m_Stride = 0;

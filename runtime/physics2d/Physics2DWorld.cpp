@@ -2,6 +2,7 @@
 
 #include "runtime/core/math/Quaternion.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/objects/MessageRegistry.h"
 #include "runtime/objects/Object.h"
 #include "runtime/physics2d/Collider2D.h"
 #include "runtime/physics2d/CollisionListener2D.h"
@@ -88,6 +89,33 @@ void RegisterPhysics2DModule()
 }
 }
 
+void SetMessageHandlerEnabled(MessageHandlerTable* table, int classID, int messageID, bool enabled)
+{
+    if (!table || classID < 0 || classID >= table->classCount || messageID < 0 || messageID >= table->messageCount)
+        return;
+    const unsigned bit = static_cast<unsigned>(classID) + static_cast<unsigned>(messageID) * table->classCount;
+    if (bit >= table->receiveBits.size() * 32u)
+        return;
+    const uint32_t mask = 1u << (bit & 31);
+    if (enabled && table->classTables[classID].HasNativeHandler(messageID))
+        table->receiveBits[bit >> 5] |= mask;
+    else if (!enabled)
+        table->receiveBits[bit >> 5] &= ~mask;
+}
+
+Physics2DManager::Physics2DManager()
+{
+    Object::CollectDerivedClassIDs(Collider2D::kClassID, m_ColliderClassIDs, true);
+}
+
+void Physics2DManager::SetColliderTransformMessages(bool enabled)
+{
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    for (int classID : m_ColliderClassIDs)
+        SetMessageHandlerEnabled(table, classID, kOnTransformChanged.messageID, enabled);
+    m_TransformMessagesEnabled = enabled;
+}
+
 void Physics2DManager::FixedStep()
 {
     if (!g_Physics2D.world)
@@ -107,7 +135,7 @@ void Physics2DManager::FixedStep()
     const int positionIterations = settings ? settings->GetPositionIterations() : 3;
     StepBox2DWorld(g_Physics2D.world, step, velocityIterations, positionIterations);
     ++m_FixedStepCount;
-    m_TransformMessagesEnabled = false;
+    SetColliderTransformMessages(false);
     if (m_ListsChanged)
         m_InterpolationList.clear();
     for (const std::vector<Rigidbody2D*>& list : m_DepthLists)
@@ -123,7 +151,7 @@ void Physics2DManager::FixedStep()
                 rigidbody->WriteStepPoseToTransform();
         }
     m_ListsChanged = false;
-    m_TransformMessagesEnabled = true;
+    SetColliderTransformMessages(true);
     const uint8_t forbidden = IsImmediateDestroyForbidden();
     SetImmediateDestroyForbidden(1);
     g_Listener.ReportContacts();
@@ -156,7 +184,9 @@ void Physics2DManager::InterpolatePoses()
     TimeManager* time = GetTimeManager();
     if (!time)
         return;
-    m_TransformMessagesEnabled = false;
+    // The colliders do not hear the poses written here. The rigid bodies keep hearing
+    // them: a kinematic or sleeping child body follows its parent's interpolated pose.
+    SetColliderTransformMessages(false);
     m_Interpolating = true;
     const float step = time->GetFixedDeltaTime();
     const float elapsed = static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedClock().time);
@@ -190,7 +220,7 @@ void Physics2DManager::InterpolatePoses()
         }
     }
     m_Interpolating = false;
-    m_TransformMessagesEnabled = true;
+    SetColliderTransformMessages(true);
 }
 
 void Physics2DManager::MarkColliderContacts(Collider2D* collider, int state)

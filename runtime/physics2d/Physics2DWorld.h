@@ -14,6 +14,12 @@ class b2Body;
 class Collider2D;
 class CollisionListener2D;
 class Rigidbody2D;
+struct MessageHandlerTable;
+
+// Sets or clears the (class, message) receive bit of the handler table, so that the
+// class hears the message again or no longer does. A bit is set only for a class that
+// has a native handler for the message; an id outside the table changes nothing.
+void SetMessageHandlerEnabled(MessageHandlerTable* table, int classID, int messageID, bool enabled);
 
 // One hit of a 2D query; the script-side value has the same layout with the collider's
 // wrapper in the last field.
@@ -41,6 +47,9 @@ class Physics2DManager : public IPhysics2D
 public:
     static constexpr int kDepthListCount = 64;
 
+    // Collects the class ids of every non-abstract collider class.
+    Physics2DManager();
+
     // Advances the world by the fixed clock's step, then writes every awake body's pose
     // into its transform, parents before children.
     void FixedStep() override;
@@ -53,8 +62,13 @@ public:
     void AddRigidbody(Rigidbody2D* rigidbody);
     void RemoveRigidbody(Rigidbody2D* rigidbody);
     const std::vector<Rigidbody2D*>& GetDepthList(int depth) const { return m_DepthLists[depth]; }
-    // Off while physics writes poses into transforms, so that colliders are not rebuilt.
+    // Off while physics writes poses into transforms, so that colliders are not rebuilt:
+    // switches the collider classes' "OnTransformChanged" handlers off or on in the
+    // message handler table and remembers the choice.
+    void SetColliderTransformMessages(bool enabled);
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
+    // The non-abstract classes derived from Collider2D, collected at construction.
+    const std::vector<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
     // True while the frame's interpolated poses are written: rigid bodies ignore the moves.
     bool IsInterpolating() const { return m_Interpolating; }
 
@@ -106,6 +120,7 @@ private:
     // Keys of the ignored pairs: the lower instance id in the high word.
     std::unordered_set<uint64_t> m_IgnoredPairs;
     std::vector<Rigidbody2D*> m_InterpolationList;
+    std::vector<int> m_ColliderClassIDs;
     int m_FixedStepCount = 0;
     bool m_TransformMessagesEnabled = true;
     bool m_ListsChanged = true;

@@ -1,11 +1,17 @@
 #include "runtime/physics2d/Physics2DWorld.h"
 
+#include "runtime/objects/MessageRegistry.h"
+#include "runtime/physics2d/Collider2D.h"
 #include "runtime/physics2d/Physics2DTestSupport.h"
+#include "runtime/physics2d/Rigidbody2D.h"
 #include "runtime/physics2d/box2d/Box2DWorld.h"
 #include "runtime/player/EngineModules.h"
 #include "runtime/player/PlayerLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using physics2d_test::Physics2DFixture;
 
@@ -57,5 +63,48 @@ TEST_F(Physics2DWorldTest, StoppingRemovesTheHooksAndTheWorld)
     EXPECT_EQ(GetPlayerLoopHooks()[kHookFixedPhysics2D], nullptr);
     StartPhysics2DModule();
     EXPECT_NE(GetPhysics2DWorld(), nullptr);
+}
+}
+
+namespace
+{
+using ColliderTransformMessagesTest = Physics2DWorldTest;
+
+// The write-back switches the collider classes' transform handlers off in the message
+// table and on again; the rigid body keeps its own, and a fixed step leaves them all on.
+TEST_F(ColliderTransformMessagesTest, TheColliderClassesStopHearingTransformChangesAndHearThemAgain)
+{
+    Physics2DManager* manager = GetPhysics2DManager();
+    ASSERT_NE(manager, nullptr);
+    std::vector<int> ids = manager->GetColliderClassIDs();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{58, 60, 61, 68}));
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    ASSERT_NE(table, nullptr);
+    const int message = kOnTransformChanged.messageID;
+    auto hears = [&](int classID) { return table->HasReceiveBit(classID, message); };
+    for (int id : ids)
+        ASSERT_TRUE(hears(id)) << id;
+    ASSERT_TRUE(hears(Rigidbody2D::kClassID));
+
+    manager->SetColliderTransformMessages(false);
+    EXPECT_FALSE(manager->GetTransformMessagesEnabled());
+    for (int id : ids)
+        EXPECT_FALSE(hears(id)) << id;
+    EXPECT_TRUE(hears(Rigidbody2D::kClassID));
+    manager->SetColliderTransformMessages(true);
+    EXPECT_TRUE(manager->GetTransformMessagesEnabled());
+    for (int id : ids)
+        EXPECT_TRUE(hears(id)) << id;
+
+    // A class without a handler for the message is never made to hear it.
+    constexpr int kGameObjectClass = 1;
+    SetMessageHandlerEnabled(table, kGameObjectClass, message, true);
+    EXPECT_FALSE(hears(kGameObjectClass));
+    SetMessageHandlerEnabled(table, 1 << 20, message, false);
+
+    GetPlayerLoopHooks().Call(kHookFixedPhysics2D);
+    for (int id : ids)
+        EXPECT_TRUE(hears(id)) << id;
 }
 }

@@ -984,3 +984,117 @@ TEST_F(SkinnedClothStepTest, TheDistanceBiasDeformsTheSphereAboutTheNormal)
     }
 }
 } // namespace
+
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
+#include "runtime/gfx/programs/ShaderChannels.h"
+
+#include <cstring>
+
+namespace
+{
+// The renderer's own vertex buffer: made at post-load (stream 0 dynamic, indices
+// dynamic), filled through a mapping of stream 0 with the channels both the cloth has
+// and the pass asks for (by copy when the stream cannot be mapped), drawn from without a
+// refill while nothing changed, deleted with the renderer.
+class ClothRendererBufferTest : public ClothTest
+{
+};
+
+TEST_F(ClothRendererBufferTest, TheClothIsDrawnFromTheRenderersOwnBuffer)
+{
+    gfx_test::RecordingGfxDevice device;
+    gfx_test::ScopedCurrentDevice current(&device);
+    InteractiveCloth* cloth = MakeCloth(Grid(2));
+    auto* renderer = Add<ClothRenderer>(cloth->GetGameObject());
+    renderer->PostLoad(0);
+    auto* vbo = static_cast<gfx_test::RecordingVBO*>(renderer->GetVertexBuffer());
+    ASSERT_NE(vbo, nullptr);
+    EXPECT_EQ(vbo->GetVertexStreamMode(0), kStreamModeDynamic);
+    EXPECT_TRUE(vbo->AreIndicesDynamic());
+    EXPECT_EQ(renderer->GetBufferChannels(), 0u);
+    renderer->UpdateClothData(); // the cloth's first vertices taken
+
+    // Mapped: the layout first, then the interleaved vertices land in stream 0 and the
+    // indices follow.
+    vbo->mappable.assign(9 * 24, 0);
+    vbo->mappableStride = 24;
+    renderer->FillVertexBuffer(0x3);
+    ASSERT_EQ(vbo->vertexUploads.size(), 1u);
+    const VertexBufferData& layout = vbo->vertexUploads[0].layout;
+    EXPECT_EQ(layout.streams[0].channelMask, 0x3u);
+    EXPECT_EQ(layout.streams[0].stride, 24u);
+    EXPECT_EQ(layout.vertexCount, 9);
+    EXPECT_EQ(layout.channels[1].offset, 12u);
+    EXPECT_EQ(layout.channels[1].dimension, 3u);
+    EXPECT_TRUE(vbo->vertexUploads[0].bytes.empty());
+    EXPECT_EQ(vbo->GetVertexStreamMode(0), kStreamModePersistent);
+    EXPECT_EQ(renderer->GetBufferChannels(), 0x3u);
+    EXPECT_EQ(vbo->mappable, renderer->GetBufferData());
+    EXPECT_EQ(vbo->unmapCount, 1);
+    ASSERT_EQ(vbo->indexUploads.size(), 1u);
+    EXPECT_EQ(vbo->indexUploads[0].size(), cloth->GetRenderIndexCount());
+    Vector3f first;
+    std::memcpy(&first, vbo->mappable.data(), sizeof first);
+    EXPECT_EQ(first, cloth->GetDrawPositions()[0]);
+
+    // A stream that cannot be mapped takes the vertices with the layout.
+    vbo->mappable.clear();
+    renderer->FillVertexBuffer(0x1 | 0x8);
+    ASSERT_EQ(vbo->vertexUploads.size(), 3u);
+    EXPECT_EQ(vbo->vertexUploads[2].bytes, renderer->GetBufferData());
+    EXPECT_EQ(vbo->vertexUploads[2].layout.streams[0].stride, 20u);
+    EXPECT_EQ(renderer->GetBufferChannels(), 0x9u);
+    EXPECT_EQ(vbo->indexUploads.size(), 2u);
+    vbo->mappable.assign(9 * 24, 0);
+    renderer->FillVertexBuffer(0x3);
+    const size_t uploads = vbo->vertexUploads.size();
+
+    // A pass asking for what the buffer holds draws without a refill.
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    channels.Bind(kShaderChannelNormal, 1);
+    ASSERT_EQ(channels.GetSourceMask(), 0x3u);
+    renderer->Render(0, channels);
+    EXPECT_EQ(vbo->vertexUploads.size(), uploads);
+    ASSERT_EQ(vbo->draws.size(), 1u);
+    EXPECT_EQ(vbo->draws[0].indexCount, cloth->GetSimIndexCount());
+    EXPECT_EQ(vbo->draws[0].firstVertex, 0u);
+    EXPECT_EQ(vbo->draws[0].vertexCount, cloth->GetRenderVertexCount());
+    // New simulation data refills it.
+    Steps(1, {cloth});
+    ASSERT_NE(cloth->GetKitVertexCount(), 0u);
+    renderer->Render(0, channels);
+    EXPECT_EQ(vbo->vertexUploads.size(), uploads + 1);
+    EXPECT_EQ(vbo->draws.size(), 2u);
+
+    DestroyObjectImmediate(renderer);
+    DestroyObjectImmediate(&cloth->GetGameObject());
+}
+
+// A released kit cloth owes no wake-up: a cloth rebuilt after being cleaned up while
+// suspended wakes for its parameter changes again.
+class ClothCleanupTest : public ClothTest
+{
+};
+
+TEST_F(ClothCleanupTest, ACleanedUpClothOwesNoWakeUpToTheNextKitCloth)
+{
+    InteractiveCloth* cloth = MakeCloth(Grid(2));
+    GameObject& gameObject = cloth->GetGameObject();
+    cloth->SetEnabled(false);
+    ASSERT_TRUE(cloth->IsSuspendedByEngine());
+    gameObject.Deactivate(0);
+    ASSERT_EQ(cloth->GetKitCloth(), nullptr);
+    EXPECT_FALSE(cloth->IsSuspendedByEngine());
+    cloth->SetEnabled(true);
+    gameObject.Activate();
+    kit::Cloth* kit = cloth->GetKitCloth();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_FALSE(cloth->IsSuspendedByEngine());
+    // Asleep by the kit's own choice, then a change that asks for a wake-up.
+    kit->PutToSleep();
+    cloth->SetSelfCollision(true);
+    cloth->FixedUpdate();
+    EXPECT_FALSE(kit->IsSleeping());
+}
+}

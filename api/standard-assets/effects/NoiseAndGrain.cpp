@@ -170,7 +170,6 @@ void NoiseAndGrain::DrawNoiseQuadGrid(Ref<RenderTexture> source, Ref<RenderTextu
         }
     GL::End();
     GL::PopMatrix();
-    RenderTexture::set_active(nullptr); // the target may go back to the pool with this frame
 }
 } // namespace standard_assets
 

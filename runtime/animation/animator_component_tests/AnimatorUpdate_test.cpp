@@ -311,3 +311,29 @@ TEST_F(AnimatorRootMoveTest, TheRootsMoveIsAnnouncedBeforeThePoseIsWritten)
     objects_test::RebuildMessageRegistry([] {});
 }
 }
+
+namespace
+{
+using AnimatorBoundWriteTest = AnimatorUpdate;
+
+// A bound transform outside any rect transform takes the animated value as it is, also
+// when it lies closer to the present one than the change test would notice.
+TEST_F(AnimatorBoundWriteTest, ABoundTransformStoresEvenAChangeBelowTheEpsilon)
+{
+    GameObject* gameObject = fixture.MakeObject("Holder");
+    GameObject* blade = fixture.MakeObject("Blade", gameObject);
+    AnimationClip* attack = fixture.BundleClipAt(animator_component_test::kKnightAttack, "Blade");
+    Animator* animator =
+        fixture.MakeAnimator(fixture.Controller("clip $0 1; layer Base; state Attack clip 0 loop", {attack}), gameObject);
+    ASSERT_TRUE(animator->IsBound());
+    animator->GotoState(0, 0, 0.5f, 0.0f, 0.0f);
+    UpdateAnimators(&animator, 1, 0.0f, 1, 1, 0.0f);
+    Transform* transform = blade->GetTransformComponent();
+    const Vector3f posed = transform->GetLocalPosition();
+    // Nudged by far less than the vector epsilon, then written again at the same pose.
+    transform->SetLocalPositionRaw(Vector3f(posed.x + 4e-7f, posed.y, posed.z));
+    ASSERT_NE(transform->GetLocalPosition().x, posed.x);
+    UpdateAnimators(&animator, 1, 0.0f, 1, 1, 0.0f);
+    EXPECT_EQ(transform->GetLocalPosition().x, posed.x);
+}
+}

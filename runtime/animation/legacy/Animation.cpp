@@ -413,8 +413,9 @@ void Animation::BuildAnimationStates()
     if (m_CullingType == kCullBasedOnRenderers)
         RebuildCullingRenderers();
     m_Dirty |= AnimationState::kDirtyRebind;
-    if (IsAddedToManager())
-        EnterActiveState();
+    // A component without states stays out of the frame lists: now that it has some, it
+    // joins one (when it is enabled and its game object active).
+    EnterActiveState();
 }
 
 AnimationState* Animation::GetState(const std::string& name)
@@ -1102,11 +1103,10 @@ int FireAnimationEvent(AnimationEvent& event, AnimationState* state, Component& 
         return 0;
     if (!g_EventDelivery)
         return 1;
-    const uint8_t forbidden = IsImmediateDestroyForbidden();
-    SetImmediateDestroyForbidden(1);
+    // The delivery refuses immediate destruction around each handler's invocation only
+    // (a coroutine the handler returns starts after the flag is restored).
     event.stateSender = state;
     g_EventDelivery(event, *gameObject);
     event.stateSender = nullptr;
-    SetImmediateDestroyForbidden(forbidden);
     return 1;
 }

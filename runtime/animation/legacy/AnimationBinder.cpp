@@ -285,8 +285,8 @@ void VisitClipCurveKeys(AnimationClip& clip, void (*visit)(void* user, const Cur
         key.path = record.path;
         key.classID = record.classID;
         key.attribute = record.attribute;
-        key.script = record.script.reference.GetInstanceID() != 0 ? Object::FindByInstanceID(record.script.reference.GetInstanceID())
-                                                                   : nullptr;
+        // The script is resolved as any reference is: the live object, or loaded when needed.
+        key.script = ResolveObjectPPtr(record.script.reference.GetInstanceID());
         key.hash = record.hash;
         visit(user, key, &record.curve);
     }

@@ -14,16 +14,8 @@
 
 namespace
 {
-constexpr float kNoHit = std::numeric_limits<float>::infinity();
-
-struct ParticleCollisionHit
-{
-    Vector3f normal{0, 0, 0};
-    float distance = kNoHit;
-    int hitValue = 0;
-    int colliderInstanceID = 0;
-    bool exact = false;
-};
+using ParticleCollisionHit = CollisionModule::ParticleCollisionHit;
+constexpr float kNoHit = ParticleCollisionHit::kNoHit;
 
 uint64_t Mix(uint64_t h)
 {
@@ -56,6 +48,19 @@ int64_t Cell(float value, float size)
     return static_cast<int64_t>(c);
 }
 } // namespace
+
+void ParticleCollisionCache::Reset()
+{
+    Table fresh;
+    fresh.rehash(32);
+    m_Table.swap(fresh);
+}
+
+const ParticleCollisionCache::Hit* ParticleCollisionCache::Find(uint64_t key) const
+{
+    const auto found = m_Table.find(key);
+    return found == m_Table.end() ? nullptr : &found->second;
+}
 
 uint64_t CollisionModule::CacheKey(const Vector3f& start, const Vector3f& direction, float size)
 {
@@ -98,21 +103,35 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     lastRaysCast = 0;
     if (first >= count)
         return;
-    const uint32_t budget = state.raycastBudgetThisFrame;
-    const uint32_t windowStart = state.nextRaycastIndex < count ? std::max(state.nextRaycastIndex, first) : first;
     const bool world = type != kPlanes;
-    IRaycast* raycaster = world ? GetIRaycast() : nullptr;
+    CollisionParameters params;
+    params.bounceFactor = 1.0f - bounce;
+    params.energyLoss = energyLossOnCollision;
+    params.minKillSpeedSquared = minKillSpeed * minKillSpeed;
+    params.radius = particleRadius;
+    params.dampenFactor = 1.0f - dampen;
+    params.cache = quality > 0 ? &collisionCache : nullptr;
+    params.raycaster = world ? GetIRaycast() : nullptr;
+    params.budget = state.raycastBudgetThisFrame;
+    params.windowStart = state.nextRaycastIndex < count ? std::max(state.nextRaycastIndex, first) : first;
+    params.voxelSize = voxelSize;
+    const uint32_t budget = params.budget;
+    const uint32_t windowStart = params.windowStart;
+    IRaycast* raycaster = params.raycaster;
     // Planes are found particle by particle as the response walks them; world hits are
     // gathered for all particles first (one batched query).
-    std::vector<ParticleCollisionHit> hits(world && raycaster ? count : 0);
-    uint32_t raysCast = 0, lookups = 0;
+    CollisionResults results;
+    results.hits.resize(world && raycaster ? count : 0);
+    std::vector<ParticleCollisionHit>& hits = results.hits;
+    uint32_t& raysCast = results.raysCast;
+    uint32_t& lookups = results.cacheLookups;
     const Vector3f* positions = particles.positions.Data();
     const Vector3f* velocities = particles.velocities.Data();
     const Vector3f* animated = particles.animatedVelocities.Data();
 
     if (raycaster)
     {
-        const bool cached = quality > 0;
+        const bool cached = params.cache != nullptr;
         const uint32_t windowEnd = cached ? static_cast<uint32_t>(std::min<uint64_t>(count, uint64_t(windowStart) + budget))
                                           : count;
         const uint32_t from = cached ? windowStart : first;
@@ -151,14 +170,16 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
             const BatchRay& ray = rays[hit.rayIndex];
             const uint32_t p = static_cast<uint32_t>(ray.index);
             if (cached)
-                collisionCache[CacheKey(ray.start, ray.end - ray.start, voxelSize)] =
-                    CachedHit{hit.normal, -Dot(hit.point, hit.normal), hit.hitValue, hit.colliderInstanceID};
+                params.cache->Insert(CacheKey(ray.start, ray.end - ray.start, voxelSize),
+                                     ParticleCollisionCache::Hit{hit.normal, -Dot(hit.point, hit.normal), hit.hitValue,
+                                                                 hit.colliderInstanceID});
             if (local)
             {
                 hit.point = state.worldToLocal.MultiplyPoint3(hit.point);
                 hit.normal = state.worldToLocal.MultiplyVector3(hit.normal);
             }
-            hits[p] = ParticleCollisionHit{hit.normal, -Dot(hit.point, hit.normal), hit.hitValue, hit.colliderInstanceID, !cached};
+            hits[p] = ParticleCollisionHit{hit.normal, -Dot(hit.point, hit.normal), !cached, hit.hitValue,
+                                           hit.colliderInstanceID};
         }
         auto lookUp = [&](uint32_t begin, uint32_t end) {
             for (uint32_t i = begin; i < end; ++i)
@@ -170,11 +191,11 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
                     start = state.localToWorld.MultiplyPoint3(start);
                     to = state.localToWorld.MultiplyPoint3(to);
                 }
-                const auto found = collisionCache.find(CacheKey(start, to - start, voxelSize));
-                if (found == collisionCache.end())
+                const ParticleCollisionCache::Hit* found = params.cache->Find(CacheKey(start, to - start, voxelSize));
+                if (!found)
                     continue;
-                Vector3f n = found->second.normal;
-                float d = found->second.distance;
+                Vector3f n = found->normal;
+                float d = found->distance;
                 if (local)
                 {
                     // The plane through the cached surface, carried into local space.
@@ -182,7 +203,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
                     n = state.worldToLocal.MultiplyVector3(n);
                     d = -Dot(point, n);
                 }
-                hits[i] = ParticleCollisionHit{n, d, found->second.hitValue, found->second.colliderInstanceID, false};
+                hits[i] = ParticleCollisionHit{n, d, false, found->hitValue, found->colliderInstanceID};
             }
         };
         if (cached)
@@ -197,10 +218,10 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     if (world ? raysCast + lookups == 0 : framePlanes.empty())
         return;
 
-    const float e = world ? 1e-5f : particleRadius;
-    const float dampenFactor = 1.0f - dampen;
-    const float bounceFactor = 1.0f - bounce;
-    const float minKillSpeedSquared = minKillSpeed * minKillSpeed;
+    const float e = world ? 1e-5f : params.radius;
+    const float dampenFactor = params.dampenFactor;
+    const float bounceFactor = params.bounceFactor;
+    const float minKillSpeedSquared = params.minKillSpeedSquared;
     const std::vector<SubEmitterSnapshot>& collisionChildren = system.GetSubEmitterSnapshots(SubModule::kCollision);
     // The planes in locals: most particles touch none, and the search for the next one
     // that does runs on them alone.
@@ -249,7 +270,8 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
                     ++i;
             if (k < 0)
                 break;
-            hit = ParticleCollisionHit{framePlanes[k].normal, framePlanes[k].distance, 0, 0, true};
+            hit = ParticleCollisionHit{framePlanes[k].normal, framePlanes[k].distance, true, 0, 0};
+            ++results.planeHits;
         }
         if (hit.distance == kNoHit)
         {
@@ -302,7 +324,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
             system.TriggerSubEmitter(interval, remainder, collisionChildren[k], SubModule::kCollision,
                                      static_cast<int>(k), particles, i, 0.0f, 1e-4f, 1.0f);
         }
-        particles.lifetimes[i] -= energyLossOnCollision * particles.startLifetimes[i];
+        particles.lifetimes[i] -= params.energyLoss * particles.startLifetimes[i];
         if (particles.collisionEventsEnabled && hit.hitValue != 0)
         {
             ParticleCollisionEvent event{contact, n, v, hit.hitValue, hit.colliderInstanceID};

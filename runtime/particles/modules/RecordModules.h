@@ -4,6 +4,7 @@
 // their `enabled` flag where the update calls them.
 #include "runtime/core/math/Random.h"
 #include "runtime/core/math/Vector.h"
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/particles/MinMaxCurve.h"
 #include "runtime/particles/ParticleSystemTypes.h"
 #include "runtime/objects/Transform.h"
@@ -298,6 +299,59 @@ public:
     Vector2f range{0, 1};
 };
 
+class IRaycast;
+
+// The allocator of the collision cache's table: 16-byte aligned blocks under the STL
+// memory label.
+template <class T>
+struct CollisionCacheAllocator
+{
+    using value_type = T;
+    CollisionCacheAllocator() = default;
+    template <class U>
+    CollisionCacheAllocator(const CollisionCacheAllocator<U>&)
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(AllocateWithLabel(n * sizeof(T), 16, kMemSTL)); }
+    void deallocate(T* p, size_t) { FreeWithLabel(p, kMemSTL); }
+    template <class U>
+    bool operator==(const CollisionCacheAllocator<U>&) const
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const CollisionCacheAllocator<U>&) const
+    {
+        return false;
+    }
+};
+
+// World-collision results by voxel: a key (CollisionModule::CacheKey) to the surface hit
+// there.
+class ParticleCollisionCache
+{
+public:
+    struct Hit
+    {
+        Vector3f normal;
+        float distance;
+        int hitValue;
+        int colliderInstanceID;
+    };
+    ParticleCollisionCache() { Reset(); }
+    // A table of 32 empty buckets in place of the old one (which is freed).
+    void Reset();
+    const Hit* Find(uint64_t key) const;
+    void Insert(uint64_t key, const Hit& hit) { m_Table[key] = hit; }
+    size_t GetEntryCount() const { return m_Table.size(); }
+    size_t GetBucketCount() const { return m_Table.bucket_count(); }
+
+private:
+    using Table = std::unordered_map<uint64_t, Hit, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                                     CollisionCacheAllocator<std::pair<const uint64_t, Hit>>>;
+    Table m_Table;
+};
+
 class CollisionModule : public ParticleSystemModule
 {
 public:
@@ -339,22 +393,47 @@ public:
         Vector3f normal;
         float distance;
     };
-    // A surface remembered for the voxel a ray starts in and the axis it heads along.
-    struct CachedHit
+    // What one update reads: the response factors, the cache (with a quality above 0),
+    // the raycaster, the frame's budget, where its raycast window starts and the voxel size.
+    struct CollisionParameters
     {
-        Vector3f normal;
-        float distance;
-        int hitValue;
-        int colliderInstanceID;
+        float bounceFactor = 0.0f;
+        float energyLoss = 0.0f;
+        float minKillSpeedSquared = 0.0f;
+        float radius = 0.0f;
+        float dampenFactor = 1.0f;
+        ParticleCollisionCache* cache = nullptr;
+        IRaycast* raycaster = nullptr;
+        uint32_t budget = 0;
+        uint32_t windowStart = 0;
+        float voxelSize = 0.0f;
     };
-    // World-collision results by voxel: CacheKey -> the surface hit there.
-    using ParticleCollisionCache = std::unordered_map<uint64_t, CachedHit>;
+    // One particle's surface for the response. The no-hit record has the largest float
+    // as its distance and both ids -1; plane hits carry ids 0 and 0.
+    struct ParticleCollisionHit
+    {
+        static constexpr float kNoHit = 3.4028235e38f;
+        Vector3f normal{0, 0, 0};
+        float distance = kNoHit;
+        bool exact = false;
+        int hitValue = -1;
+        int colliderInstanceID = -1;
+    };
+    // What one update found: rays cast, particles served from the cache, plane hits, and
+    // the hit of each particle.
+    struct CollisionResults
+    {
+        uint32_t raysCast = 0;
+        uint32_t cacheLookups = 0;
+        uint32_t planeHits = 0;
+        std::vector<ParticleCollisionHit> hits;
+    };
     // The frame's planes in simulation space from the plane transforms (main thread).
     void PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemRunState& state);
     void FreePlanes() { framePlanes.clear(); }
     // Collisions of [first, count) after a step of dt: detection, response, kills.
     void Update(ParticleSystem& system, ParticleStorage& particles, uint32_t first, float dt);
-    void ResetCache() { collisionCache.clear(); }
+    void ResetCache() { collisionCache.Reset(); }
     static uint64_t CacheKey(const Vector3f& start, const Vector3f& direction, float voxelSize);
 
     int32_t type = kPlanes;

@@ -394,3 +394,40 @@ TEST(OcclusionKitTest, DataIsCheckedBeforeUse)
     occlusion::DestroyQuery(query);
     occlusion::ReleaseTome(tome);
 }
+
+namespace
+{
+using GateStateBufferTest = OcclusionCullingTest;
+
+// The gate states live in one bit vector attached to the occlusion query: rebuilt with
+// the listed portals' states, changed bit by bit by the portals, dropped with the data.
+TEST_F(GateStateBufferTest, TheQueryReadsTheGateBitsThePortalsSet)
+{
+    wall = MakeRenderer("wall", Vector3f(0, 0, 5));
+    m_Settings->m_PVSObjectsArray.PushBack(PPtr<BakedRendererClass>::FromInstanceID(wall->GetInstanceID()));
+    FlushRendererUpdates();
+    auto* portal = static_cast<OcclusionPortal*>(Object::Produce(OcclusionPortal::kClassID, 0, kMemBaseObject, 0));
+    m_Settings->m_PVSPortalsArray.PushBack(PPtr<BakedPortalClass>::FromInstanceID(portal->GetInstanceID()));
+    // 33 gates (two words): gate 0 names the portal, gate 32 nothing.
+    std::vector<uint32_t> gates(33, 99);
+    gates[0] = 1;
+    const std::vector<uint8_t> tome = TomeBytes({Baked(0, wall)}, gates);
+    m_Settings->SetOcclusionData(tome.data(), tome.size());
+    m_Settings->PostLoad(0);
+    CullingScene& scene = GetCullingScene();
+    scene.RebuildOcclusionIfDirty();
+    ASSERT_NE(scene.GetOcclusionQuery(), nullptr);
+    const uint32_t* bits = occlusion::GetAttachedGateStates(scene.GetOcclusionQuery());
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits[0], 1u) << "the portal's gate open, the others closed";
+    EXPECT_EQ(bits[1], 0u);
+    scene.SetPortalOpen(0, false);
+    EXPECT_EQ(bits[0], 0u);
+    scene.SetPortalOpen(32, true);
+    EXPECT_EQ(bits[1], 1u);
+    EXPECT_TRUE(scene.IsPortalOpen(32));
+    scene.ClearOcclusionData();
+    EXPECT_FALSE(scene.IsPortalOpen(32));
+    DestroyObjectImmediate(portal);
+}
+}

@@ -589,12 +589,17 @@ void CullingScene::SetPortalOpen(int gateIndex, bool open)
 {
     if (!m_Query)
         return;
-    if (gateIndex < 0 || gateIndex >= static_cast<int>(m_GateOpen.size()))
+    if (gateIndex < 0 || gateIndex >= m_GateCount)
     {
         ErrorString("Invalid portal index");
         return;
     }
-    m_GateOpen[static_cast<size_t>(gateIndex)] = open;
+    occlusion::SetGateState(m_GateStates.data(), gateIndex, open);
+}
+
+bool CullingScene::IsPortalOpen(int gateIndex) const
+{
+    return gateIndex >= 0 && gateIndex < m_GateCount && occlusion::GetGateState(m_GateStates.data(), gateIndex);
 }
 
 void CullingScene::ReleaseOcclusionData()
@@ -604,7 +609,9 @@ void CullingScene::ReleaseOcclusionData()
     m_Query = nullptr;
     ::operator delete[](m_QueryBuffer, std::align_val_t{16});
     m_QueryBuffer = nullptr;
-    m_GateOpen.clear();
+    m_GateStates.clear();
+    m_GateStates.shrink_to_fit();
+    m_GateCount = 0;
 }
 
 void CullingScene::ClearOcclusionData()
@@ -696,7 +703,10 @@ void CullingScene::RebuildOcclusionIfDirty()
     const uint32_t portals = settings->m_PVSPortalsArray.Size();
     if (gates <= 0 || portals == 0)
         return;
-    m_GateOpen.assign(static_cast<size_t>(gates), false);
+    // Every gate closed, then each listed portal's own state.
+    m_GateStates.assign(occlusion::GetGateStateSize(tome) / sizeof(uint32_t), 0u);
+    m_GateCount = gates;
+    occlusion::AttachGateStates(m_Query, m_GateStates.data());
     for (int i = 0; i < gates; ++i)
     {
         const int64_t k = static_cast<int64_t>(occlusion::GetTomeGateUserNumber(tome, i)) - bakedRenderers;
@@ -707,7 +717,7 @@ void CullingScene::RebuildOcclusionIfDirty()
             continue;
         auto* portal = static_cast<OcclusionPortal*>(object);
         portal->SetGateIndex(i);
-        m_GateOpen[static_cast<size_t>(i)] = portal->IsEffectivelyOpen();
+        occlusion::SetGateState(m_GateStates.data(), i, portal->IsEffectivelyOpen());
     }
 }
 

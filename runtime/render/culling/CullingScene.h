@@ -201,10 +201,7 @@ public:
     // while there is no occlusion query, "Invalid portal index" for a gate past the
     // data's gates.
     void SetPortalOpen(int gateIndex, bool open);
-    bool IsPortalOpen(int gateIndex) const
-    {
-        return gateIndex >= 0 && gateIndex < static_cast<int>(m_GateOpen.size()) && m_GateOpen[static_cast<size_t>(gateIndex)];
-    }
+    bool IsPortalOpen(int gateIndex) const;
     // Baked nodes come first; without occlusion data there are none.
     int GetStaticNodeCount() const { return m_StaticCount; }
     int GetDynamicNodeCount() const { return GetNodeCount() - m_StaticCount; }
@@ -245,7 +242,9 @@ private:
     const occlusion::Tome* m_Tome = nullptr;
     occlusion::Query* m_Query = nullptr;
     uint8_t* m_QueryBuffer = nullptr;
-    std::vector<bool> m_GateOpen;
+    // The gate-state words attached to the query (empty without gates or portals).
+    std::vector<uint32_t> m_GateStates;
+    int m_GateCount = 0;
 };
 
 // The one scene: made and freed by the scene settings' class callbacks.

@@ -387,8 +387,13 @@ void DeliverAnimationEvent(AnimationEvent& event, GameObject& gameObject)
             LogBadSignature(method, *behaviour);
             continue;
         }
+        // Handlers cannot destroy components immediately; a returned coroutine starts
+        // once the flag is back to what it was.
+        const uint8_t forbidden = IsImmediateDestroyForbidden();
+        SetImmediateDestroyForbidden(1);
         ScriptingObject* exception = nullptr;
         ScriptingObject* result = invocation.Invoke(&exception);
+        SetImmediateDestroyForbidden(forbidden);
         if (result && IsObjectAlive(behaviour))
             behaviour->StartCoroutineIfEnumerator(method, result);
         if (managedEvent)
