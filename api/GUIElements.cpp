@@ -16,11 +16,6 @@ using objrt::Ref;
 static_assert(sizeof(Rect) == sizeof(Rectf) && sizeof(Vector3) == sizeof(Vector3f),
               "the script rectangle and vector have the engine's bytes");
 
-bool GUIElement::HitTest(Vector3 screenPosition, Ref<Camera> camera)
-{
-    return INTERNAL_CALL_HitTest(this, &screenPosition, camera);
-}
-
 bool GUIElement::INTERNAL_CALL_HitTest(Ref<GUIElement> self, Vector3* screenPosition, Ref<Camera> camera)
 {
     static auto call = OBJRT_ICALL(bool(System::Object*, Vector3f*, System::Object*),
@@ -116,10 +111,8 @@ OBJRT_REGISTER(VantaEngine::GUIElement, "VantaEngine", "GUIElement")
     using T = VantaEngine::GUIElement;
     using VantaEngine::Camera;
     using VantaEngine::Vector3;
-    c.Method<bool(Vector3)>("HitTest", &T::HitTest, Public);
-    c.Method<bool(Vector3, objrt::Ref<Camera>)>("HitTest", &T::HitTest, Public);
-    c.Method<VantaEngine::Rect(objrt::Ref<Camera>)>("GetScreenRect", &T::GetScreenRect, Public);
-    c.Method<VantaEngine::Rect()>("GetScreenRect", &T::GetScreenRect, Public);
+    c.Method("HitTest", &T::HitTest, Public);
+    c.Method("GetScreenRect", &T::GetScreenRect, Public);
 }
 OBJRT_REGISTER(VantaEngine::GUITexture, "VantaEngine", "GUITexture")
 {

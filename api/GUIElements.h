@@ -18,11 +18,9 @@ public:
     // Laid out on the whole screen (no camera): left and bottom edges hit, right and
     // top edges do not.
     bool HitTest(Vector3 screenPosition) { return INTERNAL_CALL_HitTest(this, &screenPosition, nullptr); }
-    bool HitTest(Vector3 screenPosition, objrt::Ref<Camera> camera);
     static bool INTERNAL_CALL_HitTest(objrt::Ref<GUIElement> self, Vector3* screenPosition, objrt::Ref<Camera> camera);
     // In pixels, laid out for the camera.
     Rect GetScreenRect(objrt::Ref<Camera> camera);
-    Rect GetScreenRect() { return GetScreenRect(nullptr); }
 };
 
 class GUITexture : public GUIElement

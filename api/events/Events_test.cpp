@@ -567,40 +567,84 @@ TEST_F(EventsTest, AnEventInvokedFromItsOwnPersistentCallStopsWithOneError)
     }
 }
 
-TEST_F(EventsTest, AnObjectCallToAValueTypeIsRefusedAndARaisingCallStopsNoOther)
+TEST_F(EventsTest, TheNestingBoundCountsEachEventOnItsOwn)
+{
+    Ref<events_test::Reinvoker> again = Add<events_test::Reinvoker>("again");
+    Ref<events_test::NamedEvent> event = objrt::New<events_test::NamedEvent>();
+    again->onEvent = event;
+    event->m_PersistentCalls->m_Calls->Add(Persistent(again, "Start", PersistentListenerMode::Void));
+    vanta::test::LogCapture log;
+    again->starts = 0;
+    event->Invoke();
+    const int32_t alone = again->starts;
+    // The same recursion started from inside other events' invocations nests as deep.
+    Ref<events_test::NamedEvent> outer = objrt::New<events_test::NamedEvent>();
+    Ref<events_test::NamedEvent> middle = objrt::New<events_test::NamedEvent>();
+    outer->AddListener(objrt::NewDelegate<VantaAction>([middle] { middle->Invoke(); }));
+    middle->AddListener(objrt::NewDelegate<VantaAction>([event] { event->Invoke(); }));
+    again->starts = 0;
+    outer->Invoke();
+    EXPECT_EQ(again->starts, alone);
+    EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
+}
+
+TEST_F(EventsTest, ARaisingPersistentCallEndsTheInvocation)
 {
     Ref<Listener> listener = Add<Listener>("listener");
     Ref<Listener> stored = Add<Listener>("stored");
-    Ref<events_test::IntEvent> event = objrt::New<events_test::IntEvent>();
-    auto calls = event->m_PersistentCalls->m_Calls;
-    // An object for an int parameter: every invocation would raise.
-    Ref<PersistentCall> object = Persistent(listener, "OnInt", PersistentListenerMode::Object);
-    object->m_Arguments->m_ObjectArgumentAssemblyTypeName = Str("System.Int32");
-    object->m_Arguments->m_ObjectArgument = stored;
-    calls->Add(object);
-    Ref<PersistentCall> failing = Persistent(listener, "OnFail", PersistentListenerMode::Int);
-    failing->m_Arguments->m_IntArgument = -1;
-    calls->Add(failing);
-    calls->Add(Persistent(listener, "OnVoid", PersistentListenerMode::Void));
-    event->AddListener(objrt::NewDelegate<VantaActionOf<int32_t>>(listener, &Listener::OnInt));
-
-    vanta::test::LogCapture log;
-    event->Invoke(3);
-    event->Invoke(4);
-    EXPECT_EQ(Seen(), (Calls{"void", "int 3", "void", "int 4"}));
-    int refused = 0, raised = 0;
-    for (const vanta::test::LoggedMessage& m : log.Messages())
+    // Each case: the persistent calls before the runtime listener; the first one
+    // raises at every invocation, and nothing after it is called.
+    struct Case
     {
-        refused += m.text.find("Persistent call to 'OnInt' passes an object for a parameter of the value type "
-                               "System.Int32; the call is left out") == 0;
-        raised += m.text.find("InvalidOperationException: negative") != std::string::npos;
+        const char* name;
+        std::function<Ref<PersistentCall>()> raising;
+        bool nullArgument;
+    };
+    const Case cases[] = {
+        {"a method that raises",
+         [&] {
+             Ref<PersistentCall> failing = Persistent(listener, "OnFail", PersistentListenerMode::Int);
+             failing->m_Arguments->m_IntArgument = -1;
+             return failing;
+         },
+         false},
+        // An object stored for an int parameter: the call is built with a null argument
+        // (a live object of another class), and passing null for the int raises.
+        {"an object for a value-type parameter",
+         [&] {
+             Ref<PersistentCall> object = Persistent(listener, "OnInt", PersistentListenerMode::Object);
+             object->m_Arguments->m_ObjectArgumentAssemblyTypeName = Str("System.Int32");
+             object->m_Arguments->m_ObjectArgument = stored;
+             return object;
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Seen().clear();
+        Ref<events_test::IntEvent> event = objrt::New<events_test::IntEvent>();
+        auto calls = event->m_PersistentCalls->m_Calls;
+        calls->Add(Persistent(listener, "OnVoid", PersistentListenerMode::Void));
+        calls->Add(c.raising());
+        calls->Add(Persistent(listener, "OnVoid", PersistentListenerMode::Void));
+        event->AddListener(objrt::NewDelegate<VantaActionOf<int32_t>>(listener, &Listener::OnInt));
+        vanta::test::LogCapture log;
+        for (int32_t value : {3, 4})
+        {
+            if (c.nullArgument)
+                EXPECT_THROW(event->Invoke(value), objrt::Thrown<System::NullReferenceException>);
+            else
+                EXPECT_THROW(event->Invoke(value), objrt::Thrown<System::InvalidOperationException>);
+            EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
+        }
+        EXPECT_EQ(Seen(), (Calls{"void", "void"})) << "only the call before the raising one runs";
+        EXPECT_EQ(event->m_Calls->m_PersistentCalls->get_Count(), 3);
+        EXPECT_TRUE(log.Messages().empty()) << "the exception is the caller's to log";
     }
-    EXPECT_EQ(refused, 1) << "refused once, when the calls are built";
-    EXPECT_EQ(raised, 2) << "the raising call is logged at each invocation";
-    EXPECT_EQ(event->m_Calls->m_PersistentCalls->get_Count(), 2);
 }
 
-TEST_F(EventsTest, APersistentCallThatChangesTheListsAndRaisesStopsNoOther)
+TEST_F(EventsTest, APersistentCallThatChangesTheListsAndRaisesEndsTheInvocation)
 {
     Ref<events_test::Mutator> mutator = Add<events_test::Mutator>("mutator");
     Ref<Listener> listener = Add<Listener>("listener");
@@ -608,17 +652,14 @@ TEST_F(EventsTest, APersistentCallThatChangesTheListsAndRaisesStopsNoOther)
     mutator->onEvent = event;
     event->m_PersistentCalls->m_Calls->Add(Persistent(mutator, "AddThenFail", PersistentListenerMode::Void));
     event->m_PersistentCalls->m_Calls->Add(Persistent(listener, "OnVoid", PersistentListenerMode::Void));
-    vanta::test::LogCapture log;
-    // The listener added during an invocation runs from the next one on.
-    event->Invoke();
-    EXPECT_EQ(Seen(), (Calls{"void"}));
-    event->Invoke();
-    EXPECT_EQ(Seen(), (Calls{"void", "void", "noted"}));
-    int raised = 0;
-    for (const vanta::test::LoggedMessage& m : log.Messages())
-        raised += m.text.find("InvalidOperationException: after adding") != std::string::npos;
-    EXPECT_EQ(raised, 2);
+    // The raise ends each invocation before the listener after it; the runtime
+    // listener added during the first one is not reached either.
+    EXPECT_THROW(event->Invoke(), objrt::Thrown<System::InvalidOperationException>);
     EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
+    EXPECT_THROW(event->Invoke(), objrt::Thrown<System::InvalidOperationException>);
+    EXPECT_EQ(event->m_Calls->m_ExecutingCalls->get_Count(), 0);
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_EQ(event->m_Calls->m_RuntimeCalls->get_Count(), 2);
 }
 
 TEST_F(EventsTest, ACachedCallChecksAStoredArgumentThatWasReplaced)

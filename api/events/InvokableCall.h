@@ -119,10 +119,6 @@ public:
     // The argument count error of a call taking `expected` arguments.
     [[noreturn]] static void ThrowInvalidSize(int expected);
 
-    // Set on the calls an event builds from its persistent calls (level data): one of
-    // them that raises is logged and the event's other calls still run.
-    bool m_FromPersistentCall; // false in a new call (managed objects start zeroed)
-
 private:
     static bool AllowInvokeWithoutTarget(System::Delegate* callback);
     static void ThrowOnInvalidArgOfOtherClass(System::Object* arg, objrt::ClassInfo* expected);

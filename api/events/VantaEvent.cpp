@@ -37,47 +37,19 @@ namespace
 {
 std::atomic<int> g_Rebuilds{0};
 
-// Invocations running inside one another (main thread only). A listener that invokes
-// the event calling it (a persistent call to a method that invokes its own event)
-// would recurse until the stack ran out, the scratch list growing by a copy of the
-// calls at every level: past the bound the nested invocation is skipped, with one
-// error for each outermost invocation.
+// A listener that invokes the event calling it (a persistent call to a method that
+// invokes its own event) would recurse until the stack ran out, the scratch list
+// growing by a copy of the calls at every level. Each event counts its own nested
+// invocations (main thread only): past the bound the nested invocation is skipped,
+// with one error for each outermost invocation of that event.
 constexpr int kMaxInvokeDepth = 32;
-int g_InvokeDepth = 0;
-bool g_DepthReported = false;
 
 [[gnu::noinline, gnu::cold]] void ReportInvokeDepth()
 {
-    if (g_DepthReported)
-        return;
-    g_DepthReported = true;
     Debug::LogError(System::String::NewUtf8("Event invocations nested more than " + std::to_string(kMaxInvokeDepth) +
                                             " deep (a listener invokes the event that calls it); the nested "
                                             "invocation is skipped"));
 }
-
-struct InvokeDepthScope
-{
-    bool entered;
-    InvokeDepthScope() : entered(g_InvokeDepth < kMaxInvokeDepth)
-    {
-        if (!entered)
-        {
-            ReportInvokeDepth();
-            return;
-        }
-        ++g_InvokeDepth;
-    }
-    ~InvokeDepthScope()
-    {
-        if (!entered)
-            return;
-        if (--g_InvokeDepth == 0)
-            g_DepthReported = false;
-    }
-    InvokeDepthScope(const InvokeDepthScope&) = delete;
-    InvokeDepthScope& operator=(const InvokeDepthScope&) = delete;
-};
 
 bool IsLive(const Ref<VantaEngine::Object>& object)
 {
@@ -152,16 +124,6 @@ Ref<BaseInvokableCall> PersistentCall::GetObjectCall(Ref<VantaEngine::Object> ta
                                                      Ref<ArgumentCache> arguments)
 {
     objrt::ClassInfo* type = ArgumentTypeOf(arguments);
-    // An object cannot be passed for a value-type parameter: every invocation would
-    // raise (and, before that, stop the event's other calls).
-    if (type->isValueType)
-    {
-        Debug::LogError(System::String::NewUtf8("Persistent call to '" + method->name + "' passes an object for a "
-                                                "parameter of the value type " + type->FullName() +
-                                                "; the call is left out"),
-                        target);
-        return nullptr;
-    }
     Ref<VantaEngine::Object> argument = arguments->m_ObjectArgument;
     // A live object of the wrong class is passed as null; a destroyed one's wrapper as it is.
     if (IsLive(argument) && !argument.Raw()->klass()->IsSubclassOf(type))
@@ -202,13 +164,13 @@ void InvokableCallList::ctor()
     m_Direct = false;
     m_DirectPersistent = 0;
     m_DirectRuntime = 0;
+    m_InvokeDepth = 0;
+    m_DepthReported = false;
 }
 
 void InvokableCallList::AddPersistentInvokableCall(Ref<BaseInvokableCall> call)
 {
     LeaveDirect();
-    if (call.Raw() != nullptr)
-        call->m_FromPersistentCall = true;
     m_PersistentCalls->Add(call);
 }
 
@@ -293,9 +255,28 @@ void InvokableCallList::LeaveDirect()
 
 template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F invoke)
 {
-    const InvokeDepthScope depth;
-    if (!depth.entered)
+    if (m_InvokeDepth >= kMaxInvokeDepth)
+    {
+        if (!m_DepthReported)
+        {
+            m_DepthReported = true;
+            ReportInvokeDepth();
+        }
         return;
+    }
+    struct DepthScope
+    {
+        InvokableCallList& list;
+        explicit DepthScope(InvokableCallList& l) : list(l) { ++list.m_InvokeDepth; }
+        ~DepthScope()
+        {
+            if (--list.m_InvokeDepth == 0)
+                list.m_DepthReported = false;
+        }
+        DepthScope(const DepthScope&) = delete;
+        DepthScope& operator=(const DepthScope&) = delete;
+    } depth(*this);
+
     CallList* executing = m_ExecutingCalls.operator->();
     int32_t i = 0;
     if (!m_Direct && executing->get_Count() == 0)
@@ -310,73 +291,52 @@ template <class F> [[gnu::always_inline]] inline void InvokableCallList::Run(F i
         LeaveDirect();
         BeginExecuting();
     }
-    // `i` counts the calls begun; a persistent call that raises is logged and the walk
-    // goes on after it, so the try block stays outside the loops.
-    bool persistentCall = false;
-    for (;;)
+    // A call that raises ends the invocation: the exception leaves Invoke and the calls
+    // after it are not made. The scratch list is emptied so that the next invocation
+    // starts from nothing.
+    try
     {
-        try
+        if (m_Direct)
         {
-            if (m_Direct)
+            // The lists stay as they are while the invocation is direct, and it stops
+            // being direct after the call that changed that.
+            const int32_t persistentCount = m_DirectPersistent;
+            const int32_t runtimeCount = m_DirectRuntime;
+            bool direct = true;
+            if (i < persistentCount)
             {
-                // The lists stay as they are while the invocation is direct, and it stops
-                // being direct after the call that changed that.
-                const int32_t persistentCount = m_DirectPersistent;
-                const int32_t runtimeCount = m_DirectRuntime;
-                bool direct = true;
-                if (i < persistentCount)
+                Ref<BaseInvokableCall>* items = m_PersistentCalls.Get()->Data();
+                while (direct && i < persistentCount)
                 {
-                    persistentCall = true;
-                    Ref<BaseInvokableCall>* items = m_PersistentCalls.Get()->Data();
-                    while (direct && i < persistentCount)
-                    {
-                        invoke(items[i++]);
-                        direct = m_Direct;
-                    }
-                }
-                if (direct && i - persistentCount < runtimeCount)
-                {
-                    persistentCall = false;
-                    Ref<BaseInvokableCall>* items = m_RuntimeCalls.Get()->Data();
-                    while (direct && i - persistentCount < runtimeCount)
-                    {
-                        invoke(items[i++ - persistentCount]);
-                        direct = m_Direct;
-                    }
-                }
-                if (direct)
-                {
-                    // Nothing needed the scratch list: it is still empty.
-                    m_Direct = false;
-                    return;
+                    invoke(items[i++]);
+                    direct = m_Direct;
                 }
             }
-            // The count is read again at each step: a nested invocation empties the list.
-            while (i < executing->get_Count())
+            if (direct && i - persistentCount < runtimeCount)
             {
-                Ref<BaseInvokableCall>& call = executing->Data()[i++];
-                persistentCall = call->m_FromPersistentCall;
-                invoke(call);
+                Ref<BaseInvokableCall>* items = m_RuntimeCalls.Get()->Data();
+                while (direct && i - persistentCount < runtimeCount)
+                {
+                    invoke(items[i++ - persistentCount]);
+                    direct = m_Direct;
+                }
             }
-            break;
-        }
-        catch (const objrt::ManagedException& e)
-        {
-            if (!persistentCall)
+            if (direct)
             {
-                // A raising listener ends the invocation; the next one starts from an empty list.
+                // Nothing needed the scratch list: it is still empty.
                 m_Direct = false;
-                EndExecuting();
-                throw;
+                return;
             }
-            Debug::LogException(e.Object());
         }
-        catch (...)
-        {
-            m_Direct = false;
-            EndExecuting();
-            throw;
-        }
+        // The count is read again at each step: a nested invocation empties the list.
+        while (i < executing->get_Count())
+            invoke(executing->Data()[i++]);
+    }
+    catch (...)
+    {
+        m_Direct = false;
+        EndExecuting();
+        throw;
     }
     EndExecuting();
 }

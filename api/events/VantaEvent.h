@@ -125,6 +125,10 @@ private:
     bool m_Direct;
     int32_t m_DirectPersistent;
     int32_t m_DirectRuntime;
+    // Invocations of this list running inside one another, and whether the bound on
+    // them was reported during the outermost one.
+    int32_t m_InvokeDepth;
+    bool m_DepthReported;
 
     template <class F> void Run(F invoke);
     void BeginExecuting();

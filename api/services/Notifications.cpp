@@ -28,16 +28,43 @@ void LocalNotification::ctor()
     System::Object::ctor();
     if (!HasNotificationCenter())
         return;
+    InitWrapper();
+}
+
+void LocalNotification::InitWrapper()
+{
     static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.LocalNotification::InitWrapper()");
     call(this);
 }
 
-void LocalNotification::Finalize()
+void LocalNotification::Destroy()
 {
     if (m_NativeHandle == nullptr)
         return;
     static auto call = OBJRT_ICALL(void(System::Object*), "VantaEngine.LocalNotification::Destroy()");
     call(this);
+}
+
+void LocalNotification::SetFireDate(double dt)
+{
+    static auto call =
+        OBJRT_ICALL(void(System::Object*, double), "VantaEngine.LocalNotification::SetFireDate(System.Double)");
+    call(this, dt);
+}
+
+void LocalNotification::Finalize()
+{
+    // The base finaliser runs whatever Destroy does; what Destroy raised goes on after it.
+    try
+    {
+        Destroy();
+    }
+    catch (...)
+    {
+        System::Object::Finalize();
+        throw;
+    }
+    System::Object::Finalize();
 }
 
 void LocalNotification::set_alertBody(Ref<String> text)
@@ -56,9 +83,7 @@ void LocalNotification::set_fireDate(System::DateTime date)
     System::DateTime utc = date.get_Kind() == System::DateTimeKind::Utc ? date : date.ToUniversalTime();
     const double seconds = static_cast<double>(utc.get_Ticks() - S().m_NSReferenceDateTicks) /
                            static_cast<double>(System::TimeSpan::TicksPerSecond);
-    static auto call =
-        OBJRT_ICALL(void(System::Object*, double), "VantaEngine.LocalNotification::SetFireDate(System.Double)");
-    call(this, seconds);
+    SetFireDate(seconds);
 }
 
 void LocalNotification::set_soundName(Ref<String> name)
@@ -127,6 +152,9 @@ OBJRT_REGISTER(VantaEngine::LocalNotification, "VantaEngine", "LocalNotification
     c.Property("fireDate", nullptr, &T::set_fireDate, Public);
     c.Property("soundName", nullptr, &T::set_soundName, Public);
     c.Property("defaultSoundName", &T::get_defaultSoundName, nullptr, Public);
+    c.Method("InitWrapper", &T::InitWrapper, Private);
+    c.Method("Destroy", &T::Destroy, Private);
+    c.Method("SetFireDate", &T::SetFireDate, Private);
 }
 
 OBJRT_REGISTER(VantaEngine::NotificationServices, "VantaEngine", "NotificationServices")

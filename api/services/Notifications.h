@@ -32,6 +32,13 @@ public:
     void set_fireDate(System::DateTime date);
     void set_soundName(objrt::Ref<System::String> name);
     static objrt::Ref<System::String> get_defaultSoundName();
+
+    // The native wrapper's internal calls: made with the notification, released once
+    // (nothing when the handle is already null), and the fire date in seconds after
+    // the reference date.
+    void InitWrapper();
+    void Destroy();
+    void SetFireDate(double dt);
 };
 
 class NotificationServices : public System::Object

@@ -312,14 +312,13 @@ Ref<String> WWW::get_text()
     if (!get_isDone())
         objrt::Throw(objrt::New<VantaException>(String::NewUtf8("WWW is not ready downloading yet")));
     const objrt::enc::Encoding encoding = GetTextEncoder();
+    // The array, then its length through `bytes` a second time (a new copy of the same
+    // finished answer, so of the same length; a cached download logs its refusal
+    // again and the missing array raises).
     Ref<Bytes> bytes = get_bytes();
-    if (!bytes)
-    {
-        // The array's length is read through `bytes` a second time (a cached download
-        // logs its refusal again), then the missing array raises.
-        get_bytes();
+    Ref<Bytes> forLength = get_bytes();
+    if (!forLength || !bytes)
         objrt::ThrowNullReference();
-    }
     return objrt::enc::GetString(encoding, bytes);
 }
 } // namespace VantaEngine

@@ -460,7 +460,7 @@ TEST_F(InternalCallsTest, TheCallsDoTheirNativeWorkThroughTheirScriptClasses)
              texture->set_pixelInset(r);
              EXPECT_FLOAT_EQ(native->GetPixelInset().width, 30.0f);
              EXPECT_EQ(texture->get_pixelInset(), r);
-             EXPECT_EQ(texture->GetScreenRect(), r);
+             EXPECT_EQ(texture->GetScreenRect(nullptr), r);
              const float y = r.get_y() + 1.0f;
              EXPECT_TRUE(texture->HitTest(VE::Vector3{r.get_x(), y, 0.0f}));
              EXPECT_FALSE(texture->HitTest(VE::Vector3{r.get_x() + r.get_width(), y, 0.0f}));

@@ -1,5 +1,6 @@
 #include "runtime/gfx/gles/FixedFunctionGLES.h"
 
+#include "runtime/core/files/InitCleanup.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/device/GfxDevice.h"
 #include "runtime/gfx/gles/DataBufferGLES30.h"
@@ -109,6 +110,20 @@ void BuildFixedFunctionState(const FixedFunctionInputGLES& in, int fogMode, Fixe
 
 namespace
 {
+// The uniform blocks of the generated programs, their names registered as property ids
+// at start-up.
+CachedPropertyName kTransformBlock("_ffTransform");
+CachedPropertyName kUVTransformBlock("_ffUVTransform");
+
+void RegisterUniformBlockNames()
+{
+    kTransformBlock.Get();
+    kUVTransformBlock.Get();
+}
+
+[[maybe_unused]] void* s_BlockNamesRegistration =
+    RegisterInitCleanupPair(&s_BlockNamesRegistration, &RegisterUniformBlockNames, nullptr, 0);
+
 // -1 a before b, 1 after, 0 equal so far.
 template <typename T>
 int Compare(T a, T b)
@@ -273,7 +288,7 @@ std::string GenerateFixedFunctionVertexText(const FixedFunctionStateGLES& key, i
     if (v300)
         s += "#version " + Num(version) + " es\n";
     if (blocks)
-        s += "uniform " + std::string("_ffTransform") + " {\n";
+        s += "uniform " + std::string(kTransformBlock.Get().NameOf()) + " {\n";
     s += "    " + decl + "highp mat4 glstate_matrix_mvp;\n";
     if (eyePosition)
         s += "    " + decl + "highp mat4 glstate_matrix_modelview0;\n";
@@ -309,7 +324,7 @@ std::string GenerateFixedFunctionVertexText(const FixedFunctionStateGLES& key, i
     if (anyMatrix)
     {
         if (blocks)
-            s += "uniform " + std::string("_ffUVTransform") + " {\n";
+            s += "uniform " + std::string(kUVTransformBlock.Get().NameOf()) + " {\n";
         for (int i = 0; i < stages; ++i)
             if (StageUsesMatrix(key, i))
                 s += "    " + decl + "highp mat4 glstate_matrix_texture" + Num(i) + ";\n";

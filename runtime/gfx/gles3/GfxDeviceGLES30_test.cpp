@@ -1002,6 +1002,100 @@ TEST_F(GLES30Device, AStreamMappedWhileInUseRotates)
     m_Device->DeleteVBO(vbo);
 }
 
+// Vertex streams mapped for writing and dynamic chunks' draws.
+class GLES30VertexStreams : public GLES30Device
+{
+};
+
+void* GL_APIENTRY RefuseMapBufferRange(GLenum, GLintptr, GLsizeiptr, GLbitfield)
+{
+    return nullptr;
+}
+
+TEST_F(GLES30VertexStreams, AStreamWhoseMappingIsRefusedUploadsItsCopyAtUnmap)
+{
+    std::vector<ColoredVertex> vertices = {
+        {-1, -1, 0, 255, 0, 0, 255}, {1, -1, 0, 255, 0, 0, 255}, {1, 1, 0, 255, 0, 0, 255}, {-1, 1, 0, 255, 0, 0, 255}};
+    const std::vector<uint16_t> triangles = {0, 1, 2, 0, 2, 3};
+    auto* vbo = static_cast<GLES3VBO*>(m_Device->CreateVBO());
+    vbo->SetVertexStreamMode(0, kStreamModeDynamic);
+    vbo->UpdateVertexData(ColoredLayout(vertices));
+    IndexBufferData indices;
+    indices.indices = triangles.data();
+    indices.count = 6;
+    vbo->UpdateIndexData(indices);
+
+    // The driver refuses the mapping (as when it is out of memory): the writes go to the
+    // CPU copy.
+    const VertexStreamGLES30& stream = vbo->GetVertexStream(0);
+    const size_t bytes = vertices.size() * sizeof(ColoredVertex);
+    const GlesExtFunctions* published = GetGlesExtFunctions();
+    ASSERT_NE(published, nullptr);
+    GlesExtFunctions refusing = *published;
+    refusing.mapBufferRange = reinterpret_cast<void*>(&RefuseMapBufferRange);
+    PublishGlesExtFunctions(&refusing);
+    VertexStreamData mapped;
+    const bool mappedOk = vbo->MapVertexStream(mapped, 0);
+    PublishGlesExtFunctions(published);
+    ASSERT_TRUE(mappedOk);
+    EXPECT_EQ(mapped.buffer, stream.cpuCopy);
+    for (ColoredVertex& v : vertices)
+        v.r = 0, v.g = 255;
+    std::memcpy(mapped.buffer, vertices.data(), bytes);
+    vbo->UnmapVertexStream(0);
+
+    vbo->DrawVBO(ColoredChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+    ExpectNear(At(32, 32), {0, 255, 0, 255}, 1);
+    // Mapped usably again, the writes reach the GL buffer directly.
+    ASSERT_TRUE(vbo->MapVertexStream(mapped, 0));
+    EXPECT_NE(mapped.buffer, stream.cpuCopy);
+    for (ColoredVertex& v : vertices)
+        v.g = 0, v.b = 255;
+    std::memcpy(mapped.buffer, vertices.data(), bytes);
+    vbo->UnmapVertexStream(0);
+    vbo->DrawVBO(ColoredChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+    ExpectNear(At(32, 32), {0, 0, 255, 255}, 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // A stream without channels maps too, handing out no bytes.
+    VertexStreamData empty;
+    empty.stride = 99;
+    EXPECT_TRUE(vbo->MapVertexStream(empty, 1));
+    EXPECT_EQ(empty.buffer, nullptr);
+    EXPECT_EQ(empty.stride, 0u);
+    EXPECT_TRUE(vbo->IsVertexStreamMapped(1));
+    vbo->UnmapVertexStream(1);
+    EXPECT_FALSE(vbo->IsVertexStreamMapped(1));
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_F(GLES30VertexStreams, EveryDynamicChunkDrawAddsItsTime)
+{
+    DynamicGLES3VBO& dynamic = m_Device->GetDynamicGLES3VBO();
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    // Host clock in real time here, so a draw takes some time.
+    const plat::Clock::Mode savedMode = plat::Clock::GetMode();
+    plat::Clock::SetMode(plat::Clock::Mode::Real);
+    // Drawn without indices, from the quad index buffer, and with the chunk's indices.
+    for (DynamicPrimitiveType type : {kDynamicTriangleStrip, kDynamicQuads, kDynamicTriangles})
+    {
+        m_Device->GetFrameStats().ResetCounters();
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        const uint32_t indexCount = DynamicPrimitiveUsesIndices(type) ? 6 : 0;
+        ASSERT_TRUE(dynamic.GetChunk(1u << kShaderChannelVertex, 8, indexCount, type, &vertices, &indices));
+        std::memset(vertices, 0, 8 * 12);
+        if (indexCount)
+            std::memset(indices, 0, indexCount * 2);
+        dynamic.ReleaseChunk(8, indexCount);
+        dynamic.DrawChunk(channels);
+        EXPECT_EQ(m_Device->GetFrameStats().counters.drawCalls, 1) << type;
+        EXPECT_GT(m_Device->GetFrameStats().counters.GetDrawTimeTicks(), 0) << type;
+    }
+    plat::Clock::SetMode(savedMode);
+}
+
 TEST_F(GLES30Device, DynamicChunksFromClientMemoryOrPooledBuffers)
 {
     DynamicGLES3VBO& dynamic = m_Device->GetDynamicGLES3VBO();

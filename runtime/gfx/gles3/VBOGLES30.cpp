@@ -353,23 +353,29 @@ bool GLES3VBO::MapVertexStream(VertexStreamData& out, unsigned streamIndex)
         return false;
     VertexStreamGLES30& stream = m_GLStreams[streamIndex];
     const uint32_t size = m_VertexCount * stream.stride;
-    if (!stream.cpuCopy || size == 0)
-        return false;
-    const int kind =
-        m_StreamModes[streamIndex] == kStreamModeDynamic ? kDataBufferDynamicVertex : kDataBufferStaticVertex;
-    if (stream.buffers[stream.current] && stream.buffers[stream.current]->IsInUse())
+    uint8_t* pointer = stream.cpuCopy;
+    m_StreamMappedCopy[streamIndex] = 1;
+    // An empty stream hands out what it has (no bytes) without a GL buffer.
+    if (stream.cpuCopy && size != 0)
     {
-        // The GPU may still read the buffer: the next of the three takes the writes.
-        stream.current = (stream.current + 1) % 3;
+        const int kind =
+            m_StreamModes[streamIndex] == kStreamModeDynamic ? kDataBufferDynamicVertex : kDataBufferStaticVertex;
+        if (stream.buffers[stream.current] && stream.buffers[stream.current]->IsInUse())
+        {
+            // The GPU may still read the buffer: the next of the three takes the writes.
+            stream.current = (stream.current + 1) % 3;
+            if (!stream.buffers[stream.current])
+                stream.buffers[stream.current] = Pool().AcquireBuffer(size, kind);
+        }
         if (!stream.buffers[stream.current])
             stream.buffers[stream.current] = Pool().AcquireBuffer(size, kind);
+        if (MappingUsable())
+            if (void* mapped = stream.buffers[stream.current]->Map(0, size, kStreamMapAccess))
+            {
+                pointer = static_cast<uint8_t*>(mapped);
+                m_StreamMappedCopy[streamIndex] = 0;
+            }
     }
-    if (!stream.buffers[stream.current])
-        stream.buffers[stream.current] = Pool().AcquireBuffer(size, kind);
-    uint8_t* pointer = stream.cpuCopy;
-    if (MappingUsable())
-        if (void* mapped = stream.buffers[stream.current]->Map(0, size, kStreamMapAccess))
-            pointer = static_cast<uint8_t*>(mapped);
     out.buffer = pointer;
     out.channelMask = stream.channelMask;
     out.stride = stream.stride;
@@ -384,14 +390,18 @@ void GLES3VBO::UnmapVertexStream(unsigned streamIndex)
         return;
     VertexStreamGLES30& stream = m_GLStreams[streamIndex];
     DataBufferGLES30* buffer = stream.buffers[stream.current];
-    if (buffer)
+    const uint32_t size = m_VertexCount * stream.stride;
+    if (buffer && stream.cpuCopy && size != 0)
     {
-        if (MappingUsable())
+        // The writes went where the mapping put them: into the GL buffer, or into the
+        // CPU copy (mapping unusable or refused), which the buffer then receives.
+        if (!m_StreamMappedCopy[streamIndex])
             buffer->Unmap();
         else
-            buffer->Upload(m_VertexCount * stream.stride, stream.cpuCopy);
+            buffer->Upload(size, stream.cpuCopy);
     }
     m_StreamMapped[streamIndex] = 0;
+    m_StreamMappedCopy[streamIndex] = 0;
 }
 
 GLuint GLES3VBO::GetFeedbackBufferGLES30()
@@ -610,7 +620,9 @@ void DynamicGLES3VBO::DrawChunk(const VertexChannelMap& channels)
         GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         indices = indexCount ? m_CpuIndices.data() : nullptr;
     }
+    DataBufferGLES30* quads = mode == kDynamicQuads ? QuadIndexBuffer(vertices) : nullptr;
     int primitives = 0;
+    const int64_t start = GetMonotonicTicks();
     switch (mode)
     {
         case kDynamicTriangleStrip:
@@ -619,7 +631,6 @@ void DynamicGLES3VBO::DrawChunk(const VertexChannelMap& channels)
             break;
         case kDynamicQuads:
         {
-            DataBufferGLES30* quads = QuadIndexBuffer(vertices);
             GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads->GetName());
             GL().DrawElements(GL_TRIANGLES, static_cast<GLsizei>(std::min<uint32_t>(vertices / 4, 16384) * 6),
                               GL_UNSIGNED_SHORT, nullptr);
@@ -644,12 +655,13 @@ void DynamicGLES3VBO::DrawChunk(const VertexChannelMap& channels)
             primitives = static_cast<int>(indexCount / 3);
             break;
     }
+    GfxFrameCounters& counters = device->GetFrameStats().counters;
+    counters.AddDrawTimeTicks(GetMonotonicTicks() - start);
     GL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     if (m_VertexBuffer)
         m_VertexBuffer->MarkUsed();
     if (m_IndexBuffer)
         m_IndexBuffer->MarkUsed();
-    GfxFrameCounters& counters = device->GetFrameStats().counters;
     counters.drawCalls += 1;
     counters.triangles += primitives;
     counters.trianglesAlt += primitives;

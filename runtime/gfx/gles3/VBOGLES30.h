@@ -85,7 +85,9 @@ public:
     bool UsesClientVertexData() const override { return false; }
     bool UsesClientIndexData() const override { return true; }
     int GetRuntimeMemorySize() const override;
-    void ReleaseDeviceBuffers();
+    // The GL buffers go back to the pool and the streams' CPU copies are freed (the
+    // OpenGL ES buffers' operation after the base's, kept virtual in that place).
+    virtual void ReleaseDeviceBuffers();
     // The GL name of stream 0's current buffer made ready to receive transform feedback
     // (a pooled feedback-output buffer of vertex count x stride bytes; a buffer the GPU
     // may still read hands the writes to the next of the three); 0 when the stream is
@@ -101,6 +103,8 @@ private:
 
     VertexStreamGLES30 m_GLStreams[kMaxVertexStreams];
     ChannelInfo m_Channels[kVertexChannelCount];
+    // Set while a mapped stream's writes go to its CPU copy rather than a GL mapping.
+    uint8_t m_StreamMappedCopy[kMaxVertexStreams] = {};
     uint32_t m_VertexCount = 0;
     std::vector<uint16_t> m_Indices;
     DataBufferGLES30* m_IndexBuffer = nullptr;
