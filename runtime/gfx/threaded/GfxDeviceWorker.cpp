@@ -243,8 +243,12 @@ void GfxDeviceWorker::RunSkinningCommand(uint32_t id, ThreadedRingBuffer& reader
             VertexStreamData mapped;
             if (vbo && vbo->MapVertexStream(mapped, 0))
             {
-                single.destination = mapped.buffer;
-                SkinningJob::Run(&single);
+                // An empty stream maps with no bytes: there is nothing to skin into.
+                if (mapped.buffer)
+                {
+                    single.destination = mapped.buffer;
+                    SkinningJob::Run(&single);
+                }
                 vbo->UnmapVertexStream(0);
             }
             SkinningJob::FreeOutputBuffer(single);
@@ -255,6 +259,12 @@ void GfxDeviceWorker::RunSkinningCommand(uint32_t id, ThreadedRingBuffer& reader
         VertexStreamData mapped;
         if (!vbo || !vbo->MapVertexStream(mapped, 0))
             return; // the record stays without a job
+        if (!mapped.buffer)
+        {
+            // An empty stream maps with no bytes: the record stays without a job.
+            vbo->UnmapVertexStream(0);
+            return;
+        }
         record->destination = mapped.buffer;
         if (m_SkinningGroup < 0 || !scheduler || !scheduler->AddJob(m_SkinningGroup, &SkinningJob::Run, record))
             SkinningJob::Run(record);
