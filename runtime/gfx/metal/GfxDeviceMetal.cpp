@@ -314,6 +314,10 @@ void GfxDeviceMetal::InvalidateState()
         for (TextureID& bound : m_BoundTextures[s])
             bound = static_cast<TextureID>(-1);
     }
+    // The encoder's buffer and pipeline bindings are sent again with the next draw.
+    std::fill(std::begin(m_StreamBuffers), std::end(m_StreamBuffers), nullptr);
+    std::fill(std::begin(m_StreamOffsets), std::end(m_StreamOffsets), -1);
+    m_CurrentPipeline = nullptr;
     m_StencilRef = -1;
     m_TextureUnitCount = 0;
     for (TextureUnitState& unit : m_Units)
@@ -336,6 +340,7 @@ void GfxDeviceMetal::SetInvertProjectionMatrix(bool invert)
     GfxThreadableDevice::SetInvertProjectionMatrix(invert);
     std::memcpy(m_DeviceProjection, m_Projection, sizeof(m_DeviceProjection));
     MakeDeviceProjectionMatrix(m_DeviceProjection, false, invert);
+    m_ProjectionDirty = true;
     m_RasterDirty = m_DepthStencilDirty = true;
 }
 
@@ -435,6 +440,7 @@ void GfxDeviceMetal::SetProjectionMatrix(const float matrix[16])
     MakeDeviceProjectionMatrix(m_DeviceProjection, false, GetInvertProjectionMatrix());
     if (Slots().matrixP >= 0)
         m_BuiltinParamValues.SetMatrix(Slots().matrixP, m_DeviceProjection);
+    m_ProjectionDirty = true;
 }
 
 void GfxDeviceMetal::GetWorldViewMatrix(float out[16]) const
