@@ -690,7 +690,10 @@ void PrepareStage(const TextureStage& stage, int unit, const PropertySheet* shee
         std::memcpy(constantColor, &color->x, 4 * sizeof(float));
     }
     else
-        std::memcpy(constantColor, stage.constantColor, 4 * sizeof(float));
+        for (int c = 0; c < 4; ++c)
+            constantColor[c] = stage.constantColorComponents[c].index != -1
+                                   ? *GetFloatLocation(sheet, stage.constantColorComponents[c], source)
+                                   : stage.constantColor[c];
 }
 
 const char* CurrentShaderNameText()

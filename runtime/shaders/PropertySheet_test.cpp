@@ -330,3 +330,28 @@ TEST_F(PropertySheetTest, DevicesPrepareFixedFunctionStagesThroughTheSheet)
     PrepareTextureStage(stage, 0, sheet.get(), binding, color);
     EXPECT_EQ(color[0], 0.75f);
 }
+
+// Fixed-function stages whose constant colour reads single components from properties.
+class TextureStageComponentTest : public PropertySheetTest
+{
+};
+
+TEST_F(TextureStageComponentTest, ComponentsNamingFloatPropertiesReadThemAndTheOthersStayLiterals)
+{
+    SheetPtr sheet(new PropertySheet());
+    sheet->SetFloat(Name("_Red"), 0.125f);
+    sheet->SetFloat(Name("_Alpha"), 0.625f);
+    TextureStage stage;
+    stage.texture = Name("_Stage");
+    stage.constantColor[0] = 0.75f;
+    stage.constantColor[1] = 0.5f;
+    stage.constantColorComponents[0] = Name("_Red");
+    stage.constantColorComponents[3] = Name("_Alpha");
+    TextureBinding binding;
+    float color[4] = {9, 9, 9, 9};
+    ASSERT_TRUE(PrepareTextureStage(stage, 0, sheet.get(), binding, color));
+    EXPECT_EQ(color[0], 0.125f);
+    EXPECT_EQ(color[1], 0.5f);
+    EXPECT_EQ(color[2], 0.0f);
+    EXPECT_EQ(color[3], 0.625f);
+}
