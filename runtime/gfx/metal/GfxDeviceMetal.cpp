@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 const char* const kMetalClassNames[kMetalClassCount] = {
     "MTLDepthStencilDescriptor",
@@ -207,9 +208,22 @@ GfxDevice* CreateGfxDeviceMetal()
     if (!device)
         return nullptr;
     InitMetalDeviceCaps(GetGraphicsCaps());
-    // Devices are destroyed with delete (DestroyRenderThreadGfxDevice), so the object
-    // comes from new: the engine's operator new, 16-byte aligned.
+    // Devices are destroyed with delete (DestroyRenderThreadGfxDevice): the class's own
+    // operator new and delete allocate and free it for objects under the device label.
     return new GfxDeviceMetal(device);
+}
+
+void* GfxDeviceMetal::operator new(size_t size)
+{
+    void* memory = AllocateForObject(size, kMemGfxDevice, 16, __FILE__, __LINE__);
+    if (!memory)
+        throw std::bad_alloc();
+    return memory;
+}
+
+void GfxDeviceMetal::operator delete(void* pointer)
+{
+    FreeForObject(pointer, kMemGfxDevice);
 }
 
 mtl::CommandBuffer* GetCurrentCommandBufferOfDevice();

@@ -172,6 +172,10 @@ class GfxDeviceMetal final : public GfxThreadableDevice
 public:
     explicit GfxDeviceMetal(mtl::Device* device);
     ~GfxDeviceMetal() override;
+    // The device object lives under the graphics-device label, 16-byte aligned; a
+    // constructor that throws gives the memory back the same way.
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer);
 
     void InvalidateState() override;
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
