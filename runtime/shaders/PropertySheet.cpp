@@ -65,7 +65,8 @@ TexEnvState* BuiltinTexEnv(FastPropertyName name)
 
 bool Qualifies(const TexEnvState* env, int dimension)
 {
-    return env && env->usedTextureID != 0 && (dimension == kTexDimAny || dimension == env->boundDimension);
+    // The texture given to the environment decides, not the default texture standing in for it.
+    return env && env->textureID != 0 && (dimension == kTexDimAny || dimension == env->boundDimension);
 }
 
 void SetST(float* st, const TexEnvState& env)
