@@ -159,6 +159,7 @@ void InitMetalDeviceCaps(GraphicsCaps& caps)
     caps.videoMemoryMB = 128.0f;
     caps.maxVertexLights = 8;
     caps.maxAnisotropy = 16;
+    caps.hasAnisoFilter = true;
     caps.maxTexImageUnits = caps.maxTexCoords = caps.maxTexUnits = 16;
     caps.maxTextureSize = caps.maxCubeMapSize = caps.maxRenderTextureSize = 4096;
     caps.maxRenderTargets = 4;

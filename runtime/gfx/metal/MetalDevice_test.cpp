@@ -572,4 +572,14 @@ TEST_F(MetalDeviceMemoryTest, TheDeviceObjectLivesUnderTheGraphicsDeviceLabel)
     delete device;
     EXPECT_GE(before - deviceHeap->GetAllocatedBytes(), sizeof(GfxDeviceMetal));
 }
+class MetalAnisotropyCapTest : public MetalDeviceTest
+{
+};
+
+TEST_F(MetalAnisotropyCapTest, CreationRecordsAnisotropicFilteringAsAvailable)
+{
+    ASSERT_NE(m_Device, nullptr);
+    EXPECT_TRUE(GetGraphicsCaps().hasAnisoFilter);
+    EXPECT_EQ(GetGraphicsCaps().maxAnisotropy, 16);
+}
 } // namespace
