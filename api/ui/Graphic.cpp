@@ -506,6 +506,8 @@ OBJRT_REGISTER(VantaEngine::UI::Graphic, "VantaEngine.UI", "Graphic")
     c.Property("transform", &T::get_transform, nullptr, Public | Virtual);
     c.Method("GetPixelAdjustedRect", &T::GetPixelAdjustedRect, Public);
     c.Method("PixelAdjustPoint", &T::PixelAdjustPoint, Public);
+    c.Method("CrossFadeColor", static_cast<void (T::*)(VantaEngine::Color, float, bool, bool)>(&T::CrossFadeColor),
+             Public);
     c.Method("CrossFadeAlpha", &T::CrossFadeAlpha, Public);
     c.Method("RegisterDirtyLayoutCallback", &T::RegisterDirtyLayoutCallback, Public);
     c.Method("UnregisterDirtyLayoutCallback", &T::UnregisterDirtyLayoutCallback, Public);

@@ -333,6 +333,7 @@ OBJRT_REGISTER(VantaEngine::UI::Slider, "VantaEngine.UI", "Slider")
     c.Property("wholeNumbers", &T::get_wholeNumbers, &T::set_wholeNumbers, Public);
     c.Property("value", &T::get_value, &T::set_value, Public);
     c.Property("normalizedValue", &T::get_normalizedValue, &T::set_normalizedValue, Public);
+    c.Method("Set", static_cast<void (T::*)(float)>(&T::Set), Public);
     c.Property("onValueChanged", &T::get_onValueChanged, &T::set_onValueChanged, Public);
     c.Method("SetDirection", &T::SetDirection, Public);
     c.Method("OnEnable", &T::OnEnable, Family | Virtual);

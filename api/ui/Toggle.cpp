@@ -193,6 +193,7 @@ OBJRT_REGISTER(VantaEngine::UI::Toggle, "VantaEngine.UI", "Toggle")
     c.Ctor(&T::ctor);
     c.Property("group", &T::get_group, &T::set_group, Public);
     c.Property("isOn", &T::get_isOn, &T::set_isOn, Public);
+    c.Method("Set", static_cast<void (T::*)(bool)>(&T::Set), Public);
     c.Method("OnEnable", &T::OnEnable, Family | Virtual);
     c.Method("Start", &T::Start, Family | Virtual);
     c.Method("OnDisable", &T::OnDisable, Family | Virtual);

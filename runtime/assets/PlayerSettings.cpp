@@ -2,6 +2,7 @@
 
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/device/GfxDevice.h"
+#include "runtime/gfx/gles/GlesCaps.h"
 #include "runtime/objects/ClassRegistration.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/serialize/RenamedFieldTable.h"
@@ -11,7 +12,13 @@
 
 namespace
 {
-bool (*g_SRGBReadWrite)() = nullptr;
+// The capability the OpenGL ES devices record from their extensions; Metal records none.
+bool DeviceReadsAndWritesSRGB()
+{
+    return GetGraphicsCapsGLES().hasSRGBReadWrite;
+}
+
+bool (*g_SRGBReadWrite)() = &DeviceReadsAndWritesSRGB;
 
 constexpr uint32_t kHotspotFlags = 0x200000;
 constexpr int kClassTexture2D = 28;
@@ -179,7 +186,7 @@ bool PlayerSettings::GetAutorotationAllowed(int orientation) const
 
 int PlayerSettings::GetActiveColorSpace() const
 {
-    return g_SRGBReadWrite && g_SRGBReadWrite() ? m_ActiveColorSpace : 0;
+    return g_SRGBReadWrite() ? m_ActiveColorSpace : 0;
 }
 
 PlayerSettings& GetPlayerSettings()
@@ -194,5 +201,5 @@ PlayerSettings* GetPlayerSettingsPtr()
 
 void SetSRGBReadWriteQuery(bool (*query)())
 {
-    g_SRGBReadWrite = query;
+    g_SRGBReadWrite = query ? query : &DeviceReadsAndWritesSRGB;
 }

@@ -120,6 +120,6 @@ public:
 PlayerSettings& GetPlayerSettings();
 PlayerSettings* GetPlayerSettingsPtr();
 
-// Whether the graphics device reads and writes sRGB textures; installed by the
-// graphics layer's owner at start-up. Without it no device does.
+// Whether the graphics device reads and writes sRGB textures. By default the OpenGL ES
+// capability record answers (a device without one never does); null restores that.
 void SetSRGBReadWriteQuery(bool (*query)());

@@ -2,6 +2,7 @@
 // out-of-range values and the colour space against the device's sRGB support.
 #include "runtime/assets/PlayerSettings.h"
 #include "runtime/assets/AssetsTestSupport.h"
+#include "runtime/gfx/gles/GlesCaps.h"
 
 #include "runtime/serialize/ObjectCopy.h"
 #include "tests/support/LogCapture.h"
@@ -183,5 +184,22 @@ TEST(PlayerSettingsLogTest, AnOrientationOutOfRangeIsReportedAtLine199)
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0].text, "orientation out of range");
     EXPECT_EQ(log.Messages()[0].line, 199);
+    DestroyObjectNow(settings);
+}
+
+// Without a query installed, the colour space follows what the OpenGL ES device found.
+TEST(PlayerSettingsColorSpaceTest, TheDevicesSRGBCapabilityDecidesWithoutAnInstalledQuery)
+{
+    assets_test::StartAssetsEngine();
+    PlayerSettings* settings = MakeSettings();
+    settings->m_ActiveColorSpace = 1;
+    GraphicsCapsGLES& gles = GetGraphicsCapsGLES();
+    const bool saved = gles.hasSRGBReadWrite;
+    SetSRGBReadWriteQuery(nullptr);
+    gles.hasSRGBReadWrite = true;
+    EXPECT_EQ(settings->GetActiveColorSpace(), 1);
+    gles.hasSRGBReadWrite = false;
+    EXPECT_EQ(settings->GetActiveColorSpace(), 0);
+    gles.hasSRGBReadWrite = saved;
     DestroyObjectNow(settings);
 }

@@ -65,7 +65,8 @@ TexEnvState* BuiltinTexEnv(FastPropertyName name)
 
 bool Qualifies(const TexEnvState* env, int dimension)
 {
-    return env && env->usedTextureID != 0 && (dimension == kTexDimAny || dimension == env->boundDimension);
+    // The texture given to the environment decides, not the default texture standing in for it.
+    return env && env->textureID != 0 && (dimension == kTexDimAny || dimension == env->boundDimension);
 }
 
 void SetST(float* st, const TexEnvState& env)
@@ -690,7 +691,10 @@ void PrepareStage(const TextureStage& stage, int unit, const PropertySheet* shee
         std::memcpy(constantColor, &color->x, 4 * sizeof(float));
     }
     else
-        std::memcpy(constantColor, stage.constantColor, 4 * sizeof(float));
+        for (int c = 0; c < 4; ++c)
+            constantColor[c] = stage.constantColorComponents[c].index != -1
+                                   ? *GetFloatLocation(sheet, stage.constantColorComponents[c], source)
+                                   : stage.constantColor[c];
 }
 
 const char* CurrentShaderNameText()

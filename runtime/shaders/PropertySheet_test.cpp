@@ -330,3 +330,59 @@ TEST_F(PropertySheetTest, DevicesPrepareFixedFunctionStagesThroughTheSheet)
     PrepareTextureStage(stage, 0, sheet.get(), binding, color);
     EXPECT_EQ(color[0], 0.75f);
 }
+
+// Fixed-function stages whose constant colour reads single components from properties.
+class TextureStageComponentTest : public PropertySheetTest
+{
+};
+
+TEST_F(TextureStageComponentTest, ComponentsNamingFloatPropertiesReadThemAndTheOthersStayLiterals)
+{
+    SheetPtr sheet(new PropertySheet());
+    sheet->SetFloat(Name("_Red"), 0.125f);
+    sheet->SetFloat(Name("_Alpha"), 0.625f);
+    TextureStage stage;
+    stage.texture = Name("_Stage");
+    stage.constantColor[0] = 0.75f;
+    stage.constantColor[1] = 0.5f;
+    stage.constantColorComponents[0] = Name("_Red");
+    stage.constantColorComponents[3] = Name("_Alpha");
+    TextureBinding binding;
+    float color[4] = {9, 9, 9, 9};
+    ASSERT_TRUE(PrepareTextureStage(stage, 0, sheet.get(), binding, color));
+    EXPECT_EQ(color[0], 0.125f);
+    EXPECT_EQ(color[1], 0.5f);
+    EXPECT_EQ(color[2], 0.0f);
+    EXPECT_EQ(color[3], 0.625f);
+}
+
+class TexEnvQualificationTest : public PropertySheetTest
+{
+};
+
+// An environment given no texture does not answer for itself, even of any dimension and
+// while its default texture stands in for it: its default texture's own environment does.
+TEST_F(TexEnvQualificationTest, OnlyAGivenTextureQualifiesAnEnvironment)
+{
+    shaders_test::TestTexture* white = MakeTexture();
+    GlobalProperties()->SetTexture(Name("_QualifyWhite"), white);
+    SheetPtr sheet(new PropertySheet());
+    TexEnvDefault textureDefault;
+    textureDefault.dimension = kTexDimAny;
+    textureDefault.defaultTextureName = "_QualifyWhite";
+    TexEnvEntry& entry = sheet->GetOrCreateTexEnv(Name("_QualifyMain"));
+    delete entry.texEnv;
+    entry.texEnv = new TexEnvState(textureDefault);
+    entry.texEnv->owningSheet = sheet.get();
+    sheet->SetTexture(Name("_QualifyMain"), nullptr);
+    ASSERT_EQ(entry.texEnv->usedTextureID, white->GetTextureID());
+    int source = -1;
+    EXPECT_EQ(GetTexEnvLocation(sheet.get(), Name("_QualifyMain"), kTexDimAny, source),
+              GlobalProperties()->FindTexEnv(Name("_QualifyWhite")));
+    EXPECT_EQ(source, kPropertyFromGlobalSheet);
+    // Given a texture of its own, it answers.
+    shaders_test::TestTexture* own = MakeTexture();
+    sheet->SetTexture(Name("_QualifyMain"), own);
+    EXPECT_EQ(GetTexEnvLocation(sheet.get(), Name("_QualifyMain"), kTexDimAny, source), entry.texEnv);
+    EXPECT_EQ(source, kPropertyFromSheet);
+}

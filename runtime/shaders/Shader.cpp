@@ -366,9 +366,8 @@ bool Shader::MainThreadCleanup()
 void Shader::PostLoad(int mode)
 {
     Super::PostLoad(mode);
-    // A conversion that needed this shader may have parsed it already since it was read.
-    if (m_NeedsParse)
-        ParseText(GetScript());
+    // Parsed again even when a conversion that needed it parsed it since it was read.
+    ParseText(GetScript());
     PostParse();
 }
 

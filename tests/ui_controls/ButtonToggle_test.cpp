@@ -2,8 +2,10 @@
 // the submit flash on unscaled time, and toggle groups' exclusivity and their refusal
 // to switch the last toggle off.
 #include "api/ui/Button.h"
+#include "api/ui/Slider.h"
 #include "api/ui/Toggle.h"
 #include "tests/ui_controls/UIControlsTestSupport.h"
+#include "objrt/reflection.h"
 
 namespace ui_test
 {
@@ -181,6 +183,27 @@ TEST_F(ButtonToggleTest, AToggleOutsideTheGroupIsRefusedWithTheTogglesText)
     EXPECT_TRUE(member->get_isOn()) << "the others are left as they were";
     EXPECT_TRUE(Seen().empty());
     EXPECT_THROW(group->NotifyToggleOn(nullptr), objrt::ManagedException);
+}
+// The public one-argument setters and the public four-argument colour fade are found by
+// script code through reflection.
+TEST(UIControlMembersTest, PublicShortFormsAreRegistered)
+{
+    struct Method
+    {
+        const objrt::ClassInfo* klass;
+        const char* name;
+        int params;
+    };
+    const Method methods[] = {
+        {objrt::ClassOf<Toggle>(), "Set", 1},
+        {objrt::ClassOf<VE::UI::Slider>(), "Set", 1},
+        {objrt::ClassOf<VE::UI::Graphic>(), "CrossFadeColor", 4},
+    };
+    for (const Method& m : methods)
+    {
+        SCOPED_TRACE(m.klass->name + "." + m.name + "/" + std::to_string(m.params));
+        EXPECT_NE(objrt::reflection::FindMethod(m.klass, m.name, m.params), nullptr);
+    }
 }
 } // namespace
 } // namespace ui_test

@@ -21,6 +21,9 @@ struct GraphicsCaps
     float videoMemoryMB = 16.0f;
     int maxVertexLights = 8;
     int maxAnisotropy = 1;
+    // Whether textures may be filtered anisotropically (the Metal device sets it; the OpenGL ES
+    // devices keep theirs in their own record).
+    bool hasAnisoFilter = false;
     int maxTexImageUnits = 8;
     int maxTexCoords = 1;
     int maxTexUnits = 1;

@@ -640,13 +640,8 @@ void BatchRenderer::Add(BatchableRenderer* renderer, int subMeshIndex, const Ver
     const BatchRendererType type = renderer->GetBatchRendererType();
     if (channels != m_Channels || type != m_Type)
         Flush();
-    else if (!m_Instances.Empty() && (type != kBatchParticleRenderer || renderer->GetParticleRenderMode() != 4))
-    {
-        // The run's first entry passed the device and channel tests, which only a state
-        // change (made after a flush) can alter.
-        AppendInstance(renderer, subMeshIndex, matrix, transformType);
-        return;
-    }
+    // Every entry is tested: the pass set up for it may generate texture coordinates
+    // where the run's earlier entries did not.
     m_Channels = channels;
     m_Type = type;
 

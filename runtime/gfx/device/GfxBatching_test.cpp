@@ -270,6 +270,43 @@ TEST(BatchRendererTest, RunsOfOneTypeAndChannelMapGoToTheBatchRoutine)
     GetBatchRoutineHooks() = saved;
 }
 
+// A device whose fixed-function passes may generate texture coordinates from positions.
+struct TexGenDevice : RecordingGfxDevice
+{
+    bool fromPosition = false;
+    bool AnyTexGenUsesPosition() const override { return fromPosition; }
+};
+
+TEST(BatchRendererTexGenTest, AnEntryWhosePassGeneratesCoordinatesIsDrawnAtOnceInsideARun)
+{
+    TexGenDevice device;
+    ScopedCurrentDevice current(&device);
+    const BatchRoutineHooks saved = GetBatchRoutineHooks();
+    g_BatchSizes.clear();
+    GetBatchRoutineHooks().meshRenderers = [](const BatchInstance*, size_t count, const VertexChannelMap&) {
+        g_BatchSizes.push_back(count);
+    };
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    FakeRenderer renderer;
+    const Matrix4x4f identity = Matrix4x4f::Identity();
+    {
+        BatchRenderer batch;
+        batch.Add(&renderer, 0, &channels, identity.m_Data, 0);
+        batch.Add(&renderer, 0, &channels, identity.m_Data, 0);
+        device.fromPosition = true; // the next entry's pass reads positions
+        batch.Add(&renderer, 0, &channels, identity.m_Data, 0);
+        EXPECT_EQ(renderer.drawn, 1);
+        EXPECT_EQ(batch.GetPendingCount(), 2u);
+        device.fromPosition = false;
+        batch.Add(&renderer, 0, &channels, identity.m_Data, 0);
+        batch.Flush();
+        EXPECT_EQ(g_BatchSizes, std::vector<size_t>{3});
+        EXPECT_EQ(renderer.drawn, 1);
+    }
+    GetBatchRoutineHooks() = saved;
+}
+
 // ---- CPU skinning jobs ----
 
 class SkinningJobs : public ::testing::Test

@@ -178,7 +178,7 @@ private:
     std::vector<std::string>* m_Log;
 };
 
-class RecordingGfxDevice final : public GfxThreadableDevice
+class RecordingGfxDevice : public GfxThreadableDevice
 {
 public:
     explicit RecordingGfxDevice(GfxDeviceRenderer renderer = kGfxRendererOpenGLES30, bool openGL = true);

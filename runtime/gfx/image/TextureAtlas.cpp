@@ -352,6 +352,9 @@ bool PackTexturesIntoAtlas(Texture2D* atlas, int maxSize, int count, Texture2D* 
     {
         if (!IsCompressedTextureFormat(atlas->GetTextureFormat()))
             atlas->RebuildMipMaps();
+        // No longer readable: neither flag of CPU access stays set.
+        if (makeNoLongerReadable)
+            atlas->SetReadAllowed(false);
         if (atlas->GetRawImageData())
             atlas->Apply(false, makeNoLongerReadable); // uploads; the pixels are rebuilt above
         else if (makeNoLongerReadable)

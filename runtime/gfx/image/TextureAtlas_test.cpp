@@ -318,4 +318,22 @@ TEST_F(TextureAtlasTest, UnreadableSourcesAndUpload)
                        "enabled in the texture importer advanced settings"),
               nullptr);
 }
+
+class TextureAtlasReadAccessTest : public TextureAtlasTest
+{
+};
+
+TEST_F(TextureAtlasReadAccessTest, AnAtlasMadeNoLongerReadableLosesBothAccessFlags)
+{
+    SetCurrentGfxDevice(&device);
+    for (const bool makeNoLongerReadable : {false, true})
+    {
+        Texture2D* atlas = Make("atlas");
+        Texture2D* textures[1] = {Solid(16, 16, 255, 6, 6, 6)};
+        Rectf rects[1];
+        ASSERT_TRUE(PackTexturesIntoAtlas(atlas, 2048, 1, textures, rects, 0, true, makeNoLongerReadable));
+        EXPECT_EQ(atlas->IsReadable(), !makeNoLongerReadable);
+        EXPECT_EQ(atlas->GetReadAllowed(), !makeNoLongerReadable);
+    }
+}
 } // namespace

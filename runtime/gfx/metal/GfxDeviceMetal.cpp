@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 const char* const kMetalClassNames[kMetalClassCount] = {
     "MTLDepthStencilDescriptor",
@@ -158,6 +159,7 @@ void InitMetalDeviceCaps(GraphicsCaps& caps)
     caps.videoMemoryMB = 128.0f;
     caps.maxVertexLights = 8;
     caps.maxAnisotropy = 16;
+    caps.hasAnisoFilter = true;
     caps.maxTexImageUnits = caps.maxTexCoords = caps.maxTexUnits = 16;
     caps.maxTextureSize = caps.maxCubeMapSize = caps.maxRenderTextureSize = 4096;
     caps.maxRenderTargets = 4;
@@ -207,9 +209,22 @@ GfxDevice* CreateGfxDeviceMetal()
     if (!device)
         return nullptr;
     InitMetalDeviceCaps(GetGraphicsCaps());
-    // Devices are destroyed with delete (DestroyRenderThreadGfxDevice), so the object
-    // comes from new: the engine's operator new, 16-byte aligned.
+    // Devices are destroyed with delete (DestroyRenderThreadGfxDevice): the class's own
+    // operator new and delete allocate and free it for objects under the device label.
     return new GfxDeviceMetal(device);
+}
+
+void* GfxDeviceMetal::operator new(size_t size)
+{
+    void* memory = AllocateForObject(size, kMemGfxDevice, 16, __FILE__, __LINE__);
+    if (!memory)
+        throw std::bad_alloc();
+    return memory;
+}
+
+void GfxDeviceMetal::operator delete(void* pointer)
+{
+    FreeForObject(pointer, kMemGfxDevice);
 }
 
 mtl::CommandBuffer* GetCurrentCommandBufferOfDevice();
@@ -314,6 +329,10 @@ void GfxDeviceMetal::InvalidateState()
         for (TextureID& bound : m_BoundTextures[s])
             bound = static_cast<TextureID>(-1);
     }
+    // The encoder's buffer and pipeline bindings are sent again with the next draw.
+    std::fill(std::begin(m_StreamBuffers), std::end(m_StreamBuffers), nullptr);
+    std::fill(std::begin(m_StreamOffsets), std::end(m_StreamOffsets), -1);
+    m_CurrentPipeline = nullptr;
     m_StencilRef = -1;
     m_TextureUnitCount = 0;
     for (TextureUnitState& unit : m_Units)
@@ -336,6 +355,7 @@ void GfxDeviceMetal::SetInvertProjectionMatrix(bool invert)
     GfxThreadableDevice::SetInvertProjectionMatrix(invert);
     std::memcpy(m_DeviceProjection, m_Projection, sizeof(m_DeviceProjection));
     MakeDeviceProjectionMatrix(m_DeviceProjection, false, invert);
+    m_ProjectionDirty = true;
     m_RasterDirty = m_DepthStencilDirty = true;
 }
 
@@ -435,6 +455,7 @@ void GfxDeviceMetal::SetProjectionMatrix(const float matrix[16])
     MakeDeviceProjectionMatrix(m_DeviceProjection, false, GetInvertProjectionMatrix());
     if (Slots().matrixP >= 0)
         m_BuiltinParamValues.SetMatrix(Slots().matrixP, m_DeviceProjection);
+    m_ProjectionDirty = true;
 }
 
 void GfxDeviceMetal::GetWorldViewMatrix(float out[16]) const

@@ -172,6 +172,10 @@ class GfxDeviceMetal final : public GfxThreadableDevice
 public:
     explicit GfxDeviceMetal(mtl::Device* device);
     ~GfxDeviceMetal() override;
+    // The device object lives under the graphics-device label, 16-byte aligned; a
+    // constructor that throws gives the memory back the same way.
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer);
 
     void InvalidateState() override;
     void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
@@ -200,6 +204,7 @@ public:
     const float* GetViewMatrix() const override { return m_View; }
     const float* GetProjectionMatrix() const override { return m_Projection; }
     const float* GetDeviceProjectionMatrix() const override { return m_DeviceProjection; }
+    bool IsProjectionDirty() const { return m_ProjectionDirty; }
     void SetNormalizationBackface(int normalizationMode, bool backface) override;
 
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode) override;
@@ -466,7 +471,8 @@ private:
     // The encoder the shadows below describe (kept so that a new one cannot take its address).
     mtl::Ref<mtl::RenderCommandEncoder> m_ShadowEncoder;
     mtl::Buffer* m_StreamBuffers[kMaxVertexStreams] = {};
-    uint32_t m_StreamOffsets[kMaxVertexStreams] = {};
+    // -1: nothing bound at that stream since the last invalidation.
+    int32_t m_StreamOffsets[kMaxVertexStreams] = {-1, -1, -1, -1};
     bool m_FeedsVertexColor = false;
     bool m_FixedFunctionPrograms = false;
     MetalVertexDescriptorCache m_VertexLayouts;
@@ -496,6 +502,8 @@ private:
     float m_World[16], m_View[16], m_Projection[16], m_DeviceProjection[16];
     mutable float m_WorldView[16];
     mutable bool m_WorldViewDirty = true;
+    // Set whenever the device projection changes (a new matrix or a new inversion).
+    bool m_ProjectionDirty = true;
 
     RenderSurfaceMetal m_BackColor, m_BackDepth;
 

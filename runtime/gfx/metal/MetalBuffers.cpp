@@ -412,6 +412,7 @@ void DynamicMetalVBO::DrawChunk(const VertexChannelMap& channels)
 void DynamicMetalVBO::DrawImmediateVertices(GfxPrimitiveType type, int unitCount, const VertexChannelMap& channels,
                                             uint32_t vertexCount, const void* vertices)
 {
+    m_LastChunkStride = kMetalImmediateVertexStride;
     GfxDeviceMetal* device = DrawDevice();
     const uint64_t bytes = uint64_t(vertexCount) * kMetalImmediateVertexStride;
     if (!device || vertexCount == 0 || !vertices || bytes > 0x7FFFFFFFu)

@@ -1,3 +1,4 @@
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/gfx/metal/MetalTestSupport.h"
 #include "runtime/gfx/metal/MetalTextures.h"
 #include "runtime/gfx/image/ImageSize.h"
@@ -534,5 +535,51 @@ TEST_F(MetalImageEffectLevelTest, TheImageEffectLevelIsTwo)
 {
     EXPECT_EQ(GetGraphicsCaps().npotRenderTextureSupport, 2);
     EXPECT_EQ(GetGraphicsCaps().npotTextureSupport, 2);
+}
+
+class MetalDeviceMemoryTest : public MetalDeviceTest
+{
+};
+
+// The device object is memory of the graphics-device label, given back when it is deleted.
+TEST_F(MetalDeviceMemoryTest, TheDeviceObjectLivesUnderTheGraphicsDeviceLabel)
+{
+    SetCurrentGfxDevice(nullptr);
+    delete m_Device;
+    m_Device = nullptr;
+    // The labels have allocators of their own once the engine's start-up made them.
+    AllocationManager& memory = GetAllocationManager();
+    const bool startUp = !AllocationManager::IsReady();
+    if (startUp)
+        memory.PrepareThread();
+    struct EndStartUp
+    {
+        bool active;
+        ~EndStartUp()
+        {
+            if (active)
+                GetAllocationManager().ReleaseThread();
+        }
+    } end{startUp};
+    BaseAllocator* deviceHeap = memory.AllocatorForLabel(kMemGfxDevice);
+    if (!AllocationManager::IsReady() || !deviceHeap || deviceHeap == memory.AllocatorForLabel(kMemNewDelete))
+        GTEST_SKIP() << "the allocators were set up and taken down before in this process";
+    GfxDevice* device = CreateRealGfxDevice(kGfxRendererMetal);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(memory.FindOwningAllocator(device), deviceHeap);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(device) % 16u, 0u);
+    const size_t before = deviceHeap->GetAllocatedBytes();
+    delete device;
+    EXPECT_GE(before - deviceHeap->GetAllocatedBytes(), sizeof(GfxDeviceMetal));
+}
+class MetalAnisotropyCapTest : public MetalDeviceTest
+{
+};
+
+TEST_F(MetalAnisotropyCapTest, CreationRecordsAnisotropicFilteringAsAvailable)
+{
+    ASSERT_NE(m_Device, nullptr);
+    EXPECT_TRUE(GetGraphicsCaps().hasAnisoFilter);
+    EXPECT_EQ(GetGraphicsCaps().maxAnisotropy, 16);
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +206,26 @@ TEST_F(MetalImmediateTest, ColoursBecomeBytesAndUnitsPastThreeAreRefused)
     EXPECT_NE(lines.find("setVertexBuffer index=1 offset=0"), std::string::npos) << lines;
     EXPECT_NE(lines.find("drawPrimitives primitive=Triangle vertexStart=0 vertexCount=1"), std::string::npos)
         << lines;
+}
+
+class MetalImmediateStrideTest : public MetalImmediateTest
+{
+};
+
+TEST_F(MetalImmediateStrideTest, ImmediateVerticesSetTheDynamicBuffersStrideBeforeTheDraw)
+{
+    DynamicVBO& dynamic = Device().GetDynamicVBO();
+    void* vertices = nullptr;
+    ASSERT_TRUE(dynamic.GetChunk(1u << kShaderChannelVertex, 3, 0, kDynamicTriangleStrip, &vertices, nullptr));
+    std::memset(vertices, 0, 3 * 12);
+    dynamic.ReleaseChunk(3, 0);
+    ASSERT_EQ(dynamic.GetStride(), 12u);
+    Device().ImmediateBegin(kPrimitiveTriangles);
+    for (int i = 0; i < 3; ++i)
+        Device().ImmediateVertex(float(i), 0, 0);
+    Device().ImmediateEnd();
+    EXPECT_EQ(dynamic.GetStride(), 76u);
+    Commit();
 }
 
 TEST_F(MetalImmediateTest, ReadPixelsReturnsTheBottomRowFirstAndStartsAFreshCommandBuffer)

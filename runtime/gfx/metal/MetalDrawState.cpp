@@ -67,6 +67,7 @@ void GfxDeviceMetal::SyncEncoderShadow(mtl::RenderCommandEncoder* encoder)
     // A new pass: its encoder has nothing bound and no state set.
     m_ShadowEncoder = encoder;
     std::fill(std::begin(m_StreamBuffers), std::end(m_StreamBuffers), nullptr);
+    std::fill(std::begin(m_StreamOffsets), std::end(m_StreamOffsets), -1);
     m_CurrentPipeline = nullptr;
     m_RasterDirty = m_DepthStencilDirty = true;
     for (auto& stage : m_BoundTextures)
@@ -79,10 +80,10 @@ void GfxDeviceMetal::SetVertexBufferCached(mtl::Buffer* buffer, uint32_t offset,
         return;
     mtl::RenderCommandEncoder* encoder = GetRenderEncoderMetal();
     SyncEncoderShadow(encoder);
-    if (!encoder || (m_StreamBuffers[stream] == buffer && m_StreamOffsets[stream] == offset))
+    if (!encoder || (m_StreamBuffers[stream] == buffer && m_StreamOffsets[stream] == int32_t(offset)))
         return;
     m_StreamBuffers[stream] = buffer;
-    m_StreamOffsets[stream] = offset;
+    m_StreamOffsets[stream] = int32_t(offset);
     encoder->setVertexBuffer(buffer, offset, uint32_t(stream) + 1u);
 }
 

@@ -301,6 +301,44 @@ TEST_F(MetalDrawStateTest, AMeshDrawListsItsPipelineBuffersAndDraw)
     Device().DeleteVBO(vbo);
 }
 
+// Bindings the device forgets: after an invalidation and with a deleted texture.
+class MetalForgottenBindingTest : public MetalDrawStateTest
+{
+};
+
+TEST_F(MetalForgottenBindingTest, InvalidatedStateSendsBuffersAndPipelineAgainOnTheSameEncoder)
+{
+    VBO* vbo = Device().CreateVBO();
+    const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    VertexBufferData data;
+    data.data = reinterpret_cast<const uint8_t*>(positions);
+    data.dataSize = sizeof(positions);
+    data.vertexCount = 3;
+    data.streams[0].channelMask = 1;
+    data.streams[0].stride = 12;
+    data.channels[kShaderChannelVertex] = {0, 0, 0, 3};
+    vbo->UpdateVertexData(data);
+    const uint16_t indices[3] = {0, 1, 2};
+    IndexBufferData index;
+    index.indices = indices;
+    index.count = 3;
+    vbo->UpdateIndexData(index);
+    vbo->DrawVBO(map, 0, 3, kPrimitiveTriangles, 0, 3);
+    vbo->DrawVBO(map, 0, 3, kPrimitiveTriangles, 0, 3); // nothing changed: nothing sent again
+    // Code outside the device (a plug-in) may have bound its own buffers and pipeline.
+    Device().InvalidateState();
+    UsePrograms(vertex.get(), fragment.get());
+    vbo->DrawVBO(map, 0, 3, kPrimitiveTriangles, 0, 3);
+    const std::string lines = Commit();
+    EXPECT_EQ(CountOf(lines, "drawIndexedPrimitives"), 3u) << lines;
+    EXPECT_EQ(CountOf(lines, "setVertexBuffer index=1 offset=0 length=36"), 2u) << lines;
+    EXPECT_EQ(CountOf(lines, "setRenderPipelineState vertex=xlatMtlMain fragment=xlatMtlMain"), 2u) << lines;
+    const size_t second = lines.rfind("setRenderPipelineState");
+    EXPECT_LT(second, lines.rfind("drawIndexedPrimitives"));
+    EXPECT_GT(second, lines.find("drawIndexedPrimitives", lines.find("drawIndexedPrimitives") + 1));
+    Device().DeleteVBO(vbo);
+}
+
 TEST_F(MetalDrawStateTest, DynamicQuadChunksDrawThroughTheQuadIndices)
 {
     DynamicVBO& dynamic = Device().GetDynamicVBO();
@@ -313,6 +351,30 @@ TEST_F(MetalDrawStateTest, DynamicQuadChunksDrawThroughTheQuadIndices)
     const std::string lines = Commit();
     EXPECT_NE(lines.find("drawIndexedPrimitives primitive=Triangle indexCount=12"), std::string::npos) << lines;
 }
+TEST_F(MetalForgottenBindingTest, ADeletedTextureIsUnboundSoItsIdBindsAgainWhenReused)
+{
+    const TextureID id = Device().CreateTextureID();
+    const uint8_t texels[16] = {};
+    const auto upload = [&] {
+        Device().UploadTexture2D(id, kTexDim2D, texels, sizeof(texels), 2, 2, TextureFormat::RGBA32, 1, 0, 0,
+                                 static_cast<TextureUsageMode>(0), static_cast<TextureColorSpace>(0));
+    };
+    upload();
+    Device().SetTexture(kShaderFragment, 0, 0, id, kTexDim2D, 0.0f);
+    Device().SetTexture(kShaderFragment, 3, 3, id, kTexDim2D, 0.0f);
+    Device().SetTexture(kShaderVertex, 1, 1, id, kTexDim2D, 0.0f);
+    Device().DeleteTexture(id);
+    EXPECT_EQ(Device().GetBoundTexture(kShaderFragment, 0), static_cast<TextureID>(-1));
+    EXPECT_EQ(Device().GetBoundTexture(kShaderFragment, 3), static_cast<TextureID>(-1));
+    EXPECT_EQ(Device().GetBoundTexture(kShaderVertex, 1), static_cast<TextureID>(-1));
+    upload(); // a new texture under the same id
+    Device().SetTexture(kShaderFragment, 0, 0, id, kTexDim2D, 0.0f);
+    EXPECT_EQ(Device().GetBoundTexture(kShaderFragment, 0), id);
+    const std::string lines = Commit();
+    EXPECT_EQ(CountOf(lines, "setFragmentTexture index=0"), 2u) << lines;
+    Device().DeleteTexture(id);
+}
+
 TEST_F(MetalDrawStateTest, TexturesBindOnceWithTheSamplerOfTheirParameters)
 {
     const TextureID id = Device().CreateTextureID();

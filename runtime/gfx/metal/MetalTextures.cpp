@@ -466,6 +466,11 @@ void GfxDeviceMetal::DeleteTexture(TextureID texture)
         UnregisterExternalAllocation(record->texture.get());
     MetalTextureRecordPool::Get().Release(record);
     TextureIdMapErase(texture);
+    // No unit keeps the id: a texture made later under it binds again.
+    for (auto& stage : m_BoundTextures)
+        for (TextureID& bound : stage)
+            if (bound == texture)
+                bound = static_cast<TextureID>(-1);
 }
 
 void GfxDeviceMetal::DeleteTextureRecord(TextureID texture)

@@ -19,6 +19,8 @@ struct TextureStage
     uint32_t alphaCombiner = 0;     // combiner word of the alpha
     float constantColor[4] = {0, 0, 0, 0};
     FastPropertyName constantColorName; // the property the constant colour reads; -1 the literal
+    // Without a whole-colour property: the float property each component reads; -1 its literal.
+    FastPropertyName constantColorComponents[4];
     bool hasConstantColor = false;
 };
 } // namespace ShaderLang

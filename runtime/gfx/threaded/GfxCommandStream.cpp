@@ -1337,26 +1337,43 @@ void GfxCommandWriter::Quit()
 
 uint32_t GfxCommandWriter::ReadCapabilities(DynamicArray<uint8_t>& out, uint32_t capacity)
 {
-    // The worker answers one block per request with at most the capability bytes it has.
+    // The worker answers in blocks of at most `capacity` bytes; a full block is followed
+    // by another one, a shorter block ends the answer.
     out.Clear();
     if (!FitsStream(uint64_t(capacity) + 4u))
         return 0;
     Id(kGfxCmd_ReadCapabilities);
     WriteWord(capacity);
-    uint8_t* block = Reserve(AlignUp4(capacity + 4u));
-    const int32_t unanswered = -1;
-    std::atomic_ref<int32_t> length(*reinterpret_cast<int32_t*>(block));
-    // Released: a worker outside the process that sees the request also sees the request's words.
-    length.store(unanswered, std::memory_order_release);
-    Publish();
-    // The answer comes inside the stream; there is no reply signal to wait on.
-    int32_t answered;
-    while ((answered = length.load(std::memory_order_acquire)) == unanswered)
-        std::this_thread::yield();
-    // A length outside 1..capacity is no answer (the block cannot hold it): nothing is taken.
-    const uint32_t n = answered > 0 && static_cast<uint32_t>(answered) <= capacity ? static_cast<uint32_t>(answered) : 0u;
-    out.ResizeUninitialized(n);
-    if (n != 0)
-        std::memcpy(out.Data(), block + 4, n);
-    return n;
+    // A worker outside the process decides how long the answer is: it is bounded.
+    constexpr uint32_t kMaxReplyBlocks = 64;
+    for (uint32_t blocks = 0;; ++blocks)
+    {
+        uint8_t* block = Reserve(AlignUp4(capacity + 4u));
+        const int32_t unanswered = -1;
+        std::atomic_ref<int32_t> length(*reinterpret_cast<int32_t*>(block));
+        // Released: a worker outside the process that sees the request also sees the request's words.
+        length.store(unanswered, std::memory_order_release);
+        Publish();
+        // The answer comes inside the stream; there is no reply signal to wait on.
+        int32_t answered;
+        while ((answered = length.load(std::memory_order_acquire)) == unanswered)
+            std::this_thread::yield();
+        // A length outside 1..capacity is no answer (the block cannot hold it): nothing more is taken.
+        const uint32_t n =
+            answered > 0 && static_cast<uint32_t>(answered) <= capacity ? static_cast<uint32_t>(answered) : 0u;
+        if (n != 0)
+        {
+            const uint32_t at = out.Size();
+            out.ResizeUninitialized(at + n);
+            std::memcpy(out.Data() + at, block + 4, n);
+        }
+        if (n != capacity || capacity == 0)
+            break;
+        if (blocks + 1 == kMaxReplyBlocks)
+        {
+            ErrorString("Graphics read-back answer too long; the rest is dropped");
+            break;
+        }
+    }
+    return out.Size();
 }

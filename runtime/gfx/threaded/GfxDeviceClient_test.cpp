@@ -792,6 +792,82 @@ TEST_F(GfxDeviceClientTest, AListReleasedByItsOwnerWhileCalledLivesUntilItsRepla
     EXPECT_EQ(Count(Real().Calls(), "SetViewport 3 3 3 3"), 2);
 }
 
+namespace
+{
+// The texture a fixed-function stage finds in the global sheet at the moment.
+TextureBinding g_StageBinding;
+
+void FakeStageBinding(const ShaderLang::PropertySheet*, int, int, int unit, TextureBinding& out, int& source)
+{
+    out = g_StageBinding;
+    out.unit = unit;
+    source = kPropertyFromGlobalSheet;
+}
+
+void FakePrepareStage(const ShaderLang::TextureStage&, int unit, const ShaderLang::PropertySheet*,
+                      TextureBinding& binding, float color[4])
+{
+    binding = g_StageBinding;
+    binding.unit = unit;
+    std::fill(color, color + 4, 0.0f);
+}
+
+class GfxDeviceClientPatchedBindingTest : public GfxDeviceClientTest
+{
+};
+} // namespace
+
+TEST_F(GfxDeviceClientPatchedBindingTest, ACalledListTakesTheStagesTextureOfTheMomentButKeepsItsRecordedIdentityFlag)
+{
+    SheetAccessFunctions functions;
+    functions.prepareStageBinding = &FakeStageBinding;
+    SetSheetAccessFunctions(&functions);
+    SetPrepareTextureStageFunction(&FakePrepareStage);
+    struct Restore
+    {
+        ~Restore()
+        {
+            SetSheetAccessFunctions(nullptr);
+            SetPrepareTextureStageFunction(nullptr);
+        }
+    } restore;
+    GetGraphicsCaps().maxTexUnits = 8;
+    GfxDeviceClient& client = Create(kGfxCreateThreaded);
+    int realCombiners = 0;
+    Real().combinersAnswer.object = &realCombiners;
+    g_StageBinding = TextureBinding{};
+    g_StageBinding.textureID = 7;
+    g_StageBinding.flags = uint16_t(kTexDim2D | TextureBinding::kIdentityMatrix);
+    ShaderLang::TextureStage stage;
+    stage.texture = FastPropertyName("_ClientTestStage");
+    TextureCombinersHandle combiners = client.CreateTextureCombiners(1, &stage, nullptr, false, false);
+    ASSERT_TRUE(combiners);
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetTextureCombiners(combiners, nullptr);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client.EndRecording(&list));
+    ASSERT_NE(list, nullptr);
+    // Another texture, dimension, bias and matrix, and no identity flag, at the time of the call.
+    g_StageBinding.textureID = 9;
+    g_StageBinding.mipBias = 0.5f;
+    g_StageBinding.flags = uint16_t(kTexDimCube | (3 << TextureBinding::kTexGenShift));
+    g_StageBinding.matrix[12] = 2.0f;
+    list->Call();
+    list->Release();
+    Drain();
+    TextureBinding expected = g_StageBinding;
+    expected.unit = 0;
+    expected.flags = uint16_t(expected.flags | TextureBinding::kIdentityMatrix);
+    std::vector<std::string> sets;
+    for (const std::string& line : Real().Calls())
+        if (line.rfind("SetTexturesThreadable", 0) == 0)
+            sets.push_back(line);
+    ASSERT_EQ(sets.size(), 2u);
+    const std::string bytes = gfx_stream_test::Bytes(&expected, sizeof(expected));
+    EXPECT_NE(sets.back().find(" " + bytes + " "), std::string::npos) << sets.back();
+    client.DeleteTextureCombiners(combiners);
+}
+
 TEST_F(GfxDeviceClientTest, ListsNestedPastTheWorkersDepthAreSkipped)
 {
     GfxDeviceClient& client = Create(0);

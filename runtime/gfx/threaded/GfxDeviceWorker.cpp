@@ -198,14 +198,24 @@ const uint8_t* GfxDeviceWorker::ReadDataBlock(ThreadedRingBuffer& reader, uint32
 
 void GfxDeviceWorker::WriteReplyData(ThreadedRingBuffer& reader, const void* source, uint32_t maximum)
 {
+    // Blocks of at most `capacity` bytes; after a full block the writer reserves another.
     const uint32_t capacity = Read<uint32_t>(reader);
-    const uint32_t n = std::min(capacity, maximum);
-    uint8_t* area = const_cast<uint8_t*>(ReadItem(reader, AlignUp4(capacity + 4u)));
-    if (n >= 1)
-        std::memcpy(area + 4, source, n);
-    std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(area)).store(static_cast<int32_t>(n),
-                                                                      std::memory_order_seq_cst);
-    reader.ReleaseReads();
+    const uint8_t* from = static_cast<const uint8_t*>(source);
+    uint32_t remaining = maximum;
+    for (;;)
+    {
+        const uint32_t n = std::min(capacity, remaining);
+        uint8_t* area = const_cast<uint8_t*>(ReadItem(reader, AlignUp4(capacity + 4u)));
+        if (n >= 1)
+            std::memcpy(area + 4, from, n);
+        std::atomic_ref<int32_t>(*reinterpret_cast<int32_t*>(area)).store(static_cast<int32_t>(n),
+                                                                          std::memory_order_seq_cst);
+        reader.ReleaseReads();
+        if (capacity == 0 || n != capacity)
+            return;
+        from += n;
+        remaining -= n;
+    }
 }
 
 void GfxDeviceWorker::ReleaseSkinningBatch()

@@ -216,9 +216,28 @@ TEST(GfxDeviceWorker, CapabilityReadBackIsPolledAndStaysInsideTheRecord)
     EXPECT_EQ(stream.writer.ReadCapabilities(answer), expected);
     ASSERT_EQ(answer.Size(), expected);
     EXPECT_EQ(0, std::memcmp(answer.Data(), reinterpret_cast<const uint8_t*>(&caps) + offset, expected));
-    // A smaller capacity than the record: only that much is written.
-    EXPECT_EQ(stream.writer.ReadCapabilities(answer, 12), 12u);
     // The stream goes on after the exchange.
+    stream.writer.SetViewport(4, 3, 2, 1);
+    stream.writer.FinishRendering();
+    EXPECT_EQ(stream.device->Calls()[stream.device->Calls().size() - 2], "SetViewport 4 3 2 1");
+}
+
+TEST(GfxReadBackChainTest, AFullBlockIsFollowedByAnotherUntilAShorterOneEndsTheAnswer)
+{
+    ThreadedStream stream;
+    DynamicArray<uint8_t> answer;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const size_t offset = reinterpret_cast<const uint8_t*>(&caps.shaderLevel) - reinterpret_cast<const uint8_t*>(&caps);
+    const size_t expected = std::min<size_t>(288, sizeof(GraphicsCaps) - offset);
+    // Smaller blocks than the answer bring it in pieces; an answer that fills its block
+    // exactly ends with an empty one.
+    for (const uint32_t capacity : {12u, 100u, static_cast<uint32_t>(expected)})
+    {
+        EXPECT_EQ(stream.writer.ReadCapabilities(answer, capacity), expected) << capacity;
+        ASSERT_EQ(answer.Size(), expected) << capacity;
+        EXPECT_EQ(0, std::memcmp(answer.Data(), reinterpret_cast<const uint8_t*>(&caps) + offset, expected))
+            << capacity;
+    }
     stream.writer.SetViewport(4, 3, 2, 1);
     stream.writer.FinishRendering();
     EXPECT_EQ(stream.device->Calls()[stream.device->Calls().size() - 2], "SetViewport 4 3 2 1");

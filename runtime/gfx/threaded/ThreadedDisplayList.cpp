@@ -8,6 +8,7 @@
 #include "runtime/gfx/threaded/GfxDeviceWorker.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -126,20 +127,37 @@ void ForEachPatchValue(const PatchedBuffer& buffer, Sink&& sink)
     }
 }
 
-// The sizes ReadPatchValues takes, in the same order.
+// The sizes ReadPatchValues takes, in the same order; `binding` marks texture bindings.
 template<class Sink>
 void ForEachPatchSite(const PatchedBuffer& buffer, Sink&& sink)
 {
     for (const ValuePatch& patch : buffer.patches.floats)
-        sink(patch.offset, 4u);
+        sink(patch.offset, 4u, false);
     for (const ValuePatch& patch : buffer.patches.vectors)
-        sink(patch.offset, 16u);
+        sink(patch.offset, 16u, false);
     for (size_t i = 0; i < buffer.patches.arrays.size(); ++i)
-        sink(buffer.patches.arrays[i].offset, static_cast<uint32_t>(buffer.arrayCounts[i]) * 4u);
+        sink(buffer.patches.arrays[i].offset, static_cast<uint32_t>(buffer.arrayCounts[i]) * 4u, false);
     for (const TexturePatch& patch : buffer.patches.textures)
-        sink(patch.offset, kBindingSize);
+        sink(patch.offset, kBindingSize, true);
     for (const ValuePatch& patch : buffer.patches.buffers)
-        sink(patch.offset, 4u);
+        sink(patch.offset, 4u, false);
+}
+
+// A texture binding read on the worker: its id, unit, mip bias and flags, except that the
+// identity-matrix flag stays as recorded; then its matrix.
+void PatchRecordedBinding(uint8_t* recorded, const uint8_t* value)
+{
+    constexpr size_t kFlagsAt = offsetof(TextureBinding, flags);
+    constexpr size_t kMatrixAt = offsetof(TextureBinding, matrix);
+    static_assert(kFlagsAt == 12 && kMatrixAt == 16, "the binding's words the worker patches");
+    uint16_t recordedFlags;
+    std::memcpy(&recordedFlags, recorded + kFlagsAt, sizeof(recordedFlags));
+    std::memcpy(recorded, value, kFlagsAt + sizeof(uint16_t));
+    uint16_t flags;
+    std::memcpy(&flags, recorded + kFlagsAt, sizeof(flags));
+    flags = uint16_t((flags & ~TextureBinding::kIdentityMatrix) | (recordedFlags & TextureBinding::kIdentityMatrix));
+    std::memcpy(recorded + kFlagsAt, &flags, sizeof(flags));
+    std::memcpy(recorded + kMatrixAt, value + kMatrixAt, kBindingSize - kMatrixAt);
 }
 
 bool SiteInside(const DynamicArray<uint8_t>& bytes, int32_t offset, uint32_t size)
@@ -278,9 +296,13 @@ void ThreadedDisplayList::ApplyPatchesInPlace(PatchedBuffer& buffer)
 
 void ThreadedDisplayList::ReadPatchValues(GfxDeviceWorker& worker, ThreadedRingBuffer& reader)
 {
-    ForEachPatchSite(m_Commands, [&](int32_t offset, uint32_t size) {
+    ForEachPatchSite(m_Commands, [&](int32_t offset, uint32_t size, bool binding) {
         const uint8_t* value = worker.ReadItem(reader, size);
-        if (SiteInside(m_Commands.bytes, offset, size))
+        if (!SiteInside(m_Commands.bytes, offset, size))
+            return;
+        if (binding)
+            PatchRecordedBinding(m_Commands.bytes.Data() + offset, value);
+        else
             std::memcpy(m_Commands.bytes.Data() + offset, value, size);
     });
 }

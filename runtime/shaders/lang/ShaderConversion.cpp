@@ -384,13 +384,15 @@ Pass* CreateNormalPass(const ParserPass& tree, ShaderErrors& errors, DynamicArra
         stage.alphaCombiner = parsed.alphaCombiner;
         if (parsed.hasConstantColor)
         {
-            // A whole-colour property is read at draw time; components are literals.
+            // Properties (the whole colour or single components) are read at draw time.
             const ColorOrProperty color = CopyColor(parsed.constantColor);
             stage.constantColorName = color.name;
-            stage.constantColor[0] = color.r.value;
-            stage.constantColor[1] = color.g.value;
-            stage.constantColor[2] = color.b.value;
-            stage.constantColor[3] = color.a.value;
+            const ValueOrProperty* components[4] = {&color.r, &color.g, &color.b, &color.a};
+            for (int c = 0; c < 4; ++c)
+            {
+                stage.constantColor[c] = components[c]->value;
+                stage.constantColorComponents[c] = components[c]->name;
+            }
             stage.hasConstantColor = true;
             RegisterColorUse(ffNames, used, parsed.constantColor);
         }

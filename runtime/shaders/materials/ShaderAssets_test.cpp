@@ -463,6 +463,21 @@ TEST_F(ShaderDependenciesKeptTest, ASecondTextAddsToTheDependenciesFoundBefore)
     EXPECT_EQ(shader->GetDependencies().size(), 2u);
 }
 
+class ShaderPostLoadParseTest : public MaterialsTest
+{
+};
+
+// Post-loading parses the shader's text whether or not a read asked for it.
+TEST_F(ShaderPostLoadParseTest, PostLoadParsesTheTextItHolds)
+{
+    StartShaderSystem();
+    Shader* shader = MakeShader(R"(Shader "Test/Before" { SubShader { Pass { } } })");
+    ASSERT_EQ(shader->GetParsedName(), "Test/Before");
+    shader->AssignScriptText(R"(Shader "Test/After" { SubShader { Pass { } } })");
+    shader->PostLoad(0);
+    EXPECT_EQ(shader->GetParsedName(), "Test/After");
+}
+
 TEST_F(MaterialsTest, VariantsTheDeviceCannotUseAreLeftOut)
 {
     UseDevice(kGfxRendererOpenGLES20);
