@@ -837,7 +837,7 @@ TEST_F(GfxDeviceClientPatchedBindingTest, ACalledListTakesTheStagesTextureOfTheM
     Real().combinersAnswer.object = &realCombiners;
     g_StageBinding = TextureBinding{};
     g_StageBinding.textureID = 7;
-    g_StageBinding.flags = uint16_t(kTexDim2D | TextureBinding::kIdentityMatrix);
+    g_StageBinding.flags = uint16_t(static_cast<uint16_t>(kTexDim2D) | static_cast<uint16_t>(TextureBinding::kIdentityMatrix));
     ShaderLang::TextureStage stage;
     stage.texture = FastPropertyName("_ClientTestStage");
     TextureCombinersHandle combiners = client.CreateTextureCombiners(1, &stage, nullptr, false, false);
