@@ -203,7 +203,7 @@ static_assert(sizeof(StencilStateDesc) == 36, "36 bytes");
 struct RasterStateDesc
 {
     int32_t cullMode = kCullBack;
-    float depthBias = 0.0f;            // constant offset ("units")
+    int32_t depthBias = 0;             // constant offset ("units"); a device hands it on as a float
     float slopeScaledDepthBias = 0.0f; // "factor"
 };
 

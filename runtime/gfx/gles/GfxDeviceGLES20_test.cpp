@@ -316,7 +316,7 @@ TEST_F(GLES20Device, StateReachesGL)
 
     RasterStateDesc raster;
     raster.cullMode = kCullFront;
-    raster.depthBias = 2.5f; // the units keep their fraction
+    raster.depthBias = 2; // whole units, handed to GL as a float
     raster.slopeScaledDepthBias = 1.5f;
     m_Device->SetRasterState(m_Device->CreateRasterState(raster));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
@@ -325,7 +325,7 @@ TEST_F(GLES20Device, StateReachesGL)
     GLfloat units = 0, factor = 0;
     glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
     glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
-    EXPECT_EQ(units, 2.5f);
+    EXPECT_EQ(units, 2.0f);
     EXPECT_EQ(factor, 1.5f);
 
     StencilStateDesc stencil;

@@ -321,7 +321,7 @@ void GfxDeviceGLESBase<Device, State>::SetRasterState(const DeviceRasterState* s
         s.cullMode = d.cullMode;
     }
     // The integer bias reaches GL as a float.
-    const float units = d.depthBias;
+    const float units = static_cast<float>(d.depthBias);
     if (d.slopeScaledDepthBias == s.offsetFactor && units == s.offsetUnits)
         return;
     GL().PolygonOffset(d.slopeScaledDepthBias, units);

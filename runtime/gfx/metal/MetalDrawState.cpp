@@ -166,7 +166,7 @@ bool GfxDeviceMetal::ApplyDrawState(const MetalVertexLayout* layout, const Verte
         encoder->setCullMode(cull);
         const bool flipped = m_Backface == m_UserBackface;
         encoder->setFrontFacingWinding(cull != 0 && flipped == GetInvertProjectionMatrix() ? 1u : 0u);
-        encoder->setDepthBias(raster.depthBias, raster.slopeScaledDepthBias, 0.0f);
+        encoder->setDepthBias(static_cast<float>(raster.depthBias), raster.slopeScaledDepthBias, 0.0f);
         encoder->setTriangleFillMode(m_Wireframe ? 1u : 0u);
     }
     if (fogMode > 0)
