@@ -87,7 +87,7 @@ void AudioBehaviour::RegisterClass()
 {
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "AudioBehaviour", static_cast<int>(sizeof(AudioBehaviour)),
-                                &CreateNoObject, true);
+                                FactoryOfClass<AudioBehaviour>(), true);
 }
 
 AudioFilter::~AudioFilter()
@@ -101,7 +101,7 @@ void AudioFilter::RegisterClass()
 {
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "AudioFilter", static_cast<int>(sizeof(AudioFilter)),
-                                &CreateNoObject, true);
+                                FactoryOfClass<AudioFilter>(), true);
 }
 
 void AudioFilter::CreateDSP()

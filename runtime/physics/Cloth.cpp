@@ -551,9 +551,8 @@ IMPLEMENT_OBJECT_SERIALIZE(Cloth)
 
 void Cloth::RegisterClass()
 {
-    // Abstract: no factory.
     EnsureClassRegistered(Super::kClassID);
-    Object::RegisterClassRecord(kClassID, Super::kClassID, "Cloth", static_cast<int>(sizeof(Cloth)), &CreateNoObject,
+    Object::RegisterClassRecord(kClassID, Super::kClassID, "Cloth", static_cast<int>(sizeof(Cloth)), FactoryOfClass<Cloth>(),
                                 true);
 }
 

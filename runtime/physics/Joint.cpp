@@ -299,9 +299,8 @@ IMPLEMENT_OBJECT_SERIALIZE(Joint)
 
 void Joint::RegisterClass()
 {
-    // Abstract: no factory.
     EnsureClassRegistered(Super::kClassID);
-    Object::RegisterClassRecord(kClassID, Super::kClassID, "Joint", static_cast<int>(sizeof(Joint)), &CreateNoObject,
+    Object::RegisterClassRecord(kClassID, Super::kClassID, "Joint", static_cast<int>(sizeof(Joint)), FactoryOfClass<Joint>(),
                                 true);
 }
 

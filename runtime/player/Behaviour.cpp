@@ -115,10 +115,9 @@ IMPLEMENT_OBJECT_SERIALIZE(Behaviour)
 
 void Behaviour::RegisterClass()
 {
-    // Abstract: the factory makes nothing.
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "Behaviour", static_cast<int>(sizeof(Behaviour)),
-                                &CreateNoObject, true);
+                                FactoryOfClass<Behaviour>(), true);
 }
 
 // ---------------------------------------------------------------------------

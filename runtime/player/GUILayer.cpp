@@ -56,10 +56,9 @@ bool GUIElement::HitTest(float x, float y, const GUIRect& cameraRect)
 
 void GUIElement::RegisterClass()
 {
-    // Abstract: the factory makes nothing.
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "GUIElement", static_cast<int>(sizeof(GUIElement)),
-                                &CreateNoObject, true);
+                                FactoryOfClass<GUIElement>(), true);
 }
 
 float GetGUIElementDepth(GUIElement& element)

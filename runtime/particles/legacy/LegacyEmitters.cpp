@@ -119,10 +119,9 @@ IMPLEMENT_OBJECT_SERIALIZE(ParticleEmitter)
 
 void ParticleEmitter::RegisterClass()
 {
-    // Abstract: no factory.
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "ParticleEmitter", static_cast<int>(sizeof(ParticleEmitter)),
-                                &CreateNoObject, true);
+                                FactoryOfClass<ParticleEmitter>(), true);
 }
 
 void ParticleEmitter::InitClass()
