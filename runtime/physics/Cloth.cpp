@@ -549,10 +549,22 @@ void Cloth::SyncMeshFromSimulation()
 
 IMPLEMENT_OBJECT_SERIALIZE(Cloth)
 
+namespace
+{
+// An object of class Cloth itself, made when produced by class id: it makes no cloth in the
+// physics scene.
+class PlainCloth final : public Cloth
+{
+public:
+    using Cloth::Cloth;
+    void Create() override {}
+};
+} // namespace
+
 void Cloth::RegisterClass()
 {
     EnsureClassRegistered(Super::kClassID);
-    Object::RegisterClassRecord(kClassID, Super::kClassID, "Cloth", static_cast<int>(sizeof(Cloth)), FactoryOfClass<Cloth>(),
+    Object::RegisterClassRecord(kClassID, Super::kClassID, "Cloth", static_cast<int>(sizeof(Cloth)), &CreateObjectOfClass<PlainCloth>,
                                 true);
 }
 
