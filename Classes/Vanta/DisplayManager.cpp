@@ -229,6 +229,7 @@ void DisplayConnection::recreateSurfaceMTL(const RenderingSurfaceParams& params)
         (params.renderHeight > 0 ? s->targetHeight != static_cast<uint32_t>(params.renderHeight)
                                  : s->targetHeight != oldSystemHeight);
     const bool recreateRendering = renderSizeChanged || msaaChanged || (s->useTextureCache != 0) != params.useTextureCache;
+    const bool recreateDepth = renderSizeChanged || msaaChanged || (s->use24BitDepth != 0) != params.use24BitDepth;
     s->useTextureCache = params.useTextureCache;
     s->use32BitColor = params.use32BitColor;
     s->use24BitDepth = params.use24BitDepth;
@@ -242,10 +243,9 @@ void DisplayConnection::recreateSurfaceMTL(const RenderingSurfaceParams& params)
     if (recreateSystem)
         CreateSystemSurfaceMTL(s);
     if (recreateRendering)
-    {
         CreateTargetSurfaceMTL(s);
+    if (recreateDepth)
         CreateDepthBufferMTL(s);
-    }
     if (recreateSystem || recreateRendering)
         CreateEngineBuffersMTL(s);
 }

@@ -193,6 +193,53 @@ TEST_F(MetalSurfaceTest, MultisamplingWithATargetResolvesIntoTheTargetThatIsStre
     EXPECT_EQ(corner[2], 0);
 }
 
+class MetalDepthRebuildTest : public MetalSurfaceTest
+{
+};
+
+// The shared depth buffer is remade when the rendering size, the samples or the depth
+// flag change, and kept when only the texture cache changes.
+TEST_F(MetalDepthRebuildTest, TheDepthBufferFollowsSizeSamplesAndTheDepthFlagOnly)
+{
+    const bool savedModernUI = ShellModernUIFlag;
+    ShellModernUIFlag = true;
+    RenderingSurfaceParams params;
+    params.renderWidth = 320;
+    params.renderHeight = 480;
+    main->recreateSurface(params);
+    VantaDisplaySurfaceMTL* s = main->surfaceMTL();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->depthTexture);
+    mtl::Ref<mtl::Texture> held = s->depthTexture;
+
+    struct Step
+    {
+        const char* what;
+        void (*change)(RenderingSurfaceParams&);
+        bool remade;
+    };
+    const Step steps[] = {
+        {"nothing changes", [](RenderingSurfaceParams&) {}, false},
+        {"the texture cache alone", [](RenderingSurfaceParams& p) { p.useTextureCache = true; }, false},
+        {"the texture cache back", [](RenderingSurfaceParams& p) { p.useTextureCache = false; }, false},
+        {"the 32-bit colour flag alone", [](RenderingSurfaceParams& p) { p.use32BitColor = !p.use32BitColor; }, false},
+        {"the depth flag", [](RenderingSurfaceParams& p) { p.use24BitDepth = !p.use24BitDepth; }, true},
+        {"the rendering size", [](RenderingSurfaceParams& p) { p.renderWidth = 160; }, true},
+        {"the samples", [](RenderingSurfaceParams& p) { p.sampleCount = 4; }, true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change(params);
+        main->recreateSurface(params);
+        ASSERT_TRUE(s->depthTexture);
+        EXPECT_EQ(s->depthTexture.get() != held.get(), step.remade);
+        EXPECT_EQ(s->depthTexture->width(), s->targetWidth);
+        held = s->depthTexture;
+    }
+    ShellModernUIFlag = savedModernUI;
+}
+
 class MetalTextureCacheTargetTest : public MetalSurfaceTest
 {
 };
