@@ -96,8 +96,8 @@ void DisplayConnection::updateScreenSize()
         return;
     float scale = ScreenScaleFactor(m_Screen);
     plat::Size bounds = m_View->GetBounds();
-    // Whole pixels: a native scale such as 2.6087 gives 1920.0001 points' worth.
-    m_ScreenSize = {std::round(bounds.width * scale), std::round(bounds.height * scale)};
+    // The surfaces take it truncated to whole pixels, as the game view's own size is.
+    m_ScreenSize = {bounds.width * scale, bounds.height * scale};
 }
 
 DisplayConnection* DisplayConnection::createView(bool useRenderingView, bool showRightAway)

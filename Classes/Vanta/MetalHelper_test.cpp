@@ -240,6 +240,26 @@ TEST_F(MetalDepthRebuildTest, TheDepthBufferFollowsSizeSamplesAndTheDepthFlagOnl
     ShellModernUIFlag = savedModernUI;
 }
 
+class MetalScreenSizeTest : public MetalSurfaceTest
+{
+};
+
+// A view whose bounds times the scale is not a whole number of pixels: the system and
+// target sizes are the product truncated, as the game view's surface size is.
+TEST_F(MetalScreenSizeTest, APartPixelProductIsTruncated)
+{
+    main->view()->SetBounds({320.25f, 567.75f});
+    RenderingSurfaceParams params;
+    main->recreateSurface(params);
+    VantaDisplaySurfaceMTL* s = main->surfaceMTL();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(main->screenSize().width, 640.5f);
+    EXPECT_EQ(s->systemWidth, 640u);
+    EXPECT_EQ(s->systemHeight, 1135u);
+    EXPECT_EQ(s->targetWidth, 640u);
+    EXPECT_EQ(s->targetHeight, 1135u);
+}
+
 class MetalTextureCacheTargetTest : public MetalSurfaceTest
 {
 };
