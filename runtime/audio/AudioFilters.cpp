@@ -86,7 +86,7 @@ const AudioReverbPresetRow& GetReverbPresetRow(int index)
 namespace
 {
 // Objects of classes AudioBehaviour and AudioFilter themselves, made when produced by class
-// id: they join no manager, and the filter has no effect of its own to hand on.
+// id: they join no manager, and the filter makes no effect unit.
 class PlainAudioBehaviour final : public AudioBehaviour
 {
 public:
@@ -98,7 +98,7 @@ public:
 class PlainAudioFilter final : public AudioFilter
 {
 public:
-    PlainAudioFilter(MemoryLabel label, int mode) : AudioFilter(label, mode, 0) {}
+    PlainAudioFilter(MemoryLabel label, int mode) : AudioFilter(label, mode, kNoDSP) {}
 
 protected:
     void PushParameters() override {}

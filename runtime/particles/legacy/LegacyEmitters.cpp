@@ -125,6 +125,7 @@ class PlainParticleEmitter final : public ParticleEmitter
 {
 public:
     using ParticleEmitter::ParticleEmitter;
+    int GetClassID() const override { return kClassID; }
 
 protected:
     void SetupParticles(LegacyParticleArray&, const Vector3f&, const Matrix3x3f&, uint32_t) override {}
