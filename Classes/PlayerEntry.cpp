@@ -438,10 +438,20 @@ void InitEngineGraphics()
     if (g_Hooks.initializeGfxDevice && !g_Hooks.initializeGfxDevice())
         StartupFailure("gfx device intialization failed");
     NotifyShellGfxInited();
+    static const PlayerPlatformHooks kPlatformHooks = {
+        [] {
+            SetHardwareStatsSettings(HardwareStatsSettingsForPlayer());
+            SendHardwareStatsReport(GetHardwareReportSlot());
+        },
+        [] {
+            if (g_Hooks.shutdownTouchInput)
+                g_Hooks.shutdownTouchInput();
+        },
+        [] { ReleaseHardwareReportDownload(GetHardwareReportSlot()); },
+    };
+    SetPlayerPlatformHooks(&kPlatformHooks);
     if (!PlayerInitEngineGraphics())
         StartupFailure("gfx intialization failed");
-    SetHardwareStatsSettings(HardwareStatsSettingsForPlayer());
-    SendHardwareStatsReport(GetHardwareReportSlot());
     if (g_Hooks.startMotionSensors)
         g_Hooks.startMotionSensors();
     if (g_Hooks.initTouchInput)
@@ -504,12 +514,10 @@ void ShutdownFromShell()
 {
     ReleaseScriptedLevelLoads();
     // The shutdown steps finish a screenshot still being written before the engine goes.
+    // Shuts the touch input down and releases the hardware report's download too.
     ShutdownPlayer(1, true);
-    ReleaseHardwareReportDownload(GetHardwareReportSlot());
     // The engine's objects are gone: the script objects left go with their native memory.
     ReleaseScriptObjectsAtExit();
-    if (g_Hooks.shutdownTouchInput)
-        g_Hooks.shutdownTouchInput();
     ShutdownEngineStatics();
 }
 

@@ -3,6 +3,7 @@
 #include "Classes/UI/VantaView.h"
 
 #include "Classes/PlayerEntry.h"
+#include "plat/analytics.h"
 #include "plat/bundle.h"
 #include "plat/files.h"
 #include "plat/host.h"
@@ -66,6 +67,7 @@ bool VantaAppController::didFinishLaunching(const plat::LaunchOptions& options)
     const bool hasSettings = plat::NotificationFake::HasUserNotificationSettings();
     if (hasSettings)
         notifications.RegisterUserNotificationSettings(kUserNotificationTypes);
+    plat::AppAnalytics::StartWithLaunchOptions(options.url, options.localNotification, options.remoteNotification);
     // Remote notifications: the answer (a token or an error) comes on a later pass.
     if (hasSettings)
     {
@@ -100,6 +102,7 @@ bool VantaAppController::didFinishLaunching(const plat::LaunchOptions& options)
 void VantaAppController::didBecomeActive()
 {
     Log("-> applicationDidBecomeActive()");
+    plat::AttributionTracker::TrackAppLaunch();
     if (ShellAppReady)
     {
         if (ShellDidResignActive)
@@ -206,6 +209,7 @@ void VantaAppController::didReceiveLocalNotification(const std::string& json)
 
 void VantaAppController::didReceiveRemoteNotification(const std::string& json)
 {
+    plat::AppAnalytics::HandleRemoteNotification(json);
     plat::NotificationCenter::Default().Post(
         {plat::notification::kDidReceiveRemoteNotification, this, UserInfoFromJson(json)});
     if (GetShellHooks().onRemoteNotification)
@@ -221,6 +225,7 @@ void VantaAppController::didRegisterForRemoteNotificationsWithDeviceToken(const 
         hex += kHex[byte >> 4];
         hex += kHex[byte & 15];
     }
+    plat::AppAnalytics::RegisterDeviceToken(hex);
     plat::NotificationCenter::Default().Post(
         {plat::notification::kDidRegisterForRemoteNotificationsWithDeviceToken, this, {{"deviceToken", hex}}});
     if (GetShellHooks().onRemoteNotificationDeviceToken)

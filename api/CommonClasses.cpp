@@ -273,6 +273,7 @@ OBJRT_REGISTER(VantaEngine::ScriptableObject, "VantaEngine", "ScriptableObject")
     c.Method<objrt::Ref<T>(objrt::Ref<System::String>)>("CreateInstance", &T::CreateInstance, Public);
     c.Ctor(&T::ctor);
     c.Method("Internal_CreateScriptableObject", &T::Internal_CreateScriptableObject, Private);
+    c.Method("CreateInstanceFromType", &T::CreateInstanceFromType, Private);
 }
 OBJRT_REGISTER(VantaEngine::ISerializationCallbackReceiver, "VantaEngine", "ISerializationCallbackReceiver")
 {

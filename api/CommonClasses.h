@@ -145,6 +145,8 @@ public:
         Internal_CreateScriptableObject();
     }
     void Internal_CreateScriptableObject();
+    // The internal call behind CreateInstance (type).
+    static objrt::Ref<ScriptableObject> CreateInstanceFromType(objrt::Ref<System::Type> type);
     // Defined in api/Resources.h.
     template <class T> static objrt::Ref<T> CreateInstance();
 };

@@ -4,6 +4,7 @@
 #include "api/TextEditor.h"
 #include "api/services/Debug.h"
 #include "api/services/Input.h"
+#include "objrt/exceptions.h"
 #include "objrt/fmt.h"
 #include "objrt/icalls.h"
 #include "objrt/reflection.h"
@@ -347,6 +348,33 @@ void GUIStateObjects::Statics::Init(Statics& s)
     s.s_StateCache = objrt::New<Cache>();
 }
 
+namespace
+{
+// Whether objects of the class can be made with a parameterless constructor: the first
+// class up the chain that declares instance constructors must declare one without
+// parameters (a class declaring none has the implicit one).
+bool HasParameterlessConstructor(const objrt::ClassInfo* klass)
+{
+    if (klass->isValueType)
+        return true;
+    for (const objrt::ClassInfo* k = klass; k; k = k->parent)
+    {
+        bool declaresCtor = false;
+        for (const objrt::MethodInfo* m : k->methods)
+        {
+            if (m->name != ".ctor" || m->IsStatic())
+                continue;
+            declaresCtor = true;
+            if (m->ParamCount() == 0)
+                return true;
+        }
+        if (declaresCtor)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 Ref<System::Object> GUIStateObjects::GetStateObject(Ref<System::Type> t, int32_t controlID)
 {
     if (!t)
@@ -356,6 +384,8 @@ Ref<System::Object> GUIStateObjects::GetStateObject(Ref<System::Type> t, int32_t
     if (cache->TryGetValue(controlID, held) && held && held->GetType().Get() == t.Get())
         return held;
     objrt::ClassInfo* klass = t->Class();
+    if (!HasParameterlessConstructor(klass))
+        objrt::ThrowMissingMethod("No parameterless constructor defined for this object.");
     Ref<System::Object> made(objrt::NewObject(klass));
     System::Object* exception = nullptr;
     objrt::reflection::RunDefaultCtor(made.Get(), &exception);

@@ -241,4 +241,6 @@ OBJRT_REGISTER(VantaEngine::BoneWeight, "VantaEngine", "BoneWeight")
     c.Property("boneIndex1", &T::get_boneIndex1, &T::set_boneIndex1, Public);
     c.Property("boneIndex2", &T::get_boneIndex2, &T::set_boneIndex2, Public);
     c.Property("boneIndex3", &T::get_boneIndex3, &T::set_boneIndex3, Public);
+    c.Method("GetHashCode", &T::GetHashCode, Public | Virtual);
+    c.Method("Equals", &T::Equals, Public | Virtual);
 }

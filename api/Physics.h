@@ -68,6 +68,12 @@ public:
         return Raycast(ray, hitInfo, distance, kDefaultRaycastLayers);
     }
     static bool Raycast(Ray ray, RaycastHit& hitInfo) { return Raycast(ray, hitInfo, kInfinity, kDefaultRaycastLayers); }
+    // Whether a collider of the mask lies on the ray within the distance, without a hit record.
+    static bool Raycast(Ray ray, float distance, int32_t layerMask)
+    {
+        return Internal_RaycastTest(ray.get_origin(), ray.get_direction(), distance, layerMask);
+    }
+    static bool Raycast(Ray ray, float distance) { return Raycast(ray, distance, kDefaultRaycastLayers); }
     static objrt::Ref<Hits> RaycastAll(Ray ray, float distance, int32_t layerMask)
     {
         return RaycastAll(ray.get_origin(), ray.get_direction(), distance, layerMask);

@@ -13,6 +13,11 @@ Ref<VantaEngine::Object> Resources::Load(Ref<System::String> path, Ref<System::T
     return Ref<VantaEngine::Object>::FromRaw(call(path.Get(), systemTypeInstance.Raw()));
 }
 
+Ref<VantaEngine::Object> Resources::Load(Ref<System::String> path)
+{
+    return Load(path, objrt::TypeOf<VantaEngine::Object>());
+}
+
 Ref<objrt::Array<Ref<VantaEngine::Object>>> Resources::LoadAll(Ref<System::String> path,
                                                                Ref<System::Type> systemTypeInstance)
 {
@@ -71,6 +76,11 @@ Ref<objrt::Array<Ref<VantaEngine::Object>>> Resources::FindObjectsOfTypeAll(Ref<
 
 Ref<ScriptableObject> ScriptableObject::CreateInstance(Ref<System::Type> type)
 {
+    return CreateInstanceFromType(type);
+}
+
+Ref<ScriptableObject> ScriptableObject::CreateInstanceFromType(Ref<System::Type> type)
+{
     static auto call = OBJRT_ICALL(System::Object*(System::Object*),
                                    "VantaEngine.ScriptableObject::CreateInstanceFromType(System.Type)");
     return Ref<ScriptableObject>::FromRaw(call(type.Raw()));
@@ -91,6 +101,7 @@ OBJRT_REGISTER(VantaEngine::Resources, "VantaEngine", "Resources")
     using objrt::Ref;
     using Loader = Ref<VantaEngine::Object>(Ref<System::String>, Ref<System::Type>);
     c.Method<Loader>("Load", &T::Load, Public);
+    c.Method<Ref<VantaEngine::Object>(Ref<System::String>)>("Load", &T::Load, Public);
     c.Method<Loader>("LoadAssetAtPath", &T::LoadAssetAtPath, Public);
     c.Method("LoadAll", &T::LoadAll, Public);
     c.Method("GetBuiltinResource", &T::GetBuiltinResource, Public);

@@ -21,6 +21,8 @@ public:
     // case) that is of the type; for a game object and a component type, its
     // component. Null when none.
     static objrt::Ref<VantaEngine::Object> Load(objrt::Ref<System::String> path, objrt::Ref<System::Type> systemTypeInstance);
+    // The first resource registered under the path whatever its class.
+    static objrt::Ref<VantaEngine::Object> Load(objrt::Ref<System::String> path);
     // Every resource within the path taken as a folder ("" is all) that is of the
     // type, in path order.
     static objrt::Ref<objrt::Array<objrt::Ref<VantaEngine::Object>>> LoadAll(objrt::Ref<System::String> path,

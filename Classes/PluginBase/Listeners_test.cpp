@@ -3,6 +3,8 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
+#include "plat/analytics.h"
+#include "plat/notify.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,53 @@ TEST(AppDelegateListenerTest, OnlyTheHandlersAListenerHasAreSubscribed)
     plat::NotificationCenter::Default().Post({plat::notification::kApplicationDidBecomeActive, nullptr, {}});
     EXPECT_TRUE(heard.empty());
     GetShellHooks() = saved;
+}
+
+// The analytics service hears of a remote notification and of the device token before
+// the notifications for plug-ins are posted.
+TEST(AppAnalyticsShellTest, RemoteNotificationsAndTheTokenReachTheAnalyticsServiceFirst)
+{
+    static std::vector<std::string> seen;
+    seen.clear();
+    std::string (*kitCalls)() = [] {
+        std::string text;
+        for (const plat::KitCall& call : plat::RecordedKitCalls())
+            if (call.kit == "AppAnalytics")
+            {
+                text += call.operation;
+                for (const std::string& arg : call.args)
+                    text += " " + arg;
+                text += ";";
+            }
+        return text;
+    };
+    static std::string (*s_KitCalls)() = nullptr;
+    s_KitCalls = kitCalls;
+    AppDelegateListener listener;
+    listener.didRegisterForRemoteNotificationsWithDeviceToken = [](const plat::Notification&) {
+        seen.push_back("token posted after: " + s_KitCalls());
+    };
+    RegisterAppDelegateListener(&listener);
+    const int observer = plat::NotificationCenter::Default().AddObserver(
+        plat::notification::kDidReceiveRemoteNotification, nullptr,
+        [](const plat::Notification&) { seen.push_back("remote posted after: " + s_KitCalls()); });
+    ShellHooks saved = GetShellHooks();
+    GetShellHooks().onRemoteNotification = nullptr;
+    GetShellHooks().onRemoteNotificationDeviceToken = nullptr;
+    plat::ClearRecordedKitCalls();
+    {
+        VantaAppController controller;
+        controller.didReceiveRemoteNotification(R"({"aps": {"alert": "hi"}})");
+        plat::ClearRecordedKitCalls();
+        controller.didRegisterForRemoteNotificationsWithDeviceToken({0x01, 0xab, 0xff});
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        R"(remote posted after: HandleRemoteNotification {"aps": {"alert": "hi"}};)",
+                        "token posted after: RegisterDeviceToken 01abff;"}));
+    plat::NotificationCenter::Default().RemoveObserver(observer);
+    UnregisterListener(&listener);
+    GetShellHooks() = saved;
+    plat::ClearRecordedKitCalls();
 }
 
 // Answers only the messages it is built with and records them.

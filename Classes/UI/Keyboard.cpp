@@ -103,6 +103,9 @@ void KeyboardDelegate::DestroyForTests()
 
 KeyboardDelegate::KeyboardDelegate()
 {
+    if (g_Instance)
+        ShellAssertionFailure("-[KeyboardDelegate init]", "Classes/UI/Keyboard.cpp", __LINE__,
+                              "You can have only one instance of KeyboardDelegate");
     using Kind = plat::TextInputView::Kind;
     plat::SystemKeyboard::Get().SetWindowSizeSource([](float& width, float& height) { GameViewSize(width, height); });
     m_ViewToolbar = MakeView(Kind::Toolbar, {0, 0, 0, 48});

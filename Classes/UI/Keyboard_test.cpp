@@ -259,3 +259,25 @@ TEST_F(KeyboardTest, SetTextReplacesTheWholeDocumentOnSevenAndForgetsTheFieldsUn
     ComputeSystemVersionFlags("8.1");
 }
 } // namespace
+
+namespace
+{
+class KeyboardSingleInstanceDeathTest : public KeyboardTest
+{
+};
+}
+
+// A second delegate made while one exists raises the shell's assertion failure; the first
+// one alone raises nothing.
+TEST_F(KeyboardSingleInstanceDeathTest, ASecondInstanceRaisesTheAssertionFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            KeyboardDelegate::Instance();
+            std::fprintf(stderr, "first instance made\n");
+            new KeyboardDelegate();
+        },
+        "first instance made\n\\*\\*\\* Assertion failure in -\\[KeyboardDelegate init\\], "
+        "Classes/UI/Keyboard.cpp:[0-9]+: You can have only one instance of KeyboardDelegate");
+}

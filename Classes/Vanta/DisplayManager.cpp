@@ -96,8 +96,8 @@ void DisplayConnection::updateScreenSize()
         return;
     float scale = ScreenScaleFactor(m_Screen);
     plat::Size bounds = m_View->GetBounds();
-    // Whole pixels: a native scale such as 2.6087 gives 1920.0001 points' worth.
-    m_ScreenSize = {std::round(bounds.width * scale), std::round(bounds.height * scale)};
+    // The surfaces take it truncated to whole pixels, as the game view's own size is.
+    m_ScreenSize = {bounds.width * scale, bounds.height * scale};
 }
 
 DisplayConnection* DisplayConnection::createView(bool useRenderingView, bool showRightAway)
@@ -229,6 +229,7 @@ void DisplayConnection::recreateSurfaceMTL(const RenderingSurfaceParams& params)
         (params.renderHeight > 0 ? s->targetHeight != static_cast<uint32_t>(params.renderHeight)
                                  : s->targetHeight != oldSystemHeight);
     const bool recreateRendering = renderSizeChanged || msaaChanged || (s->useTextureCache != 0) != params.useTextureCache;
+    const bool recreateDepth = renderSizeChanged || msaaChanged || (s->use24BitDepth != 0) != params.use24BitDepth;
     s->useTextureCache = params.useTextureCache;
     s->use32BitColor = params.use32BitColor;
     s->use24BitDepth = params.use24BitDepth;
@@ -242,10 +243,9 @@ void DisplayConnection::recreateSurfaceMTL(const RenderingSurfaceParams& params)
     if (recreateSystem)
         CreateSystemSurfaceMTL(s);
     if (recreateRendering)
-    {
         CreateTargetSurfaceMTL(s);
+    if (recreateDepth)
         CreateDepthBufferMTL(s);
-    }
     if (recreateSystem || recreateRendering)
         CreateEngineBuffersMTL(s);
 }

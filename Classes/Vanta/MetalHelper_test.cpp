@@ -193,6 +193,73 @@ TEST_F(MetalSurfaceTest, MultisamplingWithATargetResolvesIntoTheTargetThatIsStre
     EXPECT_EQ(corner[2], 0);
 }
 
+class MetalDepthRebuildTest : public MetalSurfaceTest
+{
+};
+
+// The shared depth buffer is remade when the rendering size, the samples or the depth
+// flag change, and kept when only the texture cache changes.
+TEST_F(MetalDepthRebuildTest, TheDepthBufferFollowsSizeSamplesAndTheDepthFlagOnly)
+{
+    const bool savedModernUI = ShellModernUIFlag;
+    ShellModernUIFlag = true;
+    RenderingSurfaceParams params;
+    params.renderWidth = 320;
+    params.renderHeight = 480;
+    main->recreateSurface(params);
+    VantaDisplaySurfaceMTL* s = main->surfaceMTL();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->depthTexture);
+    mtl::Ref<mtl::Texture> held = s->depthTexture;
+
+    struct Step
+    {
+        const char* what;
+        void (*change)(RenderingSurfaceParams&);
+        bool remade;
+    };
+    const Step steps[] = {
+        {"nothing changes", [](RenderingSurfaceParams&) {}, false},
+        {"the texture cache alone", [](RenderingSurfaceParams& p) { p.useTextureCache = true; }, false},
+        {"the texture cache back", [](RenderingSurfaceParams& p) { p.useTextureCache = false; }, false},
+        {"the 32-bit colour flag alone", [](RenderingSurfaceParams& p) { p.use32BitColor = !p.use32BitColor; }, false},
+        {"the depth flag", [](RenderingSurfaceParams& p) { p.use24BitDepth = !p.use24BitDepth; }, true},
+        {"the rendering size", [](RenderingSurfaceParams& p) { p.renderWidth = 160; }, true},
+        {"the samples", [](RenderingSurfaceParams& p) { p.sampleCount = 4; }, true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change(params);
+        main->recreateSurface(params);
+        ASSERT_TRUE(s->depthTexture);
+        EXPECT_EQ(s->depthTexture.get() != held.get(), step.remade);
+        EXPECT_EQ(s->depthTexture->width(), s->targetWidth);
+        held = s->depthTexture;
+    }
+    ShellModernUIFlag = savedModernUI;
+}
+
+class MetalScreenSizeTest : public MetalSurfaceTest
+{
+};
+
+// A view whose bounds times the scale is not a whole number of pixels: the system and
+// target sizes are the product truncated, as the game view's surface size is.
+TEST_F(MetalScreenSizeTest, APartPixelProductIsTruncated)
+{
+    main->view()->SetBounds({320.25f, 567.75f});
+    RenderingSurfaceParams params;
+    main->recreateSurface(params);
+    VantaDisplaySurfaceMTL* s = main->surfaceMTL();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(main->screenSize().width, 640.5f);
+    EXPECT_EQ(s->systemWidth, 640u);
+    EXPECT_EQ(s->systemHeight, 1135u);
+    EXPECT_EQ(s->targetWidth, 640u);
+    EXPECT_EQ(s->targetHeight, 1135u);
+}
+
 class MetalTextureCacheTargetTest : public MetalSurfaceTest
 {
 };

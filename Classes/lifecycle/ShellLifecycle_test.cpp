@@ -5,6 +5,7 @@
 #include "Classes/PlayerEntry.h"
 #include "Classes/VantaAppController.h"
 #include "Classes/Vanta/LocalNotifications.h"
+#include "plat/analytics.h"
 #include "plat/localnotify.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VantaView.h"
@@ -132,8 +133,15 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     InstallNotificationShellHooks();
     ResetNotificationsForTests();
     const size_t settingsBefore = plat::NotificationFake::Get().UserNotificationSettingsRegistrations().size();
+    plat::ClearRecordedKitCalls();
     ASSERT_TRUE(controller.didFinishLaunching(
         {"", R"({"alertBody": "Energy full"})", R"({"aps": {"alert": "at launch", "badge": 2}})"}));
+    // The analytics service starts at launch with the launch options (URL, local and
+    // remote notification), before the engine does anything.
+    ASSERT_FALSE(plat::RecordedKitCalls().empty());
+    EXPECT_EQ(plat::RecordedKitCalls()[0],
+              (plat::KitCall{"AppAnalytics", "StartWithLaunchOptions",
+                             {"", R"({"alertBody": "Energy full"})", R"({"aps": {"alert": "at launch", "badge": 2}})"}}));
     controller.didReceiveRemoteNotification(R"({"aps": {"alert": "while running"}})");
     // On 8.1 the badge, sound and alert settings are registered twice, then remote
     // notifications are asked for without types.
@@ -161,8 +169,11 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
 
     // Activation schedules the second phase; resign and activate before it runs pause
     // nothing and schedule nothing more.
+    plat::ClearRecordedKitCalls();
     Deliver(plat::LifecycleEvent::Activate);
     EXPECT_TRUE(ShellStartScheduled);
+    // Every activation starts the attribution service's launch tracking.
+    EXPECT_EQ(plat::RecordedKitCalls(), (std::vector<plat::KitCall>{{"Attribution", "TrackAppLaunch", {}}}));
     EXPECT_FALSE(ShellGfxInited); // not inside the activation
     Deliver(plat::LifecycleEvent::Resign);
     EXPECT_TRUE(ShellDidResignActive);

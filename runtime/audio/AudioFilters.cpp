@@ -83,11 +83,33 @@ const AudioReverbPresetRow& GetReverbPresetRow(int index)
 // ---------------------------------------------------------------------------
 // AudioBehaviour, AudioFilter
 
+namespace
+{
+// Objects of classes AudioBehaviour and AudioFilter themselves, made when produced by class
+// id: they join no manager, and the filter makes no effect unit.
+class PlainAudioBehaviour final : public AudioBehaviour
+{
+public:
+    using AudioBehaviour::AudioBehaviour;
+    void EnterActiveState() override {}
+    void LeaveActiveState() override {}
+};
+
+class PlainAudioFilter final : public AudioFilter
+{
+public:
+    PlainAudioFilter(MemoryLabel label, int mode) : AudioFilter(label, mode, kNoDSP) {}
+
+protected:
+    void PushParameters() override {}
+};
+} // namespace
+
 void AudioBehaviour::RegisterClass()
 {
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "AudioBehaviour", static_cast<int>(sizeof(AudioBehaviour)),
-                                &CreateNoObject, true);
+                                &CreateObjectOfClass<PlainAudioBehaviour>, true);
 }
 
 AudioFilter::~AudioFilter()
@@ -101,7 +123,7 @@ void AudioFilter::RegisterClass()
 {
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "AudioFilter", static_cast<int>(sizeof(AudioFilter)),
-                                &CreateNoObject, true);
+                                &CreateObjectOfClass<PlainAudioFilter>, true);
 }
 
 void AudioFilter::CreateDSP()

@@ -211,19 +211,16 @@ struct Placeholder
 {
     static constexpr const ClassTableEntry& kEntry = kClassTable[Index];
 
+    // Abstract classes too make an object when produced by class id.
     static Object* Create(MemoryLabel label, int mode)
     {
-        if constexpr (kEntry.isAbstract)
-            return nullptr;
-        else
-            return NearestPlaceholderBase(kEntry.classID).create(label, mode, kEntry.classID);
+        return NearestPlaceholderBase(kEntry.classID).create(label, mode, kEntry.classID);
     }
 
     static void Register()
     {
         EnsureClassRegistered(kEntry.baseClassID);
-        int size = kEntry.isAbstract ? g_PlaceholderBases[kClassComponent].instanceSize
-                                     : NearestPlaceholderBase(kEntry.classID).instanceSize;
+        int size = NearestPlaceholderBase(kEntry.classID).instanceSize;
         Object::RegisterClassRecord(kEntry.classID, kEntry.baseClassID, kEntry.name, size, &Create,
                                     kEntry.isAbstract);
         Object::MarkClassAsPlaceholder(kEntry.classID);

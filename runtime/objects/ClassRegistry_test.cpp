@@ -360,12 +360,12 @@ TEST_F(ClassRegistryTest, UnbuiltClassesAreStandInsAndProduceInstancesOfTheirCla
                               "NamedObject", "GameManager", "GlobalGameManager", "LevelGameManager"})
         EXPECT_FALSE(Object::ClassIDToRecord(Object::CStringToClassID(built))->isPlaceholder) << built;
 
-    // Every concrete class produces an object answering its own class id; abstract ones produce nothing.
+    // Every class but Object produces an object answering its own class id, abstract ones too.
     for (const ExpectedClass& c : kExpectedClasses)
     {
         SCOPED_TRACE(c.name);
         Object* object = Object::Produce(c.classID, 0, kMemBaseObject, kCreateObjectDefault);
-        if (c.isAbstract)
+        if (c.classID == 0)
         {
             EXPECT_EQ(object, nullptr);
             continue;

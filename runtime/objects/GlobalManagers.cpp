@@ -66,6 +66,10 @@ Object* FindLoadedManagerOfClass(const GlobalManagerList& list, int classID)
 
 Object* CreateManagerFromCode(int classID)
 {
+    // The manager classes flagged abstract give no manager: such a slot stays empty.
+    const Object::ClassRecord* record = Object::ClassIDToRecord(classID);
+    if (record && record->isAbstract)
+        return nullptr;
     Object* manager = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
     if (!manager)
         return nullptr;

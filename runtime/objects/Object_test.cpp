@@ -1,5 +1,6 @@
 #include "runtime/objects/Object.h"
 
+#include "runtime/objects/GlobalManagers.h"
 #include "runtime/objects/ObjectInstanceMap.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/serialize/PersistentManager.h"
@@ -101,8 +102,8 @@ TEST_F(ObjectRegistryTest, ProduceRegistersAsTheCreationModeSays)
     UnlockObjectRegistry();
     EXPECT_EQ(Object::FindByInstanceID(900004), d);
 
-    // Nothing is made for Object, abstract classes or unknown ids.
-    for (int classID : {0, int(kClassGameManager), int(kClassBehaviour), int(kClassNamedObject), 7, 500, -3})
+    // Nothing is made for Object or unknown ids.
+    for (int classID : {0, 7, 500, -3})
         EXPECT_EQ(Make(classID), nullptr) << classID;
 
     for (Object* o : {a, b, c, d})
@@ -581,4 +582,44 @@ TEST_F(ObjectRegistryTest, ProcessWideFlags)
     SetImmediateDestroyForbidden(1);
     EXPECT_EQ(IsImmediateDestroyForbidden(), 1);
     SetImmediateDestroyForbidden(previous);
+}
+
+namespace
+{
+class AbstractClassProduceTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { StartObjectModel(); }
+};
+}
+
+// A class flagged abstract still has a factory: produced by class id it gives an object of
+// that class, registered like any other. Creating a manager from code for such a class
+// leaves its slot empty.
+TEST_F(AbstractClassProduceTest, AbstractClassesMakeObjectsButNoManagerFromCode)
+{
+    for (int classID : {int(kClassGameManager), int(kClassLevelGameManager), int(kClassGlobalGameManager),
+                        int(kClassNamedObject)})
+    {
+        const Object::ClassRecord* record = Object::ClassIDToRecord(classID);
+        ASSERT_NE(record, nullptr) << classID;
+        EXPECT_TRUE(record->isAbstract) << classID;
+        EXPECT_NE(record->factory, nullptr) << classID;
+
+        Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        ASSERT_NE(object, nullptr) << classID;
+        EXPECT_EQ(object->GetClassID(), classID);
+        EXPECT_EQ(object->GetStoredClassID(), classID);
+        EXPECT_EQ(Object::FindByInstanceID(object->GetInstanceID()), object);
+        const InstanceID id = object->GetInstanceID();
+        DestroyObjectNow(object);
+        EXPECT_EQ(Object::FindByInstanceID(id), nullptr);
+    }
+
+    const int managersBefore = Object::FindObjectsOfClass(kClassGameManager, nullptr, 0);
+    for (int classID : {int(kClassGameManager), int(kClassLevelGameManager), int(kClassGlobalGameManager)})
+        EXPECT_EQ(CreateManagerFromCode(classID), nullptr) << classID;
+    EXPECT_EQ(Object::FindObjectsOfClass(kClassGameManager, nullptr, 0), managersBefore);
+
+    EXPECT_EQ(Object::Produce(0, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
 }

@@ -347,7 +347,11 @@ TEST_F(TagManagerTest, AManagerMadeFromCodeRegistersNothing)
 TEST(NamedObjectTest, NameBytesTypeTreeAndSharing)
 {
     StartObjectModel();
-    EXPECT_EQ(Object::Produce(kClassNamedObject, 0, kMemBaseObject, 0), nullptr); // abstract
+    // Abstract, but produced by class id it is an object of its own class.
+    Object* named = Object::Produce(kClassNamedObject, 0, kMemBaseObject, 0);
+    ASSERT_NE(dynamic_cast<NamedObject*>(named), nullptr);
+    EXPECT_EQ(named->GetStoredClassID(), kClassNamedObject);
+    DestroyObjectNow(named);
 
     Object* mesh = Object::Produce(kMesh, 0, kMemBaseObject, 0);
     ASSERT_NE(dynamic_cast<NamedObject*>(mesh), nullptr);

@@ -549,11 +549,22 @@ void Cloth::SyncMeshFromSimulation()
 
 IMPLEMENT_OBJECT_SERIALIZE(Cloth)
 
+namespace
+{
+// An object of class Cloth itself, made when produced by class id: it makes no cloth in the
+// physics scene.
+class PlainCloth final : public Cloth
+{
+public:
+    using Cloth::Cloth;
+    void Create() override {}
+};
+} // namespace
+
 void Cloth::RegisterClass()
 {
-    // Abstract: no factory.
     EnsureClassRegistered(Super::kClassID);
-    Object::RegisterClassRecord(kClassID, Super::kClassID, "Cloth", static_cast<int>(sizeof(Cloth)), &CreateNoObject,
+    Object::RegisterClassRecord(kClassID, Super::kClassID, "Cloth", static_cast<int>(sizeof(Cloth)), &CreateObjectOfClass<PlainCloth>,
                                 true);
 }
 

@@ -297,11 +297,23 @@ void Joint::SetEnableCollisionOfKind(kit::JointType type, bool enable)
 
 IMPLEMENT_OBJECT_SERIALIZE(Joint)
 
+namespace
+{
+// An object of class Joint itself, made when produced by class id: it makes no joint in the
+// physics scene.
+class PlainJoint final : public Joint
+{
+public:
+    using Joint::Joint;
+    void Create() override {}
+    void UpdateFrames(int) override {}
+};
+} // namespace
+
 void Joint::RegisterClass()
 {
-    // Abstract: no factory.
     EnsureClassRegistered(Super::kClassID);
-    Object::RegisterClassRecord(kClassID, Super::kClassID, "Joint", static_cast<int>(sizeof(Joint)), &CreateNoObject,
+    Object::RegisterClassRecord(kClassID, Super::kClassID, "Joint", static_cast<int>(sizeof(Joint)), &CreateObjectOfClass<PlainJoint>,
                                 true);
 }
 

@@ -113,12 +113,23 @@ void Behaviour::UpdateEnabledState(bool active)
 
 IMPLEMENT_OBJECT_SERIALIZE(Behaviour)
 
+namespace
+{
+// An object of class Behaviour itself, made when produced by class id: it joins no manager.
+class PlainBehaviour final : public Behaviour
+{
+public:
+    using Behaviour::Behaviour;
+    void EnterActiveState() override {}
+    void LeaveActiveState() override {}
+};
+} // namespace
+
 void Behaviour::RegisterClass()
 {
-    // Abstract: the factory makes nothing.
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "Behaviour", static_cast<int>(sizeof(Behaviour)),
-                                &CreateNoObject, true);
+                                &CreateObjectOfClass<PlainBehaviour>, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -54,12 +54,24 @@ bool GUIElement::HitTest(float x, float y, const GUIRect& cameraRect)
     return rect.x <= x && x < rect.x + rect.width && rect.y <= y && y < rect.y + rect.height;
 }
 
+namespace
+{
+// An object of class GUIElement itself, made when produced by class id: it draws nothing
+// and covers no part of the screen.
+class PlainGUIElement final : public GUIElement
+{
+public:
+    using GUIElement::GUIElement;
+    void Render(const GUIRect&) override {}
+    GUIRect GetScreenRect(const GUIRect&) override { return GUIRect{}; }
+};
+} // namespace
+
 void GUIElement::RegisterClass()
 {
-    // Abstract: the factory makes nothing.
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "GUIElement", static_cast<int>(sizeof(GUIElement)),
-                                &CreateNoObject, true);
+                                &CreateObjectOfClass<PlainGUIElement>, true);
 }
 
 float GetGUIElementDepth(GUIElement& element)

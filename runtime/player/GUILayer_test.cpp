@@ -119,7 +119,11 @@ TEST_F(GUILayerTest, ClassesAreRegisteredAsTheEngineHasThem)
     EXPECT_TRUE(element->isAbstract);
     EXPECT_TRUE(Object::IsDerivedFrom(92, kClassBehaviour));
     EXPECT_TRUE(Object::IsDerivedFrom(131, 133));
-    EXPECT_EQ(Object::Produce(133, 0, kMemBaseObject, 0), nullptr);
+    // Abstract, yet produced by class id it is a GUI element of its own that draws nothing.
+    Object* plain = Object::Produce(133, 0, kMemBaseObject, 0);
+    ASSERT_NE(dynamic_cast<GUIElement*>(plain), nullptr);
+    EXPECT_EQ(plain->GetStoredClassID(), 133);
+    DestroyObjectNow(plain);
     EXPECT_TRUE(m_Layer->GetEnabled());
 }
 

@@ -52,6 +52,7 @@ ScriptingStartupHooks s_ScriptingStartup;
 LoadingThreadHooks s_LoadingThread;
 PreloadQueueHooks s_PreloadQueue;
 std::string (*s_GpuUnsupportedReason)() = nullptr;
+PlayerPlatformHooks s_PlatformHooks;
 EngineStepHooks s_EngineSteps;
 
 // Added from start-up code and static initialisers of higher layers' tests.
@@ -349,6 +350,11 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     return true;
 }
 
+void SetPlayerPlatformHooks(const PlayerPlatformHooks* hooks)
+{
+    s_PlatformHooks = hooks ? *hooks : PlayerPlatformHooks{};
+}
+
 void SetGpuUnsupportedReasonQuery(std::string (*query)())
 {
     s_GpuUnsupportedReason = query;
@@ -366,6 +372,8 @@ bool PlayerInitEngineGraphics()
         }
     }
     InitEngineGraphicsSteps();
+    if (s_PlatformHooks.startHardwareStatsReport)
+        s_PlatformHooks.startHardwareStatsReport();
     std::string error = PlayerLoadGlobalManagers(JoinPath(s_DataFolder, kMainDataFileName));
     if (!error.empty())
     {
@@ -495,9 +503,13 @@ bool ShutdownPlayer(int mode, bool force)
     if (s_PreloadQueue.destroy)
         s_PreloadQueue.destroy();
     PlayerPrefs::Sync();
+    if (s_PlatformHooks.shutdownPlatformLayer)
+        s_PlatformHooks.shutdownPlatformLayer();
     if (mode == 1)
         CleanupEngine();
     DestroyPersistentManager();
+    if (s_PlatformHooks.releaseHardwareStatsReport)
+        s_PlatformHooks.releaseHardwareStatsReport();
     return true;
 }
 

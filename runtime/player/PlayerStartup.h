@@ -152,6 +152,20 @@ struct LoadingThreadHooks
 void SetLoadingThreadHooks(const LoadingThreadHooks* hooks);
 const LoadingThreadHooks& GetLoadingThreadHooks();
 
+// The platform layer's part of graphics start-up and of shutdown, installed by the
+// process entry before graphics start: PlayerInitEngineGraphics starts the hardware
+// statistics report after the engine's graphics set-up; ShutdownPlayer shuts the
+// platform layer down after the preferences are saved and releases the report's
+// request last. Without them those steps do nothing.
+struct PlayerPlatformHooks
+{
+    void (*startHardwareStatsReport)() = nullptr;
+    void (*shutdownPlatformLayer)() = nullptr;
+    void (*releaseHardwareStatsReport)() = nullptr;
+};
+// Installs the hooks (copied); null removes them.
+void SetPlayerPlatformHooks(const PlayerPlatformHooks* hooks);
+
 // The graphics layer's check of the graphics processor, asked by
 // PlayerInitEngineGraphics: a non-empty reason fails graphics start-up. Installed by
 // the process entry; without it every processor is accepted.

@@ -106,10 +106,9 @@ PropertyBlock& Renderer::GetOrCreatePropertyBlock()
 
 void Renderer::RegisterClass()
 {
-    // Abstract: the record has no factory.
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "Renderer", static_cast<int>(sizeof(Renderer)),
-                                &CreateNoObject, true);
+                                FactoryOfClass<Renderer>(), true);
 }
 
 void Renderer::InitClass()

@@ -552,8 +552,17 @@ void PersistentManager::ReadObject(int fileIndex, int32_t pathID, InstanceID ins
 
 Object* PersistentManager::LoadObject(InstanceID instanceID)
 {
-    if (Object* object = ActivateThreadedObject(instanceID))
-        return object;
+    // An object the loading thread is still reading belongs to a batch that holds the
+    // main mutex: it is activated once the batch has ended, below.
+    bool beingRead;
+    {
+        MutexLock integration(m_IntegrationMutex);
+        auto it = m_RecordIndex.find(instanceID);
+        beingRead = it != m_RecordIndex.end() && !it->second->completed;
+    }
+    if (!beingRead)
+        if (Object* object = ActivateThreadedObject(instanceID))
+            return object;
 
     Object* object = nullptr;
     {

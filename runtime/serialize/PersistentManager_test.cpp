@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
 #include <tuple>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace serialize_test;
@@ -602,6 +604,75 @@ TEST_F(PersistentManagerTest, LoadObjectThreadedAnswersTheObjectItRead)
         ASSERT_NE(job.answers[i], nullptr) << i;
         EXPECT_EQ(Live(job.ids[i]), job.answers[i]) << i;
         DestroyObjectNow(Live(job.ids[i]));
+    }
+}
+
+class PersistentManagerMainLoadWaitTest : public PersistentManagerTest
+{
+protected:
+    void TearDown() override
+    {
+        TestOther::s_PostLoadThreadedHook = nullptr;
+        PersistentManagerTest::TearDown();
+    }
+    static inline std::atomic<int> s_Entered{0};
+    static inline std::atomic<bool> s_Release{false};
+};
+
+// The main thread asking for an object the loading thread is reading right now waits for
+// the batch to end and then gets that object, without an activation error.
+TEST_F(PersistentManagerMainLoadWaitTest, LoadingAnObjectBeingReadWaitsForTheBatch)
+{
+    const std::string path = dir / "being-read.assets";
+    WriteOthers(path, Range(1, 2));
+    struct Job
+    {
+        PersistentManager* manager;
+        InstanceID ids[2];
+    } job{&manager, {manager.InstanceIDForPathAndLocalID(path, 1), manager.InstanceIDForPathAndLocalID(path, 2)}};
+    s_Entered = 0;
+    s_Release = false;
+    TestOther::s_PostLoadThreadedHook = [](TestOther*) {
+        if (s_Entered++ != 0)
+            return;
+        // Held until released, at most a minute.
+        for (int i = 0; i < 60000 && !s_Release.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+
+    Thread loader;
+    loader.Start(
+        [](void* data) {
+            auto* job = static_cast<Job*>(data);
+            job->manager->LoadObjectsThreaded(job->ids, 2, nullptr);
+            return 0;
+        },
+        &job);
+    for (int i = 0; i < 60000 && s_Entered.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(s_Entered.load(), 1);
+    std::thread releaser([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        s_Release = true;
+    });
+
+    objects_test::LogCapture log;
+    Object* object = manager.LoadObject(job.ids[0]);
+    releaser.join();
+    loader.Join();
+    EXPECT_FALSE(log.Find("Internal thread activation error. Activating object that has not been fully thread loaded."))
+        << "the batch was not waited for";
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(Live(job.ids[0]), object);
+    EXPECT_EQ(static_cast<TestOther*>(object)->threadAwakeCount, 1);
+
+    manager.SetIntegrationAllowed(true);
+    manager.IntegrateAllThreadedObjects();
+    manager.SetIntegrationAllowed(false);
+    for (InstanceID id : job.ids)
+    {
+        ASSERT_NE(Live(id), nullptr);
+        DestroyObjectNow(Live(id));
     }
 }
 

@@ -192,10 +192,17 @@ public:
         if (s_PostLoadHook)
             s_PostLoadHook(this, mode);
     }
-    void PostLoadThreaded() override { ++threadAwakeCount; }
+    void PostLoadThreaded() override
+    {
+        ++threadAwakeCount;
+        if (s_PostLoadThreadedHook)
+            s_PostLoadThreadedHook(this);
+    }
 
     // Called after every post-load when set (tests that watch integration).
     static inline void (*s_PostLoadHook)(TestOther* object, int mode) = nullptr;
+    // Called on the loading thread after every threaded post-load when set.
+    static inline void (*s_PostLoadThreadedHook)(TestOther* object) = nullptr;
     static inline std::atomic<int> s_Destroyed{0};
 
     DECLARE_OBJECT_SERIALIZE()

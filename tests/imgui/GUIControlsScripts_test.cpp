@@ -89,7 +89,27 @@ public:
     objrt::Ref<VantaEngine::RectOffset> padding;
     int32_t after;
 };
+
+// State whose only constructor takes a value.
+class SeededState : public System::Object
+{
+    OBJRT_CLASS(SeededState, System::Object)
+
+public:
+    int32_t seed;
+    void ctor(int32_t value)
+    {
+        System::Object::ctor();
+        seed = value;
+    }
+};
 } // namespace imgui_controls_test
+
+OBJRT_REGISTER(imgui_controls_test::SeededState, "IMGUIControlsTests", "SeededState")
+{
+    c.Field("seed", &imgui_controls_test::SeededState::seed);
+    c.Ctor(&imgui_controls_test::SeededState::ctor);
+}
 
 OBJRT_REGISTER(imgui_controls_test::ControlProbe, "IMGUIControlsTests", "ControlProbe")
 {
@@ -821,5 +841,28 @@ TEST_F(GUIControlsTest, TextEditorDeletesCopiesAndPastes)
     Ref<System::Object> other = VE::GUIUtility::GetStateObject(objrt::TypeOf<VE::GUIContent>(), 77);
     EXPECT_NE(other.Get(), first.Get());
     EXPECT_TRUE(other.Is<VE::GUIContent>());
+}
+
+class GUIStateObjectCreationTest : public GUIControlsTest
+{
+};
+
+// A state type without a parameterless constructor cannot be made: the creation raises and
+// nothing is stored under the id, which keeps the object it held.
+TEST_F(GUIStateObjectCreationTest, ATypeWithoutAParameterlessConstructorRaisesAndKeepsTheHeldObject)
+{
+    Ref<System::Object> held = VE::GUIUtility::GetStateObject(objrt::TypeOf<VE::TextEditor>(), 91);
+    ASSERT_TRUE(held);
+    bool raised = false;
+    try
+    {
+        VE::GUIUtility::GetStateObject(objrt::TypeOf<imgui_controls_test::SeededState>(), 91);
+    }
+    catch (const objrt::Thrown<System::MissingMethodException>&)
+    {
+        raised = true;
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(VE::GUIUtility::GetStateObject(objrt::TypeOf<VE::TextEditor>(), 91).Get(), held.Get());
 }
 } // namespace

@@ -581,6 +581,64 @@ TEST_F(ResourceNullTypeTest, LoadAllAndGetBuiltinResourceRaiseForANullTypeFirst)
     }
 }
 
+class ResourceLoadAnyTypeTest : public AssetScriptsTest
+{
+};
+
+// Load with a path alone takes the first entry of any class (a game object as itself),
+// and is a script member like the typed form; so is the private internal call behind
+// ScriptableObject.CreateInstance (type).
+TEST_F(ResourceLoadAnyTypeTest, LoadWithAPathAloneTakesTheFirstEntryOfAnyClass)
+{
+    RiziBehaviour* scripted = ActiveWithScript("scripted", asset_scripts::HolderScript::StaticClass());
+    ASSERT_NE(scripted, nullptr);
+    GameObject* plain = objects_test::NewGameObjectWithTransform("plain");
+    m_GameObjects.push_back(plain->GetInstanceID());
+    GameObject* holderObject = scripted->GetGameObjectPtr();
+
+    Object* previous = GetManagerInSlot(kResourceManagerSlot);
+    auto* resources = static_cast<ResourceManager*>(
+        Object::Produce(ResourceManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    resources->m_Container.emplace("any/first", PPtr<Object>(holderObject));
+    resources->m_Container.emplace("any/first", PPtr<Object>(plain));
+    resources->m_Container.emplace("any/second", PPtr<Object>(plain));
+    SetManagerInSlot(kResourceManagerSlot, resources);
+
+    using VantaEngine::Resources;
+    const struct
+    {
+        const char* path;
+        Object* expected;
+    } cases[] = {{"Any/First", holderObject}, {"any/second", plain}, {"any/third", nullptr}, {"any", nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        objrt::Ref<VantaEngine::Object> loaded = Resources::Load(System::String::NewUtf8(c.path));
+        if (!c.expected)
+        {
+            EXPECT_EQ(loaded.Get(), nullptr);
+            continue;
+        }
+        ASSERT_NE(loaded.Get(), nullptr);
+        EXPECT_EQ(ScriptingObjectGetInstanceID(ToEngineScriptingObject(loaded.Get())), c.expected->GetInstanceID());
+        EXPECT_EQ(loaded.Get(), Resources::Load(System::String::NewUtf8(c.path),
+                                                objrt::TypeOf<VantaEngine::GameObject>())
+                                    .Get());
+    }
+
+    const objrt::MethodInfo* load =
+        objrt::reflection::FindMethod(Resources::StaticClass(), "Load", 1, objrt::reflection::kStaticOnly);
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->params[0].type.kind, objrt::ElementType::String);
+    const objrt::MethodInfo* fromType = objrt::reflection::FindMethod(
+        VantaEngine::ScriptableObject::StaticClass(), "CreateInstanceFromType", 1, objrt::reflection::kStaticOnly);
+    ASSERT_NE(fromType, nullptr);
+    EXPECT_EQ(fromType->attrs & objrt::attrs::AccessMask, objrt::attrs::Private);
+
+    SetManagerInSlot(kResourceManagerSlot, previous);
+    DestroyObjectNow(resources);
+}
+
 // A resource request as the engine makes it (no constructor run, path and type filled
 // in): its asset is what Resources.Load gives for the same path and type, read anew
 // each time.

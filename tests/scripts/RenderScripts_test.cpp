@@ -360,6 +360,41 @@ TEST_F(RenderScriptsTest, FilterMeshIsInstancedOnceAndBoneWeightsCompareWithATol
     EXPECT_EQ(VE::BoneWeight{}.GetHashCode(), 0);
 }
 
+class BoxedBoneWeightTest : public RenderScriptsTest
+{
+};
+
+// A boxed bone weight compares and hashes through the value type's own members, not its
+// bytes: a negative zero weight equals a positive one, and the hash is the members'.
+TEST_F(BoxedBoneWeightTest, ABoxedBoneWeightUsesItsOwnEqualsAndHash)
+{
+    const VE::BoneWeight a{0.5f, 0.25f, 0.25f, 0.0f, 1, 2, 3, 4};
+    VE::BoneWeight negativeZero = a;
+    negativeZero.m_Weight3 = -0.0f;
+    VE::BoneWeight otherBone = a;
+    otherBone.m_BoneIndex2 = 7;
+    const struct
+    {
+        const char* what;
+        Ref<System::Object> other;
+        bool equal;
+    } cases[] = {
+        {"the same weights", objrt::Box(a), true},
+        {"a negative zero weight", objrt::Box(negativeZero), true},
+        {"another bone", objrt::Box(otherBone), false},
+        {"a vector of the weights", objrt::Box(VE::Vector4{0.5f, 0.25f, 0.25f, 0.0f}), false},
+        {"null", Ref<System::Object>(), false},
+    };
+    Ref<System::Object> boxed = objrt::Box(a);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(boxed->Equals(c.other), c.equal);
+    }
+    EXPECT_EQ(boxed->GetHashCode(), a.GetHashCode());
+    EXPECT_EQ(objrt::Box(negativeZero)->GetHashCode(), negativeZero.GetHashCode());
+}
+
 TEST_F(RenderScriptsTest, GLBeginRefusesUnknownModesAndTheMatrixStackIsBounded)
 {
     EXPECT_EQ(RaisedMessage([] { VE::GL::Begin(2); }), "Invalid mode for GL.Begin");

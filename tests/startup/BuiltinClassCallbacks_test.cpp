@@ -174,3 +174,31 @@ TEST(BuiltinClassCallbacksTest, EachBuiltinClassHasTheCallbacksOfTheList)
         EXPECT_EQ(CallbacksOf(*entry), expected.callbacks) << expected.name << " (" << expected.classID << ")";
     }
 }
+
+// Every abstract class but Object has a factory: produced by class id it makes an object of
+// its own class. Renderer and Texture, whose own types leave their drawing and uploads to
+// their subclasses, make none when their real classes are registered.
+TEST(AbstractBuiltinClassProduceTest, AbstractClassesProduceObjectsOfTheirOwnClass)
+{
+    StartLikeThePlayer();
+    EXPECT_EQ(Object::Produce(0, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
+    for (int classID : {3, 6, 8, 9, 25, 27, 53, 56, 57, 69, 88, 93, 130, 133, 180, 181, 183, 207, 229, 230})
+    {
+        SCOPED_TRACE(classID);
+        const Object::ClassRecord* record = Object::ClassIDToRecord(classID);
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->isAbstract);
+        ASSERT_NE(record->factory, nullptr);
+        Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        if ((classID == 25 || classID == 27) && !record->isPlaceholder)
+        {
+            EXPECT_EQ(object, nullptr);
+            continue;
+        }
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetClassID(), classID);
+        EXPECT_EQ(object->GetStoredClassID(), classID);
+        EXPECT_EQ(Object::FindByInstanceID(object->GetInstanceID()), object);
+        DestroyObjectNow(object);
+    }
+}

@@ -23,6 +23,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/serialized/SerializedFileWriter.h"
 
+#include "runtime/serialize/PersistentManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,8 +205,30 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     // The global shader state is the engine's own graphics step, made once.
     static int s_ShaderStates = 0;
     GetEngineStepHooks().createShaderState = [] { ++s_ShaderStates; };
+    // The platform layer's steps: the hardware report starts after the engine's graphics
+    // set-up and before the remaining managers load; at shutdown the platform layer goes
+    // after the preferences are saved and before the engine's clean-up, the report's
+    // request after the persistent manager.
+    static std::vector<std::string> s_PlatformSteps;
+    static const PlayerPlatformHooks kPlatformHooks = {
+        [] {
+            s_PlatformSteps.push_back(std::string("report started") + (s_ShaderStates == 1 ? " after graphics" : "") +
+                                      (GetManagerInSlot(kTimeManagerSlot) ? "" : " before the managers"));
+        },
+        [] {
+            s_PlatformSteps.push_back(std::string("platform layer") +
+                                      (StoredPreference("last run") == "quit" ? " after the preferences" : "") +
+                                      (GetManagerInSlot(kInputManagerSlot) ? " before the clean-up" : ""));
+        },
+        [] {
+            s_PlatformSteps.push_back(std::string("report released") +
+                                      (GetPersistentManagerIfCreated() ? "" : " after the persistent manager"));
+        },
+    };
+    SetPlayerPlatformHooks(&kPlatformHooks);
     ASSERT_TRUE(PlayerInitEngineGraphics());
     EXPECT_EQ(s_ShaderStates, 1);
+    EXPECT_EQ(s_PlatformSteps, std::vector<std::string>{"report started after graphics before the managers"});
     ASSERT_FALSE(ConsoleLines().empty());
     EXPECT_EQ(ConsoleLines()[0], "Initialize engine version: 4.6.4p4 (63a3257f9e0c)\n");
     // A second graphics start does nothing.
@@ -321,6 +345,10 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     ASSERT_NE(GetCursorRecord(), nullptr);
     EXPECT_TRUE(ShutdownPlayer(1, true));
     steps = EngineStepHooks{};
+    SetPlayerPlatformHooks(nullptr);
+    EXPECT_EQ(s_PlatformSteps, (std::vector<std::string>{"report started after graphics before the managers",
+                                                         "platform layer after the preferences before the clean-up",
+                                                         "report released after the persistent manager"}));
     // The shutdown released the cursor record and the message handler tables.
     EXPECT_EQ(GetCursorRecord(), nullptr);
     EXPECT_EQ(GetMessageHandlerTable(), nullptr);

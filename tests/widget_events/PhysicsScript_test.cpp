@@ -178,3 +178,42 @@ TEST_F(PhysicsScriptTest, GravityRaycastTestAndOverlapSphereOverTheBridge)
     EXPECT_FALSE(box->get_attachedRigidbody());
 }
 } // namespace
+
+namespace
+{
+class PhysicsRayTestTest : public PhysicsScriptTest
+{
+};
+}
+
+// The ray forms without a hit record: the ray's origin and direction, the distance and the
+// mask (the default layers without one) go to the engine's ray test.
+TEST_F(PhysicsRayTestTest, TheRayFormsWithoutAHitRecordTestTheRaysOwnSegmentAndMask)
+{
+    Box("ignored", 0, 0, 5, 2);
+    Box("far", 0, 0, 20, 0);
+    struct Case
+    {
+        VE::Ray ray;
+        float distance;
+        int32_t mask; // 0: the form without a mask
+        bool hit;
+    };
+    const VE::Ray away(VE::Vector3{0, 0, -10}, VE::Vector3{0, 0, -1});
+    const Case cases[] = {
+        {Forward(), kInf, 0, true},          // passes the ignored box, reaches the far one
+        {Forward(), 20.0f, 0, false},        // the far box starts at 29
+        {Forward(), 20.0f, -1, true},        // all layers: the ignored box at 14
+        {Forward(), 10.0f, -1, false},       // short of both
+        {Forward(), kInf, 1 << 2, true},     // only the ignored layer
+        {Forward(), 20.0f, ~(1 << 0), true}, // the ignored box's layer is in the mask
+        {Forward(), kInf, 1 << 3, false},    // no box on the layer
+        {away, kInf, -1, false},             // the ray's own direction is used
+    };
+    for (const Case& c : cases)
+    {
+        const bool got = c.mask == 0 ? VE::Physics::Raycast(c.ray, c.distance)
+                                     : VE::Physics::Raycast(c.ray, c.distance, c.mask);
+        EXPECT_EQ(got, c.hit) << "distance " << c.distance << " mask " << c.mask;
+    }
+}

@@ -198,6 +198,17 @@ void ClearRecordedKitCalls()
     ring.orderedValid = true;
 }
 
+void AppAnalytics::StartWithLaunchOptions(std::string_view url, std::string_view localNotification,
+                                          std::string_view remoteNotification)
+{
+    Record("AppAnalytics", "StartWithLaunchOptions", url, localNotification, remoteNotification);
+}
+void AppAnalytics::HandleRemoteNotification(std::string_view payload)
+{
+    Record("AppAnalytics", "HandleRemoteNotification", payload);
+}
+void AppAnalytics::RegisterDeviceToken(std::string_view token) { Record("AppAnalytics", "RegisterDeviceToken", token); }
+
 void AttributionTracker::SetDeveloperKey(std::string_view key)
 {
     Record("Attribution", "SetDeveloperKey", key);

@@ -11,6 +11,7 @@
 #include "internal.h"
 #include "objrt/array.h"
 #include "objrt/box.h"
+#include "objrt/exceptions.h"
 #include "objrt/texthash.h"
 #include "objrt/register.h"
 #include "objrt/string.h"
@@ -193,8 +194,49 @@ Ref<System::String> BoxedObject::ToString()
     return System::Object::ToString();
 }
 
+namespace
+{
+// A value type's own override of an object method (declared on the value type itself,
+// virtual, an instance method), or null: then the box compares and hashes its bytes.
+const MethodInfo* ValueTypeOverride(const ClassInfo* klass, const char* name, int32_t paramCount,
+                                    ElementType result)
+{
+    for (const MethodInfo* m : klass->methods)
+    {
+        if (m->name != name || m->IsStatic() || (m->attrs & attrs::Virtual) == 0 || m->ParamCount() != paramCount ||
+            m->ret.kind != result || m->ret.byRef)
+            continue;
+        if (paramCount == 1 && (m->params[0].type.kind != ElementType::Object || m->params[0].type.byRef))
+            continue;
+        return m;
+    }
+    return nullptr;
+}
+
+// Runs the override on the box; what it raises is raised here.
+System::Object* RunValueTypeOverride(const MethodInfo* m, System::Object* box, void** args)
+{
+    System::Object* exc = nullptr;
+    System::Object* result = m->invoker(m, box, args, &exc);
+    if (exc != nullptr)
+    {
+        ClassInfo* ek = exc->klass();
+        if (ek->thrower)
+            ek->thrower(exc);
+        throw Thrown<System::Exception>(exc);
+    }
+    return result;
+}
+} // namespace
+
 bool BoxedObject::Equals(Ref<System::Object> other)
 {
+    if (const MethodInfo* m = ValueTypeOverride(klass(), "Equals", 1, ElementType::Boolean))
+    {
+        void* args[1] = {other.Raw()};
+        System::Object* result = RunValueTypeOverride(m, this, args);
+        return result != nullptr && *static_cast<const bool*>(static_cast<BoxedObject*>(result)->Payload());
+    }
     if (!other || other->klass() != klass())
         return false;
     auto* o = static_cast<BoxedObject*>(other.Raw());
@@ -203,6 +245,11 @@ bool BoxedObject::Equals(Ref<System::Object> other)
 
 int32_t BoxedObject::GetHashCode()
 {
+    if (const MethodInfo* m = ValueTypeOverride(klass(), "GetHashCode", 0, ElementType::I4))
+    {
+        System::Object* result = RunValueTypeOverride(m, this, nullptr);
+        return result != nullptr ? *static_cast<const int32_t*>(static_cast<BoxedObject*>(result)->Payload()) : 0;
+    }
     const auto* p = static_cast<const unsigned char*>(Payload());
     uint32_t h = 2166136261u;
     for (int32_t i = 0; i < klass()->valueSize; ++i)

@@ -117,12 +117,26 @@ ParticleEmitter::~ParticleEmitter()
 
 IMPLEMENT_OBJECT_SERIALIZE(ParticleEmitter)
 
+namespace
+{
+// An object of class ParticleEmitter itself, made when produced by class id: the records it
+// emits keep the values the base gives them.
+class PlainParticleEmitter final : public ParticleEmitter
+{
+public:
+    using ParticleEmitter::ParticleEmitter;
+    int GetClassID() const override { return kClassID; }
+
+protected:
+    void SetupParticles(LegacyParticleArray&, const Vector3f&, const Matrix3x3f&, uint32_t) override {}
+};
+} // namespace
+
 void ParticleEmitter::RegisterClass()
 {
-    // Abstract: no factory.
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "ParticleEmitter", static_cast<int>(sizeof(ParticleEmitter)),
-                                &CreateNoObject, true);
+                                &CreateObjectOfClass<PlainParticleEmitter>, true);
 }
 
 void ParticleEmitter::InitClass()

@@ -29,6 +29,17 @@ struct KitCall
 const std::vector<KitCall>& RecordedKitCalls();
 void ClearRecordedKitCalls();
 
+// The application's analytics service, told by the application shell of the launch
+// (with the launch options: the URL and the notification payloads, "" when absent), of
+// each remote notification (its payload) and of the device token (lowercase hex).
+struct AppAnalytics
+{
+    static void StartWithLaunchOptions(std::string_view url, std::string_view localNotification,
+                                       std::string_view remoteNotification);
+    static void HandleRemoteNotification(std::string_view payload);
+    static void RegisterDeviceToken(std::string_view token);
+};
+
 // The install-attribution tracker.
 struct AttributionTracker
 {
