@@ -142,8 +142,6 @@ int InitEngineWithoutGraphicsSteps()
     RunStep(s_EngineSteps.createScreenManager);
     RunStep(s_EngineSteps.initGUIDispatcher);
     CallClassInitCallbacks();
-    // The per-class handler tables are built once every class registered its handlers.
-    FinishMessageRegistration();
     return 1;
 }
 
@@ -153,11 +151,10 @@ int InitEngineGraphicsSteps()
         return 1;
     PrintConsole("Initialize engine version: %s\n", kEngineVersionText);
     StartJobScheduler();
-    // Without a graphics device (its loop services unset) frames run without rendering.
-    if (!GetPlayerLoopServices().deviceBeginFrame)
-        PrintConsole("No graphics device: running without rendering.\n");
     RunStep(s_EngineSteps.createShaderState);
     CallClassGraphicsInitCallbacks();
+    // The per-class handler tables, once the graphics callbacks too registered theirs.
+    FinishMessageRegistration();
     RunStep(s_EngineSteps.initializeBuiltinResources);
     RunStep(s_EngineSteps.loadErrorShader);
     s_GraphicsInitialized = true;
@@ -169,30 +166,32 @@ void DestroyAllObjects()
 {
     DestroyGameObjects(false);
     DestroyGameObjects(true);
-    {
-        ObjectRegistryLock lock;
-        RunStep(s_EngineSteps.flushTextGenerators);
-        RunStep(s_EngineSteps.releaseTemporaryTextures);
-        DeleteObjectsButManagers(false);
-        DeleteObjectsButManagers(true);
-    }
+    // The registry lock is held to the end, so the instance-id map does not change while
+    // objects go. Loading takes the persistent manager's lock before the registry lock;
+    // the managers are made non-persistent below under both, so the persistent
+    // manager's lock is taken first here too.
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.Lock();
+    LockObjectRegistry();
+    RunStep(s_EngineSteps.flushTextGenerators);
+    RunStep(s_EngineSteps.releaseTemporaryTextures);
+    DeleteObjectsButManagers(false);
+    DeleteObjectsButManagers(true);
     for (int slot = kManagerSlotCount - 1; slot >= 1; --slot)
     {
         Object* manager = GetManagerInSlot(slot);
         if (!manager)
             continue;
-        // Without the registry lock: the persistent manager's lock comes before it, as
-        // when objects load.
-        GetPersistentManager().MakeObjectNonPersistent(manager->GetInstanceID(), 0);
-        SetManagerInSlot(slot, nullptr);
-        ObjectRegistryLock lock;
+        persistent.MakeObjectNonPersistent(manager->GetInstanceID(), 0);
         Object::DeleteInternal(manager);
+        SetManagerInSlot(slot, nullptr);
     }
-    ObjectRegistryLock lock;
     for (InstanceID id : LiveObjectIDs(kClassObject))
         if (Object* object = Object::FindByInstanceIDLocked(id))
             Object::DeleteInternal(object); // a manager's destructor empties its slot
     RunStep(s_EngineSteps.joinScreenshotThread);
+    UnlockObjectRegistry();
+    persistent.Unlock();
 }
 
 void CleanupEngine()

@@ -30,8 +30,8 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 // Maps the built-in resource file names onto the application folder.
 void RegisterBuiltinResourcePaths(const std::string& applicationFolder);
 // Prints the engine version, starts the job scheduler, runs the graphics
-// initialisation callbacks and loads the remaining global managers. There is no graphics device yet: the player says
-// so and runs frames without rendering.
+// initialisation callbacks, builds the per-class message handler tables and loads the
+// remaining global managers. Without a graphics device frames run without rendering.
 bool PlayerInitEngineGraphics();
 // Installs the loaded managers, loads level 0 and resets the clocks.
 void PlayerLoadFirstLevel();

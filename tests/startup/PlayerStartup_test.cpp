@@ -29,12 +29,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using objects_test::RecordingComponent;
@@ -109,6 +111,21 @@ std::optional<std::string> StoredPreference(const std::string& key)
     return value->text;
 }
 
+// A thread that waits for the object registry's lock while the shutdown deletes objects.
+struct RegistryWaiter
+{
+    std::thread thread;
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> locked{false};
+    bool lockedBeforeScreenshots = true;
+};
+
+RegistryWaiter& Waiter()
+{
+    static RegistryWaiter s_Waiter;
+    return s_Waiter;
+}
+
 int CountJob(void* userData)
 {
     ++*static_cast<std::atomic<int>*>(userData);
@@ -178,6 +195,10 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     ConsoleLines().clear();
     ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Dir.Path(), m_Dir.Path()));
     EXPECT_EQ(GetDataFolder(), m_Dir.Path());
+    // The messages are numbered; the per-class handler tables wait for the graphics start.
+    ASSERT_NE(GetMessageHandlerTable(), nullptr);
+    EXPECT_GT(GetMessageHandlerTable()->messageCount, 0);
+    EXPECT_EQ(GetMessageHandlerTable()->classCount, 0);
     for (int slot : {kPlayerSettingsSlot, kInputManagerSlot, kBuildSettingsSlot, kGraphicsSettingsSlot,
                      kQualitySettingsSlot})
         EXPECT_NE(GetManagerInSlot(slot), nullptr) << slot;
@@ -203,8 +224,13 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     SetGpuUnsupportedReasonQuery([] { return std::string(); });
     ConsoleLines().clear();
     // The global shader state is the engine's own graphics step, made once.
+    // A handler registered during the graphics start (as a class's graphics callback
+    // may) reaches the handler tables, which are built after it.
     static int s_ShaderStates = 0;
-    GetEngineStepHooks().createShaderState = [] { ++s_ShaderStates; };
+    GetEngineStepHooks().createShaderState = [] {
+        ++s_ShaderStates;
+        RegisterMessageHandler(kMeshFilter, kOnApplicationFocus, &OnFocus, 0);
+    };
     // The platform layer's steps: the hardware report starts after the engine's graphics
     // set-up and before the remaining managers load; at shutdown the platform layer goes
     // after the preferences are saved and before the engine's clean-up, the report's
@@ -229,8 +255,13 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     ASSERT_TRUE(PlayerInitEngineGraphics());
     EXPECT_EQ(s_ShaderStates, 1);
     EXPECT_EQ(s_PlatformSteps, std::vector<std::string>{"report started after graphics before the managers"});
-    ASSERT_FALSE(ConsoleLines().empty());
-    EXPECT_EQ(ConsoleLines()[0], "Initialize engine version: 4.6.4p4 (63a3257f9e0c)\n");
+    // The version line alone, with or without a graphics device.
+    EXPECT_EQ(ConsoleLines(), std::vector<std::string>{"Initialize engine version: 4.6.4p4 (63a3257f9e0c)\n"});
+    const MessageHandlerTable* handlers = GetMessageHandlerTable();
+    ASSERT_NE(handlers, nullptr);
+    EXPECT_GT(handlers->classCount, kMeshFilter);
+    EXPECT_TRUE(handlers->HasReceiveBit(kMeshFilter, kOnApplicationFocus.messageID));
+    EXPECT_FALSE(handlers->HasReceiveBit(kMeshFilter, kOnApplicationPause.messageID));
     // A second graphics start does nothing.
     ConsoleLines().clear();
     EXPECT_EQ(InitEngineGraphicsSteps(), 1);
@@ -336,8 +367,25 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
         GetManagerInSlot(slot)->AddEventCallback(&RecordDestroyed, &names[4 + slot]);
     EngineStepHooks& steps = GetEngineStepHooks();
     steps.flushTextGenerators = [] { ShutdownEvents().push_back("flush text"); };
-    steps.releaseTemporaryTextures = [] { ShutdownEvents().push_back("release textures"); };
-    steps.joinScreenshotThread = [] { ShutdownEvents().push_back("join screenshots"); };
+    // While the registry is locked, another thread asks for the lock: it gets it only
+    // once every object is gone.
+    steps.releaseTemporaryTextures = [] {
+        ShutdownEvents().push_back("release textures");
+        RegistryWaiter& waiter = Waiter();
+        waiter.thread = std::thread([&waiter] {
+            waiter.waiting = true;
+            LockObjectRegistry();
+            waiter.locked = true;
+            UnlockObjectRegistry();
+        });
+        while (!waiter.waiting)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // into its wait
+    };
+    steps.joinScreenshotThread = [] {
+        ShutdownEvents().push_back("join screenshots");
+        Waiter().lockedBeforeScreenshots = Waiter().locked;
+    };
     steps.releaseShaderState = [] { ShutdownEvents().push_back("shader state"); };
     steps.destroyTexturePool = [] { ShutdownEvents().push_back("texture pool"); };
     steps.cleanupGUIDispatcher = [] { ShutdownEvents().push_back("GUI dispatcher"); };
@@ -345,6 +393,10 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     ASSERT_NE(GetCursorRecord(), nullptr);
     EXPECT_TRUE(ShutdownPlayer(1, true));
     steps = EngineStepHooks{};
+    ASSERT_TRUE(Waiter().thread.joinable());
+    Waiter().thread.join();
+    EXPECT_FALSE(Waiter().lockedBeforeScreenshots);
+    EXPECT_TRUE(Waiter().locked);
     SetPlayerPlatformHooks(nullptr);
     EXPECT_EQ(s_PlatformSteps, (std::vector<std::string>{"report started after graphics before the managers",
                                                          "platform layer after the preferences before the clean-up",

@@ -300,8 +300,8 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const float matrix[16], int transfor
     if (!s.active)
         return;
     s.active = false;
-    if (s.indexCount == 0)
-        return;
+    // A batch left without meshes is drawn (the buffers draw nothing for no indices)
+    // and counted like any other.
     SetWorldMatrixAndType(matrix, transformType);
     vbo.DrawCustomIndexed(s.channels, s.indices, s.indexCount, s.topology, s.firstVertex, s.endVertex,
                           s.vertexTotal);
@@ -485,13 +485,13 @@ void GfxDevice::EndDynamicBatching(int transformType)
     if (!s.active)
         return;
     s.active = false;
+    // Without a chunk there is nothing to hand back or draw.
     if (!s.haveChunk)
         return;
     s.haveChunk = false;
     DynamicVBO& vbo = GetDynamicVBO();
     vbo.ReleaseChunk(s.verticesWritten, s.indicesWritten);
-    if (s.meshCount == 0)
-        return;
+    // A chunk left without meshes is drawn (empty) and counted like any other.
     const Matrix4x4f identity = Matrix4x4f::Identity();
     SetWorldMatrixAndType(identity.m_Data, transformType);
     vbo.DrawChunk(s.channels);

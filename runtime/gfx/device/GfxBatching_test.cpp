@@ -176,13 +176,49 @@ TEST(DynamicBatching, NoChunkWritesAndDrawsNothing)
     EXPECT_TRUE(dynamic.drawn.empty());
     EXPECT_EQ(device.GetFrameStats().counters.batches, 0);
 
-    // A chunk without any mesh is handed back and not drawn.
+    // A chunk without any mesh is handed back, drawn empty and counted as a batch.
     dynamic.failChunks = false;
     device.BeginDynamicBatching(channels, 0x01, 16, 32, kPrimitiveTriangles);
     EXPECT_TRUE(dynamic.IsChunkHandedOut());
     device.EndDynamicBatching(0);
     EXPECT_FALSE(dynamic.IsChunkHandedOut());
-    EXPECT_TRUE(dynamic.drawn.empty());
+    ASSERT_EQ(dynamic.drawn.size(), 1u);
+    EXPECT_TRUE(dynamic.drawn[0].vertices.empty());
+    EXPECT_TRUE(dynamic.drawn[0].indices.empty());
+    const GfxFrameCounters& stats = device.GetFrameStats().counters;
+    EXPECT_EQ(stats.batches, 1);
+    EXPECT_EQ(stats.batchedDrawCalls, 0);
+    EXPECT_EQ(stats.batchedTriangles, 0);
+    EXPECT_EQ(stats.batchedVertices, 0);
+}
+
+// A static batch whose meshes were all left out (or that got none) is drawn with no
+// indices and counted as a batch of no calls.
+TEST(EmptyBatchTest, AStaticBatchWithoutMeshesIsDrawnAndCounted)
+{
+    RecordingGfxDevice device;
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 0);
+    std::vector<std::string> log;
+    RecordingVBO vbo(&log);
+    const std::vector<uint16_t> indices = {0, 1, 2};
+    const Matrix4x4f identity = Matrix4x4f::Identity();
+    device.BeginStaticBatching(channels, kPrimitiveTriangles);
+    device.EndStaticBatching(vbo, identity.m_Data, 0, 1);
+    device.BeginStaticBatching(channels, kPrimitiveTriangles);
+    device.StaticBatchMesh(0, 3, Indices(indices), 2, 3); // past the end of the index data
+    device.EndStaticBatching(vbo, identity.m_Data, 0, 1);
+    ASSERT_EQ(vbo.draws.size(), 2u);
+    for (const auto& draw : vbo.draws)
+    {
+        EXPECT_EQ(draw.indexCount, 0u);
+        EXPECT_EQ(draw.drawVertexCount, 0u);
+    }
+    const GfxFrameCounters& stats = device.GetFrameStats().counters;
+    EXPECT_EQ(stats.batches, 2);
+    EXPECT_EQ(stats.batchedDrawCalls, 0);
+    EXPECT_EQ(stats.batchedTriangles, 0);
+    EXPECT_EQ(stats.batchedVertices, 0);
 }
 
 TEST(BatchVertexTransform, GenericFormScalesNormalsByTheFirstColumnLength)
