@@ -1,8 +1,8 @@
 #pragma once
 // VantaEngine.Gizmos: debug lines and boxes that scripts draw from their gizmo
 // messages. The player draws none: the internal calls accept and drop them. Each
-// call looks its internal call up when made, so a debug view installed later is
-// reached.
+// internal call is resolved on its first use and kept; a debug view that installs its
+// own calls later calls ResetGizmoInternalCalls so that the next call resolves anew.
 #include "api/values/Color.h"
 #include "api/values/Matrix4x4.h"
 #include "api/values/Vector.h"
@@ -29,4 +29,7 @@ public:
     static void INTERNAL_set_color(Color* value);
     static void INTERNAL_set_matrix(Matrix4x4* value);
 };
+
+// Drops the resolved gizmo internal calls: the next call of each looks its name up again.
+void ResetGizmoInternalCalls();
 }

@@ -68,6 +68,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/scripting/RiziManager.h"
 #include "runtime/scripting/ScriptingRuntime.h"
+#include "runtime/scripting/ScriptingWrappers.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/shaders/Shader.h"
 
@@ -501,7 +502,11 @@ Ref<game::sk2dTileMap>& TheTileMap()
     {
         Scene& scene = TheScene();
         scene.sheet->materials = objrt::Array<Ref<VE::Material>>::New(1);
-        (*scene.sheet->materials)[0] = objrt::New<VE::Material>(VE::Shader::Find(System::String::NewUtf8("Diffuse")));
+        // The sheet's material needs a shader (a null one raises): a plain one made here.
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        shader->SetScriptText(R"(Shader "Diffuse" { SubShader { Pass { } } })", false);
+        (*scene.sheet->materials)[0] =
+            objrt::New<VE::Material>(Ref<VE::Shader>::FromRaw(GetScriptingWrapper(shader)));
         scene.sheet->materialInsts = scene.sheet->materials;
         for (int i = 0; i < kFrames; ++i)
         {

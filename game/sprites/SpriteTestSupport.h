@@ -42,6 +42,14 @@ protected:
         WidgetFixture::SetUpTestSuite();
         AddClassRegistration(&RegisterAssetClasses);
     }
+    void SetUp() override
+    {
+        WidgetFixture::SetUp();
+        // The material shader of generated sprite collections, from the sprite kit's bundle.
+        AddShader("sk2d/BlendVertexColor", widgets_test::ShaderText("../../sprites/shaders/BlendVertexColor.shader"));
+        // A shader of the geometry queue, for materials drawn before the transparent ones.
+        AddShader("sk2d/Opaque Test", R"(Shader "sk2d/Opaque Test" { SubShader { Pass { } } })");
+    }
     void TearDown() override
     {
         for (InstanceID id : m_Assets)

@@ -109,7 +109,7 @@ TEST_F(BatcherTest, RunsFollowMaterialsAndOpaqueQueuesComeFirst)
 
     // A transparent-queue material listed first moves behind the opaque one.
     Ref<VE::Material> transparent = MakeMaterial("T", 0, 0, "Unlit/Transparent Colored");
-    Ref<VE::Material> opaque = MakeMaterial("O", 0, 0, "sk2d/NoSuchShader");
+    Ref<VE::Material> opaque = MakeMaterial("O", 0, 0, "sk2d/Opaque Test");
     ASSERT_NE(transparent->get_renderQueue(), 2000);
     ASSERT_EQ(opaque->get_renderQueue(), 2000);
     Ref<sk2dSpriteDefinition> t = Quad("t"), o = Quad("o");

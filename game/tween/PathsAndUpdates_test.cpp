@@ -230,12 +230,15 @@ protected:
         TweenFixture::SetUp();
         m_Original = objrt::icalls::Resolve(kDrawLine);
         objrt::icalls::Add(kDrawLine, &CountLine);
+        // The gizmo calls keep what they resolved: the counting call is looked up anew.
+        VantaEngine::ResetGizmoInternalCalls();
         GizmoLines() = 0;
     }
     void TearDown() override
     {
         using Fn = void (*)(const Vector3f*, const Vector3f*);
         objrt::icalls::Add(kDrawLine, reinterpret_cast<Fn>(m_Original));
+        VantaEngine::ResetGizmoInternalCalls();
         TweenFixture::TearDown();
     }
     objrt::icalls::Fn m_Original = nullptr;

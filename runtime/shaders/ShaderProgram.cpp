@@ -50,9 +50,10 @@ private:
 
 // ---- CompiledSubProgram ----
 
-CompiledSubProgram::CompiledSubProgram(const std::string& programText, ShaderErrors& errors)
+CompiledSubProgram::CompiledSubProgram(const std::string& programText, ShaderErrors& errors, UsedPropertySet* used)
 {
     CreateGpuProgramOutput output;
+    output.used = used;
     m_Variants.channels = &m_Channels;
     m_Variants.program = HasGfxDevice() ? CurrentGfxDevice().CreateGpuProgram(programText, output) : nullptr;
     DestroyParams();

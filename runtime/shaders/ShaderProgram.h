@@ -27,8 +27,9 @@ class CompiledSubProgram
 {
 public:
     // The device creates the program from the text; its errors, when any, replace the
-    // content of `errors`.
-    CompiledSubProgram(const std::string& programText, ShaderErrors& errors);
+    // content of `errors`. The parameters a program finds in its own text (reflected
+    // uniforms) join `used`, when given.
+    CompiledSubProgram(const std::string& programText, ShaderErrors& errors, UsedPropertySet* used = nullptr);
     ~CompiledSubProgram();
     CompiledSubProgram(const CompiledSubProgram&) = delete;
     CompiledSubProgram& operator=(const CompiledSubProgram&) = delete;

@@ -25,6 +25,10 @@
 #include "runtime/assets/ResourceManager.h"
 #include "runtime/objects/ManagerSlots.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
+#include "runtime/player/PlayerTestSupport.h"
+#include "runtime/shaders/Material.h"
+#include "runtime/shaders/ScriptMapper.h"
+#include "runtime/shaders/Shader.h"
 #include "tests/content/ContentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +460,44 @@ TEST_F(LoadingScreenStepsTest, TheCoroutineFormsHandBackTheDirectFormsAnswers)
 class BannerTest : public AssetServicesTest
 {
 protected:
+    // A texture widget makes its material from the widgets' default shader, found by
+    // name: the test holds one under that name.
+    void SetUp() override
+    {
+        AssetServicesTest::SetUp();
+        ScriptMapper* mapper = GetScriptMapper();
+        if (!mapper)
+            mapper = m_Mapper = player_test::CreateManagerFromCode<ScriptMapper>(kScriptMapperSlot);
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        shader->SetScriptText(R"(Shader "Unlit/Transparent Colored" {
+            SubShader { Tags { "Queue" = "Transparent" } Pass { } } })",
+                              false);
+        mapper->GetShaders().objectToName[PPtr<Shader>(shader)] = "Unlit/Transparent Colored";
+        mapper->RebuildNameIndex();
+        m_Shader = shader->GetInstanceID();
+    }
+    void TearDown() override
+    {
+        std::vector<Object*> materials;
+        Object::FindObjectsOfClass(Vanta::Material::kClassID, &materials, 0);
+        for (Object* material : materials)
+            DestroyObjectNow(material);
+        if (ScriptMapper* mapper = GetScriptMapper())
+        {
+            PPtr<Shader> held;
+            held.SetInstanceID(m_Shader);
+            mapper->GetShaders().objectToName.erase(held);
+            mapper->RebuildNameIndex();
+        }
+        if (Object* shader = Object::FindByInstanceID(m_Shader))
+            DestroyObjectNow(shader);
+        if (m_Mapper)
+        {
+            SetManagerInSlot(kScriptMapperSlot, nullptr);
+            DestroyObjectNow(m_Mapper);
+        }
+        AssetServicesTest::TearDown();
+    }
     Ref<game::UITexture> Widget()
     {
         Ref<VantaEngine::GameObject> host = objrt::New<VantaEngine::GameObject>(S("Banner"));
@@ -480,6 +522,8 @@ protected:
                 out.push_back(path);
         return out;
     }
+    ScriptMapper* m_Mapper = nullptr;
+    InstanceID m_Shader = 0;
 };
 
 TEST_F(BannerTest, ACurrentBannerIsShownFromTheCacheAndANewerOneDownloadedAndRecorded)
@@ -587,7 +631,7 @@ TEST_F(BannerTest, AWidgetKeepsTheLastTextureItAskedForWhileAnOlderOneStillLoads
         std::string url;
         std::string key;
         bool shown;
-    };
+};
     // A recycled row's widget is given another picture while its w1 load is running.
     for (const Case& c : {Case{"a pooled texture", CacheUrl() + "w2", "w2", true}, Case{"no picture", "", "w9", false}})
     {

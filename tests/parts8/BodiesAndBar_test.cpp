@@ -3,6 +3,7 @@
 // are made pixel-perfect, and the unit hub's editor guides draw its four way-point paths.
 // On the game bundle's status bar in a running player against the development server on
 // 127.0.0.1, and on screens made in code.
+#include "api/Gizmos.h"
 #include "api/Transform.h"
 #include "game/data/records/RecipeRecords.h"
 #include "game/data/records/RecordTestSupport.h"
@@ -160,6 +161,8 @@ TEST_F(ScreensInCodeTest, TheUnitHubsGuidesDrawItsFourWayPointPaths)
     constexpr const char* kDrawLine = "VantaEngine.Gizmos::INTERNAL_CALL_DrawLine";
     const objrt::icalls::Fn original = objrt::icalls::Resolve(kDrawLine);
     objrt::icalls::Add(kDrawLine, &CountLine);
+    // The gizmo calls keep what they resolved: the counting call is looked up anew.
+    VE::ResetGizmoInternalCalls();
     Ref<VE::GameObject> hub = Make("UIUnitSquadNew");
     hub->SetActive(false);
     Ref<game::UIUnitSquad> squad = hub->AddComponent<game::UIUnitSquad>();
@@ -189,5 +192,6 @@ TEST_F(ScreensInCodeTest, TheUnitHubsGuidesDrawItsFourWayPointPaths)
     EXPECT_EQ(Lines(), 40 + 60 + 80 + 40);
     using Fn = void (*)(const Vector3f*, const Vector3f*);
     objrt::icalls::Add(kDrawLine, reinterpret_cast<Fn>(original));
+    VE::ResetGizmoInternalCalls();
 }
 }

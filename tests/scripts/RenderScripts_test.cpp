@@ -480,6 +480,30 @@ TEST_F(RenderObjectStartTest, OnRenderObjectRunsAPendingStartFirst)
     EXPECT_EQ(RenderObjectProbe::Calls().size(), 3u) << "Start ran once";
 }
 
+class MaterialNullShaderTest : public RenderScriptsTest
+{
+};
+
+// new Material(null) raises NullReferenceException and makes no material.
+TEST_F(MaterialNullShaderTest, ANullShaderRaisesAndMakesNoMaterial)
+{
+    std::vector<Object*> before;
+    Object::FindObjectsOfClass(Vanta::Material::kClassID, &before, 0);
+    bool raised = false;
+    try
+    {
+        objrt::New<VE::Material>(Ref<VE::Shader>(nullptr));
+    }
+    catch (const objrt::Thrown<System::NullReferenceException>&)
+    {
+        raised = true;
+    }
+    EXPECT_TRUE(raised);
+    std::vector<Object*> after;
+    Object::FindObjectsOfClass(Vanta::Material::kClassID, &after, 0);
+    EXPECT_EQ(after.size(), before.size());
+}
+
 TEST_F(RenderScriptsTest, DrawMeshNowNeedsASetPassFirstEvenForADestroyedMesh)
 {
     Ref<VE::Mesh> mesh = objrt::New<VE::Mesh>();

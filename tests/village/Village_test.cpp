@@ -4,6 +4,7 @@
 // read back from the saved state file.
 #include "game/base/D.h"
 #include "tests/support/LogCapture.h"
+#include "api/Gizmos.h"
 #include "api/Resources.h"
 #include "game/base/GameLoader.h"
 #include "game/data/player/PlayerRecords.h"
@@ -881,6 +882,8 @@ TEST_F(VillageTest, AResourceBuildingsGizmoDrawsItsDropPathInRed)
     const objrt::icalls::Fn line = objrt::icalls::Resolve(kDrawLine), colour = objrt::icalls::Resolve(kSetColour);
     objrt::icalls::Add(kDrawLine, &CountGizmoLine);
     objrt::icalls::Add(kSetColour, &KeepGizmoColour);
+    // The gizmo calls keep what they resolved: the counting calls are looked up anew.
+    VE::ResetGizmoInternalCalls();
     GizmoLines() = 0;
 
     Ref<VE::GameObject> building = Make("Mine");
@@ -914,5 +917,6 @@ TEST_F(VillageTest, AResourceBuildingsGizmoDrawsItsDropPathInRed)
     using ColourFn = void (*)(const float*);
     objrt::icalls::Add(kDrawLine, reinterpret_cast<LineFn>(line));
     objrt::icalls::Add(kSetColour, reinterpret_cast<ColourFn>(colour));
+    VE::ResetGizmoInternalCalls();
 }
 }

@@ -148,6 +148,11 @@ public:
     void CommitRenderTargets() { BindPendingTargets(); }
     // Binds the current target set when GL has another one, then clears what asked for it.
     void BindPendingTargets();
+    // Once per process (until the surfaces are reset), at the first target switch or
+    // bind: the framebuffer bound then becomes the back buffer's, and its colour bits
+    // and depth bits give the back-buffer formats. Nothing once the shell activated its
+    // back-buffer surfaces.
+    void CaptureBackBufferInfo();
     // Render-target changes counted by SetRenderTargets.
     int GetRenderTargetChangeCount() const { return m_RenderTargetChanges; }
     // The GL framebuffer of the set, made and cached on first use.
@@ -228,6 +233,8 @@ private:
     RenderSurfaceBase* BeginReadbackResolve(GLint& previous);
     void EndReadbackResolve(RenderSurfaceBase* temporary, GLint previous);
     void RunClearStep(const RenderTargetSetGLES& set);
+    // The stored viewport and scissor rectangles, applied after a framebuffer bind.
+    void ApplyStoredViewportAndScissor();
     void ApplyPendingShaderValues(UniformCacheGLES* cache);
 
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;

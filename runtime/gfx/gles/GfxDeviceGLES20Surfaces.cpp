@@ -335,9 +335,14 @@ void GfxDeviceGLES20::DestroySurfaceContents(RenderSurfaceBase* surface)
     if (InSet(CurrentTargetSetGLES(), surface))
     {
         WarningString("RenderTexture warning: Destroying active render texture. Switching to main context.");
-        CurrentTargetSetGLES() = DefaultTargetSetGLES();
-        BoundIsCurrentGLES() = false;
-        BindPendingTargets();
+        // Straight to the back buffer: no clear step and no mip generation, which would
+        // reach the surface going away (its texture id is already deleted).
+        const RenderTargetSetGLES set = DefaultTargetSetGLES();
+        CurrentTargetSetGLES() = set;
+        BoundTargetSetGLES() = set;
+        BoundIsCurrentGLES() = true;
+        GL().BindFramebuffer(GL_FRAMEBUFFER, GetFramebufferForSet(set));
+        ApplyStoredViewportAndScissor();
     }
     else if (InSet(BoundTargetSetGLES(), surface))
     {
@@ -485,15 +490,40 @@ GLuint GfxDeviceGLES20::GetFramebufferForSet(const RenderTargetSetGLES& set)
     return framebuffer;
 }
 
-void GfxDeviceGLES20::BindPendingTargets()
+namespace
 {
-    if (BoundIsCurrentGLES())
+// The render-texture format of colour bits: 4/4/4/4 ARGB4444, 5/5/5/1 ARGB1555,
+// 5/6/5/0 RGB565, anything else ARGB32.
+int FormatOfColorBits()
+{
+    GLint r = 0, g = 0, b = 0, a = 0;
+    GL().GetIntegerv(GL_RED_BITS, &r);
+    GL().GetIntegerv(GL_GREEN_BITS, &g);
+    GL().GetIntegerv(GL_BLUE_BITS, &b);
+    GL().GetIntegerv(GL_ALPHA_BITS, &a);
+    return r == 4 && g == 4 && b == 4 && a == 4   ? 5
+           : r == 5 && g == 5 && b == 5 && a == 1 ? 6
+           : r == 5 && g == 6 && b == 5 && a == 0 ? 4
+                                                  : 0;
+}
+} // namespace
+
+void GfxDeviceGLES20::CaptureBackBufferInfo()
+{
+    if (BackBufferInfoCapturedGLES())
         return;
-    BoundIsCurrentGLES() = true;
-    const RenderSurfaceBase* oldColor = BoundTargetSetGLES().colors[0];
-    BoundTargetSetGLES() = CurrentTargetSetGLES();
-    const RenderTargetSetGLES set = CurrentTargetSetGLES();
-    GL().BindFramebuffer(GL_FRAMEBUFFER, GetFramebufferForSet(set));
+    BackBufferInfoCapturedGLES() = true;
+    // The framebuffer bound now is the back buffer's. One the shell registered for its
+    // surfaces is kept: it names the back buffer whatever is bound at this moment.
+    const RenderTargetSetGLES set = DefaultTargetSetGLES();
+    if (!FindCachedFramebufferGLES(set))
+        CacheFramebufferGLES(set, static_cast<uint32_t>(BoundFramebuffer()));
+    BackBufferColorFormatGLES() = FormatOfColorBits();
+    QueryBackBufferDepthFormat();
+}
+
+void GfxDeviceGLES20::ApplyStoredViewportAndScissor()
+{
     const int* v = m_State.viewport;
     if (v[2] > 0 && v[3] > 0) // a viewport was set since the state was last forgotten
         GL().Viewport(v[0], v[1], v[2], v[3]);
@@ -502,6 +532,19 @@ void GfxDeviceGLES20::BindPendingTargets()
         const int* r = m_State.scissorRect;
         GL().Scissor(r[0], r[1], r[2], r[3]);
     }
+}
+
+void GfxDeviceGLES20::BindPendingTargets()
+{
+    if (BoundIsCurrentGLES())
+        return;
+    BoundIsCurrentGLES() = true;
+    const RenderSurfaceBase* oldColor = BoundTargetSetGLES().colors[0];
+    BoundTargetSetGLES() = CurrentTargetSetGLES();
+    CaptureBackBufferInfo();
+    const RenderTargetSetGLES set = CurrentTargetSetGLES();
+    GL().BindFramebuffer(GL_FRAMEBUFFER, GetFramebufferForSet(set));
+    ApplyStoredViewportAndScissor();
     RunClearStep(set);
     if (oldColor && oldColor != set.colors[0] && (oldColor->flags & kSurfaceMipMaps) &&
         (oldColor->flags & kSurfaceAutoMipMaps) && oldColor->textureID != 0)
@@ -524,6 +567,7 @@ void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurfaceHandle* colors, R
     if (set == CurrentTargetSetGLES())
         return;
     ++m_RenderTargetChanges;
+    CaptureBackBufferInfo();
     RunDiscardStep(BoundTargetSetGLES());
     CurrentTargetSetGLES() = set;
     BoundIsCurrentGLES() = false;
@@ -577,17 +621,7 @@ RenderTextureFormat GfxDeviceGLES20::GetDefaultRenderTextureFormat()
     if (color && color != DummyColorSurfaceGLES())
         format = color->format;
     else
-    {
-        GLint r = 0, g = 0, b = 0, a = 0;
-        GL().GetIntegerv(GL_RED_BITS, &r);
-        GL().GetIntegerv(GL_GREEN_BITS, &g);
-        GL().GetIntegerv(GL_BLUE_BITS, &b);
-        GL().GetIntegerv(GL_ALPHA_BITS, &a);
-        format = r == 4 && g == 4 && b == 4 && a == 4   ? 5
-                 : r == 5 && g == 5 && b == 5 && a == 1 ? 6
-                 : r == 5 && g == 6 && b == 5 && a == 0 ? 4
-                                                        : 0;
-    }
+        format = FormatOfColorBits();
     return static_cast<RenderTextureFormat>(IsSupportedRenderTextureFormat(format) ? format : 0);
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -237,6 +238,100 @@ TEST_F(GLES20Targets, DestroyingTheActiveSurfaceFallsBackToTheBackBuffer)
     RenderSurfaceHandle back = m_BackColor;
     m_Device->DestroyRenderSurface(back);
     EXPECT_EQ(back, m_BackColor);
+}
+
+class GLES20SurfaceFallback : public GLES20Targets
+{
+protected:
+    GLint Int(GLenum name)
+    {
+        GLint values[4] = {};
+        glGetIntegerv(name, values);
+        return values[0];
+    }
+};
+
+// Destroying the active render texture binds the back buffer with the stored viewport
+// and scissor, and runs no mip generation for the surface going away (its texture is
+// already deleted). The restore clear of the back buffer is left to the state
+// invalidation that follows every destruction.
+TEST_F(GLES20SurfaceFallback, DestroyingTheActiveSurfaceOnlyBindsTheBackBuffer)
+{
+    const TextureID id = m_Device->CreateTextureID();
+    RenderSurfaceHandle rt = m_Device->CreateRenderColorSurface(id, 8, 8, 1, 0, kTexDim2D,
+                                                                static_cast<RenderTextureFormat>(0),
+                                                                kSurfaceMipMaps | kSurfaceAutoMipMaps);
+    ASSERT_NE(rt, nullptr);
+    m_Device->InvalidateState();
+    Target(rt);
+    m_Device->CommitRenderTargets();
+    m_Device->SetViewport(2, 3, 20, 30);
+    m_Device->SetScissorRect(4, 5, 6, 7);
+    glViewport(0, 0, 1, 1);
+    glScissor(0, 0, 1, 1);
+    vanta::test::LogCapture log;
+    GLCallCounter calls;
+    m_Device->DestroyRenderSurface(rt);
+    EXPECT_EQ(calls.Count("glGenerateMipmap"), 0u);
+    EXPECT_EQ(Binding(), static_cast<GLint>(m_Framebuffer));
+    GLint viewport[4] = {}, scissor[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{2, 3, 20, 30}));
+    EXPECT_EQ(std::vector<GLint>(scissor, scissor + 4), (std::vector<GLint>{4, 5, 6, 7}));
+    // Bound is current: the next draw binds nothing more.
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), m_BackColor);
+    GLCallCounter later;
+    m_Device->CommitRenderTargets();
+    EXPECT_EQ(later.Count("glBindFramebuffer"), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Without back-buffer surfaces from the shell, the first target switch takes the
+// framebuffer bound at that moment as the back buffer's and reads its colour bits
+// once; destroying the render texture drawn into later returns to that framebuffer.
+TEST_F(GLES20SurfaceFallback, TheFirstSwitchCapturesTheBackBufferOnce)
+{
+    ResetRenderSurfacesGLES();
+    GLuint color565 = 0, framebuffer = 0;
+    glGenRenderbuffers(1, &color565);
+    glBindRenderbuffer(GL_RENDERBUFFER, color565);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, 16, 16);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color565);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_FALSE(BackBufferInfoCapturedGLES());
+    EXPECT_EQ(GetSurfaceFormatGLES(nullptr), 0);
+
+    RenderSurfaceHandle rt = ColorTexture(8);
+    Target(rt);
+    EXPECT_TRUE(BackBufferInfoCapturedGLES());
+    EXPECT_EQ(GetSurfaceFormatGLES(nullptr), 4) << "RGB565 from the bound framebuffer's bits";
+    EXPECT_EQ(GetSurfaceFormatGLES(rt), 0) << "a render texture answers its own format";
+    m_Device->CommitRenderTargets();
+    EXPECT_NE(Binding(), static_cast<GLint>(framebuffer));
+    // A later capture reads nothing: the first one stays.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_Device->CommitRenderTargets();
+    m_Device->SetRenderTargets(1, &rt, nullptr, 1, static_cast<CubemapFace>(-1));
+    EXPECT_EQ(GetSurfaceFormatGLES(nullptr), 4);
+
+    vanta::test::LogCapture log;
+    m_Device->DestroyRenderSurface(rt);
+    EXPECT_EQ(Binding(), static_cast<GLint>(framebuffer));
+
+    // The shell's activation gives the information without reading GL.
+    ResetRenderSurfacesGLES();
+    RenderSurfaceBase* color = CreateColorRenderSurfaceGLES(nullptr, 0, m_ColorBuffer, 64, 64, false, 1, true);
+    SetBackBufferSurfacesGLES(color, nullptr);
+    EXPECT_TRUE(BackBufferInfoCapturedGLES());
+    EXPECT_EQ(GetSurfaceFormatGLES(color), 4);
+    DestroyRenderSurfaceGLES(color);
+    ResetRenderSurfacesGLES();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &color565);
 }
 
 // A context reload forgets the device's framebuffers, not the shell's: the back buffer

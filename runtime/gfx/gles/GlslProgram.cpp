@@ -404,7 +404,9 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgram
     m_VertexText = vertex;
     m_Source = fragment;
     GpuProgramParamList& params = CreateParamList(output);
-    BindUniforms(0, params);
+    // The uniforms of variant 0 join the sub-program's used-property set, so that the
+    // properties only the GLSL text declares count as used by the pass.
+    BindUniforms(0, params, output.used);
     params.SortIfNeeded();
     m_UniformCaches[0].Init(params, -1, -1);
     if (params.GetTextureParams().size() > static_cast<size_t>(GetGraphicsCaps().maxTexImageUnits))
@@ -422,14 +424,14 @@ GlslGpuProgramGLES::~GlslGpuProgramGLES()
         DeleteVariant(m);
 }
 
-void GlslGpuProgramGLES::BindUniforms(int m, GpuProgramParamList& params)
+void GlslGpuProgramGLES::BindUniforms(int m, GpuProgramParamList& params, UsedPropertySet* used)
 {
     const GLuint program = m_Programs[m];
     m_Samplers[m].clear();
     if (program == 0)
         return;
     UseProgramCached(GetGlesSharedState(), program);
-    FindUniforms(program, params, nullptr, true, &m_Samplers[m]);
+    FindUniforms(program, params, used, true, &m_Samplers[m]);
     if (GfxDevice* device = RenderThreadGfxDevicePtr())
         for (const GpuConstantBuffer& block : params.GetConstantBuffers())
             device->RegisterConstantBuffer(block.nameID, block.size);
@@ -551,7 +553,7 @@ int GlslGpuProgramGLES::GetFogVariant(int m, GpuProgramParamList& params, Vertex
         m_FogVariantFailed[m] = true;
         return 0;
     }
-    BindUniforms(m, params);
+    BindUniforms(m, params, nullptr);
     m_FogParamsLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogParams");
     m_FogColorLocations[m] = GL().GetUniformLocation(m_Programs[m], "_vanta_FogColor");
     params.SortIfNeeded();

@@ -94,7 +94,8 @@ private:
                         VertexChannelMap* channels);
     void DeleteVariant(int fogMode);
 
-    void BindUniforms(int fogMode, GpuProgramParamList& params);
+    // Registers the uniforms of one variant in `params`; the non-built-in ones join `used`.
+    void BindUniforms(int fogMode, GpuProgramParamList& params, UsedPropertySet* used);
     void BindSamplerUnits(int fogMode, const GpuProgramParamList& params);
 
     GLuint m_Programs[kFogModeCount] = {};

@@ -10,6 +10,7 @@
 
 class GpuProgramParamList;
 class VertexChannelMap;
+struct UsedPropertySet;
 
 class GpuProgram
 {
@@ -76,6 +77,9 @@ struct CreateGpuProgramOutput
     std::unique_ptr<GpuProgramParamList> params; // made by CreateParamList
     ShaderErrors errors;
     std::unique_ptr<VertexChannelMap> channels; // made by CreateChannelMap
+    // The sub-program's set of used property names, which the program's own
+    // parameters join (programs that reflect their uniforms); null: none kept.
+    UsedPropertySet* used = nullptr;
 };
 
 // The output's new empty parameter list (replacing one it had).

@@ -31,6 +31,8 @@ uint32_t g_BackFramebuffer = 0;
 RenderTargetSetGLES g_Current;
 RenderTargetSetGLES g_Bound;
 bool g_BoundIsCurrent = false;
+bool g_BackBufferInfoCaptured = false;
+int g_BackBufferColorFormat = kSurfaceFormatARGB32;
 
 RenderTargetSetGLES PairSet(const RenderSurfaceBase* color, const RenderSurfaceBase* depth)
 {
@@ -159,6 +161,11 @@ void AttachBackBufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 void SetBackBufferSurfacesGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     AttachBackBufferGLES(color, depth);
+    // The shell told what the back buffer is: nothing is read from GL for it. Its colour
+    // record gives the format (a 16-bit buffer is RGB565, not the initial ARGB32).
+    g_BackBufferInfoCaptured = true;
+    if (color)
+        g_BackBufferColorFormat = color->format;
     if (color)
         color->shouldClear = true;
     if (depth)
@@ -211,6 +218,8 @@ void ResetRenderSurfacesGLES()
     g_BackFramebuffer = 0;
     g_Current = g_Bound = RenderTargetSetGLES{};
     g_BoundIsCurrent = false;
+    g_BackBufferInfoCaptured = false;
+    g_BackBufferColorFormat = kSurfaceFormatARGB32;
 }
 
 const RenderSurfaceBase* DummyColorSurfaceGLES()
@@ -241,6 +250,21 @@ RenderTargetSetGLES& BoundTargetSetGLES()
 bool& BoundIsCurrentGLES()
 {
     return g_BoundIsCurrent;
+}
+
+bool& BackBufferInfoCapturedGLES()
+{
+    return g_BackBufferInfoCaptured;
+}
+
+int& BackBufferColorFormatGLES()
+{
+    return g_BackBufferColorFormat;
+}
+
+int GetSurfaceFormatGLES(const RenderSurfaceBase* surface)
+{
+    return !surface || surface->backBuffer ? g_BackBufferColorFormat : surface->format;
 }
 
 const uint32_t* FindCachedFramebufferGLES(const RenderTargetSetGLES& set)

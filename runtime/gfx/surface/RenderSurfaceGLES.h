@@ -114,6 +114,15 @@ RenderTargetSetGLES DefaultTargetSetGLES();
 RenderTargetSetGLES& CurrentTargetSetGLES();
 RenderTargetSetGLES& BoundTargetSetGLES();
 bool& BoundIsCurrentGLES();
+// The back buffer's information, read once (the device's CaptureBackBufferInfo, or the
+// shell's activation of its surfaces, which gives it without asking GL): whether it
+// was read and the colour format (a RenderTextureFormat: 0 ARGB32, 4 RGB565,
+// 5 ARGB4444, 6 ARGB1555).
+bool& BackBufferInfoCapturedGLES();
+int& BackBufferColorFormatGLES();
+// A surface's format as the recording proxy reports it: the captured back-buffer
+// format for null and back-buffer surfaces, else the surface's own.
+int GetSurfaceFormatGLES(const RenderSurfaceBase* surface);
 // The cached framebuffer of a set; null when none is cached.
 const uint32_t* FindCachedFramebufferGLES(const RenderTargetSetGLES& set);
 void CacheFramebufferGLES(const RenderTargetSetGLES& set, uint32_t framebuffer);

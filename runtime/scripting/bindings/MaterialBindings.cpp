@@ -228,7 +228,8 @@ int32_t Material_get_renderQueue(ScriptingObject* self)
 
 void Material_Internal_CreateWithShader(ScriptingObject* self, ScriptingObject* shader)
 {
-    Shader* native = shader ? ScriptingObjectToEngineObjectOrRaise<Shader>(shader) : nullptr;
+    // A null or destroyed shader raises NullReferenceException: no material is made.
+    Shader* native = ScriptingObjectToEngineObjectOrRaise<Shader>(shader);
     BindNewMaterial(self, Vanta::Material::CreateWithShader(native, 0));
 }
 

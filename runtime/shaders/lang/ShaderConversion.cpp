@@ -196,7 +196,7 @@ CompiledSubProgram* CreateSubProgram(const ParserSubProgram& tree, ShaderErrors&
                                      bool& tooManyTextures)
 {
     tooManyTextures = false;
-    auto* variant = new CompiledSubProgram(tree.text, errors);
+    auto* variant = new CompiledSubProgram(tree.text, errors, &used);
     VertexChannelMap& channels = variant->GetChannels();
     if (channels.GetTargetMask() == 0)
     {

@@ -132,3 +132,53 @@ TEST_F(MaterialDrawing, EachMaterialOfAShaderDrawsItsOwnColour)
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+namespace
+{
+// A pass whose GLSL text declares uniforms the shader's own lines never name.
+const char kReflectedShader[] = R"(Shader "Test/Reflected" {
+    SubShader {
+        Pass {
+            Program "vp" {
+                SubProgram "gles " {
+                    Bind "vertex" Vertex
+                    "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform vec4 _OnlyInText;
+uniform mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex + _OnlyInText; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _TintInText;
+uniform sampler2D _MaskInText;
+void main() { gl_FragColor = _TintInText * texture2D(_MaskInText, vec2(0.5)); }
+#endif
+"
+                }
+            }
+        }
+    }
+})";
+
+class GlslUsedPropertiesTest : public MaterialDrawing
+{
+};
+} // namespace
+
+// The uniforms and samplers a GLSL program finds when it links count as properties its
+// pass uses (values: 16 bytes each), so the material's hashes and a renderer's property
+// block see them; engine-provided values stay out.
+TEST_F(GlslUsedPropertiesTest, ReflectedUniformsJoinThePassSet)
+{
+    StartShaderSystem();
+    Loaded loaded = WriteAndLoad({{Shader::kClassID, ShaderBytes(kReflectedShader)}});
+    Shader* shader = loaded.Get<Shader>(0);
+    ASSERT_TRUE(shader->IsSupported()) << log.ConsoleText();
+    ASSERT_NE(shader->GetRuntime(), nullptr);
+    const UsedPropertySet& used = shader->GetRuntime()->GetSubShaders()[0]->GetPass(0)->GetUsedProperties();
+    for (const char* name : {"_OnlyInText", "_TintInText", "_MaskInText"})
+        EXPECT_EQ(used.ids.count(FastPropertyName(name).index), 1u) << name;
+    EXPECT_EQ(used.ids.size(), 3u);
+    EXPECT_GE(used.byteCount, 2 * 16);
+}
