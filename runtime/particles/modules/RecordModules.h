@@ -388,11 +388,7 @@ public:
     // World collisions (any type but planes).
     bool IsWorldCollision() const { return type != kPlanes; }
 
-    struct Plane
-    {
-        Vector3f normal;
-        float distance;
-    };
+    using Plane = ParticleCollisionPlane;
     // What one update reads: the response factors, the cache (with a quality above 0),
     // the raycaster, the frame's budget, where its raycast window starts and the voxel size.
     struct CollisionParameters
@@ -428,9 +424,11 @@ public:
         uint32_t planeHits = 0;
         std::vector<ParticleCollisionHit> hits;
     };
-    // The frame's planes in simulation space from the plane transforms (main thread).
-    void PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemRunState& state);
-    void FreePlanes() { framePlanes.clear(); }
+    // The frame's planes in simulation space from the plane transforms, into the state's
+    // `collisionWorld` (main thread, before the update jobs).
+    void PreparePlanes(const ParticleSystemSettings& settings, ParticleSystemRunState& state);
+    // Frees the state's `collisionWorld` (main thread, after the frame's update).
+    static void FreePlanes(ParticleSystemRunState& state) { state.collisionWorld.Free(); }
     // Collisions of [first, count) after a step of dt: detection, response, kills.
     void Update(ParticleSystem& system, ParticleStorage& particles, uint32_t first, float dt);
     void ResetCache() { collisionCache.Reset(); }
@@ -448,7 +446,6 @@ public:
     float voxelSize = 0.5f;
     bool collisionMessages = false;
 
-    std::vector<Plane> framePlanes;
     ParticleCollisionCache collisionCache;
     // Rays the last update cast (the budget's use).
     uint32_t lastRaysCast = 0;
