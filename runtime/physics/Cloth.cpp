@@ -222,6 +222,9 @@ void Cloth::Cleanup()
         if (mesh && GetPhysicsSDK())
             GetPhysicsSDK()->ReleaseClothMesh(*mesh);
     }
+    // The released kit cloth owes no wake-up: left set, the flag would keep the next kit
+    // cloth from ever waking for a parameter change (FixedUpdate skips the wake-up while
+    // it is set, and only a resume clears it).
     m_SuspendedByEngine = false;
     m_SimVertexCount = m_KitVertexCount = m_RenderVertexCount = 0;
     m_SimIndexCount = m_KitIndexCount = m_RenderIndexCount = 0;

@@ -146,7 +146,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     const ParticleCollisionWorld& frame = state.collisionWorld;
     const uint32_t planeCount = world ? 0 : std::min<uint32_t>(frame.planes ? frame.planeCount : 0, kPlaneCount);
     results.hits.resize(world ? (raycaster ? count : 0) : (planeCount ? count : 0));
-    std::vector<ParticleCollisionHit>& hits = results.hits;
+    auto& hits = results.hits;
     uint32_t& raysCast = results.raysCast;
     uint32_t& lookups = results.cacheLookups;
     const Vector3f* positions = particles.positions.Data();
@@ -182,7 +182,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
         raysCast = windowEnd > from ? windowEnd - from : 0;
         lookups = cached ? (windowStart - first) + (count - windowEnd) : 0;
         const float reach = std::max(voxelSize, 4.0f * voxelSize);
-        std::vector<BatchRay> rays(raysCast);
+        std::vector<BatchRay, CollisionUpdateAllocator<BatchRay>> rays(raysCast);
         for (uint32_t k = 0; k < raysCast; ++k)
         {
             const uint32_t i = from + k;
@@ -201,7 +201,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
             }
             rays[k] = BatchRay{static_cast<int>(i), start, end};
         }
-        std::vector<BatchRayHit> out(raysCast);
+        std::vector<BatchRayHit, CollisionUpdateAllocator<BatchRayHit>> out(raysCast);
         const int hitCount =
             raysCast ? raycaster->BatchIntersect(rays.data(), static_cast<int>(raysCast), out.data(),
                                                   collidesWith.m_Bits, cached)

@@ -326,6 +326,31 @@ struct CollisionCacheAllocator
     }
 };
 
+// The allocator of one update's collision arrays: 16-byte aligned under the temporary
+// memory label.
+template <class T>
+struct CollisionUpdateAllocator
+{
+    using value_type = T;
+    CollisionUpdateAllocator() = default;
+    template <class U>
+    CollisionUpdateAllocator(const CollisionUpdateAllocator<U>&)
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(AllocateWithLabel(n * sizeof(T), 16, kMemTempAlloc)); }
+    void deallocate(T* p, size_t) { FreeWithLabel(p, kMemTempAlloc); }
+    template <class U>
+    bool operator==(const CollisionUpdateAllocator<U>&) const
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const CollisionUpdateAllocator<U>&) const
+    {
+        return false;
+    }
+};
+
 // World-collision results by voxel: a key (CollisionModule::CacheKey) to the surface hit
 // there.
 class ParticleCollisionCache
@@ -422,7 +447,7 @@ public:
         uint32_t raysCast = 0;
         uint32_t cacheLookups = 0;
         uint32_t planeHits = 0;
-        std::vector<ParticleCollisionHit> hits;
+        std::vector<ParticleCollisionHit, CollisionUpdateAllocator<ParticleCollisionHit>> hits;
     };
     // The frame's planes in simulation space from the plane transforms, into the state's
     // `collisionWorld` (main thread, before the update jobs).
