@@ -427,11 +427,7 @@ void dtNavMesh::freeArrays()
     if (m_dynamicLinks)
     {
         for (int i = 0; i < m_maxTiles; ++i)
-        {
-            dtFree(m_dynamicLinks[i].firstLinks);
-            dtFree(m_dynamicLinks[i].links);
-            dtFree(m_dynamicLinks[i].records);
-        }
+            m_dynamicLinks[i].release();
     }
     dtFree(m_dynamicLinks);
     dtFree(m_posLookup);
@@ -864,7 +860,7 @@ dtStatus dtNavMesh::eraseTile(dtPolyRef ref, unsigned char** data, int* dataSize
     {
         const int nneis = neighbourTilesInCell(tile->header->x, tile->header->y, side, neis, kMaxNeighbourTiles);
         for (int j = 0; j < nneis; ++j)
-            purgeDynamicLinksOnSide(neis[j], oppositeSide(side));
+            purgeDynamicLinksOnSide(int(neis[j] - m_tiles), oppositeSide(side));
     }
     dtDynamicLinkTable& table = m_dynamicLinks[slot];
     table.polygonCount = 0;
@@ -1126,12 +1122,14 @@ void GrowPool(T*& entries, int& capacity, uint32_t& freeHead, int newCapacity)
         return;
     if (capacity > 0)
         std::memcpy(static_cast<void*>(grown), entries, sizeof(T) * size_t(capacity));
+    // The new entries in order, the last one ending the list. A pool grown while entries
+    // are still free (a direct growth) hands those on after the new ones rather than
+    // losing them.
     for (int i = capacity; i < newCapacity; ++i)
     {
         std::memset(static_cast<void*>(&grown[i]), 0, sizeof(T));
-        grown[i].next = i + 1 < newCapacity ? uint32_t(i + 1) : kNavNullLink;
+        grown[i].next = i + 1 < newCapacity ? uint32_t(i + 1) : freeHead;
     }
-    // The old free list is empty when a pool grows.
     freeHead = uint32_t(capacity);
     dtFree(entries);
     entries = grown;
@@ -1179,6 +1177,53 @@ void UnhookLinksTo(dtDynamicLinkTable& t, uint32_t& head, dtPolyRef target)
     }
 }
 } // namespace
+
+uint32_t dtDynamicLinkTable::acquireRecord()
+{
+    return AcquireFromPool(records, recordCapacity, freeRecord);
+}
+
+uint32_t dtDynamicLinkTable::acquireLink()
+{
+    return AcquireFromPool(links, linkCapacity, freeLink);
+}
+
+void dtDynamicLinkTable::growRecords(int newCapacity)
+{
+    GrowPool(records, recordCapacity, freeRecord, newCapacity);
+}
+
+void dtDynamicLinkTable::growLinks(int newCapacity)
+{
+    GrowPool(links, linkCapacity, freeLink, newCapacity);
+}
+
+void dtDynamicLinkTable::release()
+{
+    polygonCount = 0;
+    dtFree(firstLinks);
+    firstLinks = nullptr;
+    firstRecord = kNavNullLink;
+    dtFree(records);
+    records = nullptr;
+    recordCapacity = 0;
+    freeRecord = kNavNullLink;
+    dtFree(links);
+    links = nullptr;
+    linkCapacity = 0;
+    freeLink = kNavNullLink;
+}
+
+void unlinkDynamicLinksTo(dtNavMesh& mesh, dtPolyRef polygon, dtPolyRef target)
+{
+    const dtMeshTile* tile = mesh.tileOfRef(polygon);
+    if (!tile)
+        return;
+    dtDynamicLinkTable& t = *mesh.dynamicLinkTable(int(tile - mesh.tileInSlot(0)));
+    const uint32_t index = mesh.decodePoly(polygon);
+    if (t.firstLinks && index < uint32_t(t.polygonCount))
+        UnhookLinksTo(t, t.firstLinks[index], target);
+}
 
 dtPolyRef dtNavMesh::addDynamicOffMeshLink(const float* start, const float* end, uint32_t userId, bool bidirectional,
                                            uint8_t area)
@@ -1230,7 +1275,7 @@ dtPolyRef dtNavMesh::addDynamicOffMeshLink(const float* start, const float* end,
 
     // Everything is taken before anything is linked, so that a pool that cannot grow
     // rejects the addition and leaves the tables as they were.
-    const uint32_t ri = AcquireFromPool(table.records, table.recordCapacity, table.freeRecord);
+    const uint32_t ri = table.acquireRecord();
     if (ri == kNavNullLink)
         return 0;
     if (uint64_t(startTile->header->polyCount) + ri >= (uint64_t(1) << m_polyBits))
@@ -1241,9 +1286,9 @@ dtPolyRef dtNavMesh::addDynamicOffMeshLink(const float* start, const float* end,
     uint32_t links[4] = {kNavNullLink, kNavNullLink, kNavNullLink, kNavNullLink};
     bool ok = true;
     for (int i = 0; i < 3 && ok; ++i)
-        ok = (links[i] = AcquireFromPool(table.links, table.linkCapacity, table.freeLink)) != kNavNullLink;
+        ok = (links[i] = table.acquireLink()) != kNavNullLink;
     if (ok && bidirectional)
-        ok = (links[3] = AcquireFromPool(endTable.links, endTable.linkCapacity, endTable.freeLink)) != kNavNullLink;
+        ok = (links[3] = endTable.acquireLink()) != kNavNullLink;
     if (!ok)
     {
         for (int i = 0; i < 3; ++i)
@@ -1318,13 +1363,7 @@ void dtNavMesh::removeDynamicOffMeshLink(dtPolyRef ref)
     {
         const dtPolyRef target = table.links[cur].ref;
         const uint32_t next = table.links[cur].next;
-        if (const dtMeshTile* targetTile = tileOfRef(target))
-        {
-            dtDynamicLinkTable& t = m_dynamicLinks[targetTile - m_tiles];
-            const uint32_t index = decodePoly(target);
-            if (t.firstLinks && index < uint32_t(t.polygonCount))
-                UnhookLinksTo(t, t.firstLinks[index], ref);
-        }
+        unlinkDynamicLinksTo(*this, target, ref);
         ReleaseToPool(table.links, table.freeLink, cur);
         cur = next;
     }
@@ -1334,10 +1373,12 @@ void dtNavMesh::removeDynamicOffMeshLink(dtPolyRef ref)
     bumpChangeCounter();
 }
 
-void dtNavMesh::purgeDynamicLinksOnSide(const dtMeshTile* tile, int side)
+void dtNavMesh::purgeDynamicLinksOnSide(int slot, int side)
 {
-    dtDynamicLinkTable& t = m_dynamicLinks[tile - m_tiles];
-    if (!t.links)
+    if (slot < 0 || slot >= m_maxTiles)
+        return;
+    dtDynamicLinkTable& t = m_dynamicLinks[slot];
+    if (t.polygonCount == 0 || !t.links || !t.firstLinks)
         return;
     auto purgeChain = [&](uint32_t& head) {
         uint32_t* prev = &head;
@@ -1358,15 +1399,10 @@ void dtNavMesh::purgeDynamicLinksOnSide(const dtMeshTile* tile, int side)
             cur = next;
         }
     };
-    if (t.firstLinks)
-    {
-        for (int i = 0; i < t.polygonCount; ++i)
-            purgeChain(t.firstLinks[i]);
-    }
-    int guard = t.recordCapacity;
-    for (uint32_t r = t.firstRecord; r != kNavNullLink && r < uint32_t(t.recordCapacity) && guard-- > 0;
-         r = t.records[r].next)
-        purgeChain(t.records[r].firstLink);
+    // The polygons' chains only: a record's own chain (its links to its two polygons)
+    // stays until the record is removed.
+    for (int i = 0; i < t.polygonCount; ++i)
+        purgeChain(t.firstLinks[i]);
 }
 
 // ---------------------------------------------------------------------------

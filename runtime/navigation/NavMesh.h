@@ -198,6 +198,17 @@ struct dtDynamicLinkTable
     int recordCapacity;
     dtDynamicOffMeshLink* records;
     uint32_t firstRecord;
+
+    // Pools: the head of the free list, growing the pool to twice its capacity (4 from
+    // none) when the list is empty; -1 when it still is. The entry's `next` becomes 0.
+    uint32_t acquireRecord();
+    uint32_t acquireLink();
+    // Grows a pool to the capacity (nothing when it is as large already or the
+    // reallocation fails), the new entries chained in order as the free list.
+    void growRecords(int newCapacity);
+    void growLinks(int newCapacity);
+    // No polygons, no chains, no records in use; the pools' arrays freed.
+    void release();
 };
 
 // Receives the polygons of one tile that a visit found, at most 32 at a time.
@@ -283,7 +294,8 @@ public:
                                     uint8_t area);
     // Removes the link and every link to it; a reference that names no link in use is ignored.
     void removeDynamicOffMeshLink(dtPolyRef ref);
-    void purgeDynamicLinksOnSide(const dtMeshTile* tile, int side);
+    // Unhooks every dynamic link of the slot's polygons whose side byte is the side.
+    void purgeDynamicLinksOnSide(int slot, int side);
     dtDynamicLinkTable* dynamicLinkTable(int slot) { return &m_dynamicLinks[slot]; }
     const dtDynamicLinkTable* dynamicLinkTable(int slot) const { return &m_dynamicLinks[slot]; }
 
@@ -344,6 +356,10 @@ private:
 
 dtNavMesh* createNavMesh();
 void destroyNavMesh(dtNavMesh* mesh);
+
+// Removes every dynamic link from the polygon to the target, returning each to the link
+// pool of the polygon's tile slot.
+void unlinkDynamicLinksTo(dtNavMesh& mesh, dtPolyRef polygon, dtPolyRef target);
 
 // Checks a tile-data blob: header, section sizes against the blob size, and every
 // index the mesh follows. QUERY_SUCCESS, or QUERY_FAILURE with a detail.

@@ -101,3 +101,55 @@ TEST(NavMeshDynamicLinks, PlacementFailuresAndPoolGrowth)
     EXPECT_FALSE(Reaches(nav, -4.0f, -4.0f, 4.0f, 4.0f));
 }
 } // namespace
+
+namespace
+{
+// A table's pools: acquiring from an empty pool grows it to 4, then doubles it; entries
+// keep their index and leave with `next` 0; growing to a capacity no larger does
+// nothing; a growth chains the new entries in order, and one made while entries are still
+// free keeps those after the new ones; release leaves no polygons, no records in use and
+// no arrays.
+TEST(NavDynamicLinkTableTest, PoolsGrowByDoublingKeepIndicesAndRelease)
+{
+    dtDynamicLinkTable table{};
+    table.freeLink = table.freeRecord = table.firstRecord = 0xffffffffu;
+    for (uint32_t i = 0; i < 5; ++i)
+    {
+        const uint32_t link = table.acquireLink();
+        EXPECT_EQ(link, i);
+        ASSERT_NE(table.links, nullptr);
+        EXPECT_EQ(table.links[link].next, 0u);
+        table.links[link].ref = 100 + i;
+    }
+    EXPECT_EQ(table.linkCapacity, 8);
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(table.links[i].ref, 100 + i); // kept through the growth
+    EXPECT_EQ(table.freeLink, 5u);
+    table.growLinks(8);
+    EXPECT_EQ(table.linkCapacity, 8);
+    EXPECT_EQ(table.freeLink, 5u);
+
+    EXPECT_EQ(table.acquireRecord(), 0u);
+    EXPECT_EQ(table.recordCapacity, 4);
+    table.growRecords(6);
+    EXPECT_EQ(table.recordCapacity, 6);
+    // The new entries first, then the ones still free before the growth.
+    std::vector<uint32_t> taken;
+    for (int i = 0; i < 5; ++i)
+        taken.push_back(table.acquireRecord());
+    EXPECT_EQ(taken, (std::vector<uint32_t>{4, 5, 1, 2, 3}));
+    EXPECT_EQ(table.recordCapacity, 6);
+    EXPECT_EQ(table.acquireRecord(), 6u);
+    EXPECT_EQ(table.recordCapacity, 12);
+
+    table.polygonCount = 3;
+    table.firstLinks = static_cast<uint32_t*>(dtAlloc(sizeof(uint32_t) * 3));
+    table.firstRecord = 0;
+    table.release();
+    EXPECT_EQ(table.polygonCount, 0);
+    EXPECT_EQ(table.firstLinks, nullptr);
+    EXPECT_EQ(table.firstRecord, 0xffffffffu);
+    EXPECT_EQ(table.links, nullptr);
+    EXPECT_EQ(table.records, nullptr);
+}
+} // namespace

@@ -89,7 +89,7 @@ protected:
     {
         system.GetCollisionModule().PreparePlanes(system.GetSettings(), system.GetState());
         system.UpdateRange(system.GetParticles(), 0, dt);
-        system.GetCollisionModule().FreePlanes();
+        CollisionModule::FreePlanes(system.GetState());
     }
 };
 
@@ -182,6 +182,76 @@ TEST_F(CollisionTest, EachParticleCrossingAPlaneBouncesAndTheOthersMoveOn)
             }
         }
     }
+}
+
+// The frame's planes live in the run state: the resolving references in slot order (a
+// missing one skipped), unit normals carried into the system's local space, freed with the
+// frame's update; the update's own pass builds them, bounces by them and frees them.
+class CollisionPlaneListTest : public CollisionTest
+{
+};
+
+TEST_F(CollisionPlaneListTest, TheFramesPlanesAreTheRunStatesAndLastOneFrame)
+{
+    GameObject* floor = MakeObject("Floor", Vector3f(0, 1, 0));
+    GameObject* wall = MakeObject("Wall", Vector3f(4, 0, 0));
+    wall->GetTransformComponent()->SetRotation(Quaternionf(0, 0, 0.70710678f, 0.70710678f)); // up turned to -x
+    GameObject* gone = MakeObject("Gone", Vector3f(0, 0, 0));
+    ParticleSystem* system = MakeMoving(1, Vector3f(0, 1.2f, 0), Vector3f(0, -10, 0));
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.enabled = true;
+    collision.planes[1] = PPtr<Transform>(wall->GetTransformComponent());
+    collision.planes[3] = PPtr<Transform>(gone->GetTransformComponent());
+    collision.planes[5] = PPtr<Transform>(floor->GetTransformComponent());
+    objects_test::DestroyHierarchy(gone);
+    ParticleSystemRunState& state = system->GetState();
+
+    // In local space the system seen from (1, 3, 0): the floor 2 lower, the wall 3 nearer.
+    struct Case
+    {
+        bool local;
+        float floorDistance, wallDistance;
+    } const cases[] = {{false, -1.0f, 4.0f}, {true, 2.0f, 3.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.local ? "local" : "world");
+        system->GetSettings().moveWithTransform = c.local;
+        state.worldToLocal.SetTranslate(Vector3f(-1, -3, 0));
+        collision.PreparePlanes(system->GetSettings(), state);
+        ASSERT_EQ(state.collisionWorld.planeCount, 2u);
+        ASSERT_NE(state.collisionWorld.planes, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(state.collisionWorld.planes) % 16, 0u);
+        const ParticleCollisionPlane& first = state.collisionWorld.planes[0];
+        const ParticleCollisionPlane& second = state.collisionWorld.planes[1];
+        EXPECT_NEAR(first.normal.x, -1.0f, 1e-5f);
+        EXPECT_NEAR(first.normal.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(first.distance, c.wallDistance, 1e-5f);
+        EXPECT_NEAR(second.normal.y, 1.0f, 1e-5f);
+        EXPECT_NEAR(second.distance, c.floorDistance, 1e-5f);
+        // Prepared again: the list is rebuilt, not added to.
+        collision.PreparePlanes(system->GetSettings(), state);
+        EXPECT_EQ(state.collisionWorld.planeCount, 2u);
+        CollisionModule::FreePlanes(state);
+        EXPECT_EQ(state.collisionWorld.planes, nullptr);
+        EXPECT_EQ(state.collisionWorld.planeCount, 0u);
+    }
+    // A moved plane moves with the next frame.
+    floor->GetTransformComponent()->SetPosition(Vector3f(0, 2, 0));
+    system->GetSettings().moveWithTransform = false;
+    collision.PreparePlanes(system->GetSettings(), state);
+    EXPECT_NEAR(state.collisionWorld.planes[1].distance, -2.0f, 1e-5f);
+    CollisionModule::FreePlanes(state);
+
+    // A frame of the system: the particle falling onto the floor bounces, and the frame
+    // leaves no planes behind.
+    system->GetParticles().positions[0] = Vector3f(0, 2.1f, 0);
+    RunFrame(0.02f);
+    ParticleSystem::SyncJobs(1.0f);
+    ASSERT_EQ(system->GetParticleCount(), 1u);
+    EXPECT_GT(system->GetParticles().velocities[0].y, 0.0f);
+    EXPECT_GE(system->GetParticles().positions[0].y, 1.999f);
+    EXPECT_EQ(state.collisionWorld.planes, nullptr);
+    EXPECT_EQ(state.collisionWorld.planeCount, 0u);
 }
 
 TEST_F(CollisionTest, LoadingClampsTheSettings)

@@ -6,6 +6,35 @@
 
 #include <cstdint>
 
+// One collision plane of a frame in simulation space: points q with normal . q + distance
+// = 0; the normal has unit length.
+struct ParticleCollisionPlane
+{
+    Vector3f normal{0, 0, 0};
+    float distance = 0.0f;
+};
+
+// The collision planes of one frame (temporary memory, 16-byte aligned), built on the main
+// thread before the update jobs and freed when the frame's update is finished. A copy
+// starts empty: the array belongs to one run state, and the destructor frees what a frame
+// left behind.
+struct ParticleCollisionWorld
+{
+    ParticleCollisionPlane* planes = nullptr;
+    uint32_t planeCount = 0;
+
+    ParticleCollisionWorld() = default;
+    ParticleCollisionWorld(const ParticleCollisionWorld&) {}
+    ParticleCollisionWorld& operator=(const ParticleCollisionWorld& other)
+    {
+        if (this != &other)
+            Free();
+        return *this;
+    }
+    ~ParticleCollisionWorld() { Free(); }
+    void Free();
+};
+
 struct ParticleSystemSettings
 {
     float lengthInSec = 5.0f;
@@ -28,6 +57,7 @@ struct ParticleSystemRunState
     bool stopEmitting = false;
     uint32_t raycastBudgetThisFrame = 0;
     uint32_t nextRaycastIndex = 0;
+    ParticleCollisionWorld collisionWorld;
     bool isSubEmitter = false;
     bool threadedUpdate = false;
     bool cullingSupported = true;

@@ -277,7 +277,7 @@ void ParticleSystem::FinishUpdate()
     m_DeferredSubEmissions.clear();
     m_DeferredCapacity = 0;
     m_ExternalForcesModule->ReleaseZones();
-    m_CollisionModule->FreePlanes();
+    CollisionModule::FreePlanes(m_State);
     MergeStagedParticles();
     UpdateRendererBounds();
 }

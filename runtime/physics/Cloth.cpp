@@ -222,6 +222,9 @@ void Cloth::Cleanup()
         if (mesh && GetPhysicsSDK())
             GetPhysicsSDK()->ReleaseClothMesh(*mesh);
     }
+    // The released kit cloth owes no wake-up: left set, the flag would keep the next kit
+    // cloth from ever waking for a parameter change (FixedUpdate skips the wake-up while
+    // it is set, and only a resume clears it).
     m_SuspendedByEngine = false;
     m_SimVertexCount = m_KitVertexCount = m_RenderVertexCount = 0;
     m_SimIndexCount = m_KitIndexCount = m_RenderIndexCount = 0;
@@ -294,23 +297,6 @@ void Cloth::SetSelfCollision(bool on)
     m_WakeRequested = m_WakeRequested || on != m_SelfCollision;
     m_SelfCollision = on;
     SetKitFlag(kit::kClothSelfCollision, on);
-    WarnIfSelfCollisionOff();
-}
-
-void Cloth::WarnIfSelfCollisionOff()
-{
-    if (m_SelfCollisionLimitWarned || !m_SelfCollision || !m_KitCloth ||
-        (m_KitCloth->GetFlags() & kit::kClothDisableCollision) ||
-        m_SimVertexCount <= kit::kMaxSelfCollidingClothVertices)
-        return;
-    m_SelfCollisionLimitWarned = true;
-    const GameObject* gameObject = GetGameObjectPtr();
-    const std::string message = std::string("Self-collision is off for the cloth \"") +
-                                (gameObject ? gameObject->GetName() : "") + "\": it has " +
-                                std::to_string(m_SimVertexCount) + " vertices, more than the " +
-                                std::to_string(kit::kMaxSelfCollidingClothVertices) +
-                                " a cloth may have to collide with itself.";
-    LogEngineMessage(message.c_str(), 0, "", __LINE__, kLogScriptingWarning, this, 0);
 }
 
 bool Cloth::SetupMesh(bool toWorld, bool simulationOnly, int capacityFactor)
@@ -655,7 +641,6 @@ void InteractiveCloth::Create()
     }
     for (ClothAttachment& attachment : m_AttachedColliders)
         AttachToCollider(attachment.m_Collider.Get(), attachment.m_Tearable, attachment.m_TwoWayInteraction);
-    WarnIfSelfCollisionOff();
 }
 
 void InteractiveCloth::AttachToCollider(Collider* collider, bool tearable, bool twoWay)

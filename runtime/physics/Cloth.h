@@ -125,9 +125,6 @@ protected:
     virtual void Create() = 0;
     // Reads the kit cloth's flag word, sets or clears the bits, writes it back.
     void SetKitFlag(uint32_t flag, bool on);
-    // A colliding cloth with self-collision asked for but more vertices than the kit lets
-    // collide with themselves: one warning per cloth, naming it and the limit.
-    void WarnIfSelfCollisionOff();
     void ApplySuspension();
 
     PPtr<Mesh> m_Mesh;
@@ -144,7 +141,6 @@ protected:
     int m_PauseRequests = 0;
     bool m_SuspendedByEngine = false;
     bool m_WakeRequested = false;
-    bool m_SelfCollisionLimitWarned = false;
     uint32_t m_SimVertexCount = 0;
     uint32_t m_KitVertexCount = 0;
     uint32_t m_RenderVertexCount = 0;

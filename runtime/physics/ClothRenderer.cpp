@@ -165,24 +165,20 @@ void ClothRenderer::FillVertexBuffer(uint32_t requested)
         m_VertexBuffer->SetVertexStreamMode(0, kStreamModePersistent);
         m_VertexBuffer->UpdateVertexData(layout);
         VertexStreamData mapped;
-        if (m_VertexBuffer->MapVertexStream(mapped, 0))
-        {
-            const size_t room = static_cast<size_t>(mapped.stride) * mapped.vertexCount;
-            if (mapped.buffer && mapped.stride == stride)
-                std::memcpy(mapped.buffer, vertices.data(), std::min(room, vertices.size()));
-            m_VertexBuffer->UnmapVertexStream(0);
-        }
-        else
-        {
-            // A buffer whose stream cannot be mapped takes the vertices with the layout,
-            // so that the cloth is still drawn as it is now.
-            layout.data = vertices.data();
-            m_VertexBuffer->UpdateVertexData(layout);
-        }
+        // A stream that cannot be mapped keeps what it held: the cloth is drawn as it was,
+        // and the channel mask stays, so that the next draw tries again.
+        if (!m_VertexBuffer->MapVertexStream(mapped, 0))
+            return;
+        const size_t room = static_cast<size_t>(mapped.stride) * mapped.vertexCount;
+        if (mapped.buffer && mapped.stride == stride)
+            std::memcpy(mapped.buffer, vertices.data(), std::min(room, vertices.size()));
+        m_VertexBuffer->UnmapVertexStream(0);
+        m_BufferChannels = used;
         m_VertexBuffer->UpdateIndexData(indexData);
     }
+    else
+        m_BufferChannels = used;
     m_Vertices.swap(vertices);
-    m_BufferChannels = used;
     m_Stride = stride;
 }
 

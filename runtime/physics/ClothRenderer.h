@@ -37,12 +37,12 @@ public:
     // The channels both the cloth has and the pass asks for, interleaved in channel order
     // in stream 0 (position 12 bytes, normal 12, colour 4, two texture coordinates 8 each,
     // tangent 16); a cloth without colours gets opaque white ones. A buffer whose stream
-    // cannot be mapped takes the vertices with the layout instead.
+    // cannot be mapped keeps its previous contents and channel mask.
     void FillVertexBuffer(uint32_t requested);
 
     uint32_t GetBufferChannels() const { return m_BufferChannels; }
     uint32_t GetBufferStride() const { return m_Stride; }
-    // The interleaved bytes of the last fill (also without a device).
+    // The interleaved bytes of the last fill that reached the buffer (also without a device).
     const std::vector<uint8_t>& GetBufferData() const { return m_Vertices; }
     VBO* GetVertexBuffer() const { return m_VertexBuffer; }
     const AABB& GetClothBounds() const { return m_ClothBounds; }

@@ -356,9 +356,13 @@ void ProceduralMaterial::ApplyInputValue(const std::string& name, const Substanc
     }
     if ((m_Flags & Flag_ConstSizeSeed) != 0 && IsSizeOrSeedInput(name))
     {
-        // Both become ordinary inputs of a new link, which the worker makes under its
-        // intake lock (this runs under the system's queue lock or on the worker itself,
-        // so linking here could deadlock against, or overlap, the worker's intake).
+        // Both become ordinary inputs of a new link of this material alone, which the
+        // worker makes in its next intake, under its intake lock. Linking here at once
+        // would take that lock inside the system's input-changes lock (QueueForLinking
+        // applies queued changes under it), while the worker's intake holds the intake
+        // lock and takes the input-changes lock to queue the linked materials: the two
+        // threads would wait on each other. Without the lock the link would overlap the
+        // worker's own (one packing material, the packages' pushed state).
         m_Flags &= ~static_cast<unsigned>(Flag_ConstSizeSeed);
         ReleaseLinkedData();
         if (SubstanceSystem* system = GetSubstanceSystem())

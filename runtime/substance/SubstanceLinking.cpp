@@ -158,7 +158,10 @@ SubstanceLinkedData* LinkPacked(SubstanceLinkerHandle* linker, std::vector<Proce
     const bool clone = packed.size() == 1 && (first->m_Flags & ProceduralMaterial::Flag_Clone) != 0;
     if (clone && archive && archive->HasLinkedData(first->GetPrototypeName()))
     {
-        // A clone of a prototype linked before: the archive keeps the bytes and their length.
+        // A clone of a prototype linked before borrows the bytes the archive keeps, with
+        // the length the archive keeps beside them: the kit refuses a handle over a size
+        // of 0 (it reads the linked bytes within the size it is given), so a clone made
+        // with 0 would be broken instead of computed.
         record->linkedData = const_cast<void*>(archive->GetLinkedData(first->GetPrototypeName()));
         linkedSize = archive->GetLinkedDataSize(first->GetPrototypeName());
         record->ownsData = false;

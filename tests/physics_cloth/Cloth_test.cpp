@@ -2,6 +2,7 @@
 // normals, parameter corrections on a live cloth, the shared random generator, pausing,
 // an interactive cloth falling and hanging from a bar, rebuilds, and the renderer's
 // vertex data and bounds.
+#include "runtime/gfx/device/GfxDeviceTestSupport.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/physics/Cloth.h"
 #include "runtime/physics/ClothRenderer.h"
@@ -492,25 +493,23 @@ TEST_F(ClothTest, ASelfCollidingClothRestsOnItselfAndAnotherFallsThrough)
     }
 }
 
-// A cloth too large to collide with itself says so once, naming itself and the limit:
-// at its creation and again neither on a rebuild nor when the flag is set again; a cloth
-// within the limit, or one not asking for self-collision, says nothing.
+// Self-collision is a flag handed to the kit as it stands, whatever the cloth's size: a
+// cloth past the kit's own bound (4096 vertices) keeps the flag, is built and simulated,
+// and nothing is logged about it, at its creation, when the flag is set again or on a
+// rebuild.
 class ClothSelfCollisionLimitTest : public ClothTest
 {
 };
 
-TEST_F(ClothSelfCollisionLimitTest, ALargeSelfCollidingClothWarnsOnceNamingItselfAndTheLimit)
+TEST_F(ClothSelfCollisionLimitTest, TheFlagReachesTheKitAsSetAndNothingIsLogged)
 {
-    const std::string large = "Self-collision is off for the cloth \"Flag\": it has 4225 vertices, more than the "
-                              "4096 a cloth may have to collide with itself.";
     struct Case
     {
         int size;
         bool self;
-        int warnings;
     };
-    // 64 x 64 cells: 4225 vertices, past the limit; 63 x 63: 4096, at it.
-    const Case cases[] = {{64, true, 1}, {64, false, 0}, {63, true, 0}};
+    // 64 x 64 cells: 4225 vertices, past the kit's bound; 63 x 63: 4096, at it.
+    const Case cases[] = {{64, true}, {64, false}, {63, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.size << (c.self ? " self" : ""));
@@ -520,12 +519,17 @@ TEST_F(ClothSelfCollisionLimitTest, ALargeSelfCollidingClothWarnsOnceNamingItsel
             made.SetSelfCollision(c.self);
         });
         ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        EXPECT_EQ(cloth->GetSimVertexCount(), static_cast<uint32_t>((c.size + 1) * (c.size + 1)));
+        EXPECT_EQ((cloth->GetKitCloth()->GetFlags() & kit::kClothSelfCollision) != 0, c.self);
         // Set again, and rebuilt by a density change.
         cloth->SetSelfCollision(c.self);
         cloth->SetDensity(2.0f);
         cloth->SetSelfCollision(c.self);
-        EXPECT_EQ(log.CountMessages(large), c.warnings);
-        EXPECT_EQ(log.Count("Self-collision is off"), static_cast<size_t>(c.warnings));
+        ASSERT_NE(cloth->GetKitCloth(), nullptr);
+        EXPECT_EQ((cloth->GetKitCloth()->GetFlags() & kit::kClothSelfCollision) != 0, c.self);
+        Steps(2, {cloth});
+        EXPECT_TRUE(std::isfinite(cloth->GetSimPositions()[0].y));
+        EXPECT_TRUE(log.Messages().empty()) << log.Messages().front().text;
         DestroyObjectImmediate(&cloth->GetGameObject());
     }
 }
@@ -598,6 +602,9 @@ TEST_F(ClothTest, StoppingTheKitTakesTheCloths)
 
 TEST_F(ClothTest, TheRendererFillsOnlyTheAskedChannelsAndBoundsTheCloth)
 {
+    gfx_test::RecordingGfxDevice device;
+    device.vbosMapLayout = true;
+    gfx_test::ScopedCurrentDevice current(&device);
     InteractiveCloth* cloth = MakeCloth(Grid(2));
     auto* renderer = Add<ClothRenderer>(cloth->GetGameObject());
     renderer->PostLoad(0);
@@ -638,6 +645,9 @@ TEST_F(ClothTest, TheRendererFillsOnlyTheAskedChannelsAndBoundsTheCloth)
     renderer->SetPauseWhenNotVisible(false);
     renderer->RendererBecameInvisible();
     EXPECT_EQ(cloth->GetSuspendCount(), 0);
+    // Their buffers go back to the device that made them.
+    DestroyObjectImmediate(renderer);
+    DestroyObjectImmediate(wideRenderer);
 }
 
 using ClothRendererBoundsTest = ClothTest;
@@ -994,8 +1004,9 @@ namespace
 {
 // The renderer's own vertex buffer: made at post-load (stream 0 dynamic, indices
 // dynamic), filled through a mapping of stream 0 with the channels both the cloth has
-// and the pass asks for (by copy when the stream cannot be mapped), drawn from without a
-// refill while nothing changed, deleted with the renderer.
+// and the pass asks for (a stream that cannot be mapped keeps its contents, channel mask
+// and indices), drawn from without a refill while nothing changed, deleted with the
+// renderer.
 class ClothRendererBufferTest : public ClothTest
 {
 };
@@ -1003,6 +1014,7 @@ class ClothRendererBufferTest : public ClothTest
 TEST_F(ClothRendererBufferTest, TheClothIsDrawnFromTheRenderersOwnBuffer)
 {
     gfx_test::RecordingGfxDevice device;
+    device.vbosMapLayout = true;
     gfx_test::ScopedCurrentDevice current(&device);
     InteractiveCloth* cloth = MakeCloth(Grid(2));
     auto* renderer = Add<ClothRenderer>(cloth->GetGameObject());
@@ -1016,8 +1028,6 @@ TEST_F(ClothRendererBufferTest, TheClothIsDrawnFromTheRenderersOwnBuffer)
 
     // Mapped: the layout first, then the interleaved vertices land in stream 0 and the
     // indices follow.
-    vbo->mappable.assign(9 * 24, 0);
-    vbo->mappableStride = 24;
     renderer->FillVertexBuffer(0x3);
     ASSERT_EQ(vbo->vertexUploads.size(), 1u);
     const VertexBufferData& layout = vbo->vertexUploads[0].layout;
@@ -1037,15 +1047,25 @@ TEST_F(ClothRendererBufferTest, TheClothIsDrawnFromTheRenderersOwnBuffer)
     std::memcpy(&first, vbo->mappable.data(), sizeof first);
     EXPECT_EQ(first, cloth->GetDrawPositions()[0]);
 
-    // A stream that cannot be mapped takes the vertices with the layout.
-    vbo->mappable.clear();
+    // A stream that cannot be mapped is handed the layout and nothing else: no vertices,
+    // no indices, and the channel mask stays the previous fill's.
+    const std::vector<uint8_t> before = renderer->GetBufferData();
+    vbo->failMaps = true;
     renderer->FillVertexBuffer(0x1 | 0x8);
-    ASSERT_EQ(vbo->vertexUploads.size(), 3u);
-    EXPECT_EQ(vbo->vertexUploads[2].bytes, renderer->GetBufferData());
-    EXPECT_EQ(vbo->vertexUploads[2].layout.streams[0].stride, 20u);
+    ASSERT_EQ(vbo->vertexUploads.size(), 2u);
+    EXPECT_TRUE(vbo->vertexUploads[1].bytes.empty());
+    EXPECT_EQ(vbo->vertexUploads[1].layout.streams[0].stride, 20u);
+    EXPECT_EQ(renderer->GetBufferChannels(), 0x3u);
+    EXPECT_EQ(renderer->GetBufferData(), before);
+    EXPECT_EQ(vbo->unmapCount, 1);
+    EXPECT_EQ(vbo->indexUploads.size(), 1u);
+    // Mapped again: the asked channels land.
+    vbo->failMaps = false;
+    renderer->FillVertexBuffer(0x1 | 0x8);
     EXPECT_EQ(renderer->GetBufferChannels(), 0x9u);
+    EXPECT_EQ(vbo->mappable, renderer->GetBufferData());
+    EXPECT_EQ(vbo->mappableStride, 20u);
     EXPECT_EQ(vbo->indexUploads.size(), 2u);
-    vbo->mappable.assign(9 * 24, 0);
     renderer->FillVertexBuffer(0x3);
     const size_t uploads = vbo->vertexUploads.size();
 

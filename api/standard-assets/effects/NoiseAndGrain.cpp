@@ -67,10 +67,6 @@ void NoiseAndGrain::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> 
         .Finite("intensities", intensities, Vector3(1, 1, 1))
         .Finite("tiling", tiling, Vector3(64, 64, 64))
         .Finite("monochromeTiling", monochromeTiling, 64.0f);
-    // The mid grey is divided by, and taken from 1 and divided by: one that leaves either
-    // quotient infinite (0, 1 or a hair from them) would send infinities to the shader.
-    if (!std::isfinite(1.0f / (1.0f - midGrey)) || !std::isfinite(-1.0f / midGrey))
-        values.Replace("midGrey", midGrey, "a number apart from 0 and 1", 0.2f);
     if (!CheckResources() || !Alive(noiseTexture) || !Alive(source))
     {
         Graphics::Blit(source, destination);

@@ -998,6 +998,20 @@ TEST_P(PassedOnFieldsOnGles, AFiniteValueOutsideEveryRangeReachesTheShaderAsSet)
             return component == 1 ? curve.y : curve.z;
         };
     };
+    // The grain's mid grey, the first component of "_MidGrey" (0 and 1 leave the others
+    // infinite, as the numbers say).
+    const auto grain = [&](float value, std::string& log) {
+        Ref<SA::NoiseAndGrain> e = Effect<SA::NoiseAndGrain>();
+        e->noiseShader = Find("Hidden/NoiseAndGrain");
+        e->noiseTexture = m_Noise;
+        e->midGrey = value;
+        vanta::test::LogCapture capture;
+        Frame(e, m_Bad);
+        log = All(capture);
+        const float sent = vec(e->noiseMaterial, "_MidGrey").x;
+        VE::Object::DestroyImmediate(e->get_gameObject());
+        return sent;
+    };
     using E = SA::EdgeDetectEffectNormals;
     using V = SA::Vignetting;
     const auto intensityOf = [&](Ref<V> e) { return prop(e->vignetteMaterial, "_Intensity"); };
@@ -1024,6 +1038,10 @@ TEST_P(PassedOnFieldsOnGles, AFiniteValueOutsideEveryRangeReachesTheShaderAsSet)
         {"DepthOfFieldScatter.aperture", 300.0f, 30.0f, scatter(&SA::DepthOfFieldScatter::aperture, 2)},
         {"DepthOfFieldScatter.aperture", -3.0f, 0.0f, scatter(&SA::DepthOfFieldScatter::aperture, 2)},
         {"DepthOfFieldScatter.focalSize", 5.0f, 2.0f, scatter(&SA::DepthOfFieldScatter::focalSize, 1)},
+        {"NoiseAndGrain.midGrey", 0.0f, 0.0f, grain},
+        {"NoiseAndGrain.midGrey", 1.0f, 1.0f, grain},
+        {"NoiseAndGrain.midGrey", 3.5f, 3.5f, grain},
+        {"NoiseAndGrain.midGrey", kNaN, 0.2f, grain},
     };
     ASSERT_TRUE(std::isfinite(fisheyeFactor) && fisheyeFactor != 0.0f);
     for (const Row& row : rows)

@@ -30,6 +30,9 @@ inline VertexChannelMap ChannelsFromMask(uint32_t mask)
 
 // Vertex buffers that record what the device asks of them after a context loss, the
 // draws they are asked for, and that map stream 0 onto `mappable` when it is not empty.
+// With `mapsLayout` each upload gives stream 0 a mappable copy of the layout's size
+// (holding the uploaded bytes, zero without them), as a buffer with a CPU copy has;
+// `failMaps` makes every mapping fail.
 class RecordingVBO final : public VBO
 {
 public:
@@ -49,6 +52,13 @@ public:
         upload.layout.data = nullptr;
         if (data.data && data.dataSize > 0)
             upload.bytes.assign(data.data, data.data + data.dataSize);
+        if (mapsLayout)
+        {
+            mappableStride = data.streams[0].stride;
+            mappable.assign(data.dataSize > 0 ? static_cast<size_t>(data.dataSize) : 0, 0);
+            if (!upload.bytes.empty())
+                mappable = upload.bytes;
+        }
         vertexUploads.push_back(std::move(upload));
     }
     void UpdateIndexData(const IndexBufferData& data) override
@@ -86,10 +96,12 @@ public:
     }
     std::vector<uint8_t> mappable; // stream 0's bytes; empty: mapping fails
     uint32_t mappableStride = 0;
+    bool mapsLayout = false;
+    bool failMaps = false;
     int unmapCount = 0;
     bool MapVertexStream(VertexStreamData& out, unsigned stream) override
     {
-        if (stream != 0 || mappable.empty() || mappableStride == 0)
+        if (failMaps || stream != 0 || mappable.empty() || mappableStride == 0)
             return false;
         out.buffer = mappable.data();
         out.stride = mappableStride;
@@ -384,10 +396,13 @@ public:
     std::vector<std::string> bufferLog;
     // New buffers say they draw from the CPU copies.
     bool vbosUseClientData = false;
+    // New buffers give stream 0 a mappable copy sized by each upload's layout.
+    bool vbosMapLayout = false;
     VBO* CreateVBO() override
     {
         auto* vbo = new RecordingVBO(&bufferLog);
         vbo->clientVertexData = vbo->clientIndexData = vbosUseClientData;
+        vbo->mapsLayout = vbosMapLayout;
         RegisterVBO(vbo);
         return vbo;
     }

@@ -2,6 +2,7 @@
 // each step, with the voxel cache that serves the particles outside the frame's window of
 // budgeted raycasts, the bounce and dampen response, the lifetime charge, collision
 // sub-emitters, collision events and kills.
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/objects/GameObject.h"
 #include "runtime/objects/Transform.h"
 #include "runtime/particles/ParticleSystem.h"
@@ -71,10 +72,20 @@ uint64_t CollisionModule::CacheKey(const Vector3f& start, const Vector3f& direct
     return h ^ static_cast<uint64_t>(DominantAxisClass(direction));
 }
 
-void CollisionModule::PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemRunState& state)
+void ParticleCollisionWorld::Free()
 {
-    framePlanes.clear();
+    FreeWithLabel(planes, kMemTempAlloc);
+    planes = nullptr;
+    planeCount = 0;
+}
+
+void CollisionModule::PreparePlanes(const ParticleSystemSettings& settings, ParticleSystemRunState& state)
+{
+    ParticleCollisionWorld& frame = state.collisionWorld;
+    frame.Free();
     const Matrix4x4f w = settings.moveWithTransform ? state.worldToLocal : Matrix4x4f::Identity();
+    Transform* transforms[kPlaneCount];
+    uint32_t count = 0;
     for (const PPtr<Transform>& reference : planes)
     {
         if (reference.IsNull())
@@ -82,16 +93,28 @@ void CollisionModule::PreparePlanes(const ParticleSystemSettings& settings, cons
         Transform* referenced = reference.Get();
         GameObject* gameObject = referenced ? referenced->GetGameObjectPtr() : nullptr;
         Transform* transform = gameObject ? gameObject->GetTransformComponent() : nullptr;
-        if (!transform)
-            continue;
-        const Vector3f n = w.MultiplyVector3(RotateVectorByQuat(transform->GetRotation(), Vector3f(0, 1, 0)));
-        const Vector3f p = w.MultiplyPoint3(transform->GetPosition());
+        if (transform)
+            transforms[count++] = transform;
+    }
+    if (count == 0)
+        return;
+    frame.planes = static_cast<ParticleCollisionPlane*>(
+        AllocateWithLabel(sizeof(ParticleCollisionPlane) * count, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+    uint32_t stored = 0;
+    for (uint32_t k = 0; k < count; ++k)
+    {
+        Transform& transform = *transforms[k];
+        const Vector3f n = w.MultiplyVector3(RotateVectorByQuat(transform.GetRotation(), Vector3f(0, 1, 0)));
+        const Vector3f p = w.MultiplyPoint3(transform.GetPosition());
+        // A normal without length (a local-space matrix of scale 0) gives no plane: every
+        // particle would touch it and the planes after it would never be reached.
         const float length = Magnitude(n);
         if (!(length > 1e-30f))
             continue;
         const float inverse = 1.0f / length;
-        framePlanes.push_back(Plane{n * inverse, -Dot(p, n) * inverse});
+        frame.planes[stored++] = ParticleCollisionPlane{n * inverse, -Dot(p, n) * inverse};
     }
+    frame.planeCount = stored;
 }
 
 void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles, uint32_t first, float dt)
@@ -118,18 +141,39 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     const uint32_t budget = params.budget;
     const uint32_t windowStart = params.windowStart;
     IRaycast* raycaster = params.raycaster;
-    // Planes are found particle by particle as the response walks them; world hits are
-    // gathered for all particles first (one batched query).
+    // Detection fills one hit per particle of [first, count) before the response walks them.
     CollisionResults results;
-    results.hits.resize(world && raycaster ? count : 0);
-    std::vector<ParticleCollisionHit>& hits = results.hits;
+    const ParticleCollisionWorld& frame = state.collisionWorld;
+    const uint32_t planeCount = world ? 0 : std::min<uint32_t>(frame.planes ? frame.planeCount : 0, kPlaneCount);
+    results.hits.resize(world ? (raycaster ? count : 0) : (planeCount ? count : 0));
+    auto& hits = results.hits;
     uint32_t& raysCast = results.raysCast;
     uint32_t& lookups = results.cacheLookups;
     const Vector3f* positions = particles.positions.Data();
     const Vector3f* velocities = particles.velocities.Data();
     const Vector3f* animated = particles.animatedVelocities.Data();
 
-    if (raycaster)
+    if (planeCount)
+    {
+        // Against the planes in list order: the first whose front side the particle's
+        // centre is within its radius of (or behind) is its plane.
+        const float radius = params.radius;
+        for (uint32_t i = first; i < count; ++i)
+        {
+            const Vector3f& q = positions[i];
+            for (uint32_t k = 0; k < planeCount; ++k)
+            {
+                const ParticleCollisionPlane& plane = frame.planes[k];
+                if (radius >= Dot(plane.normal, q) + plane.distance)
+                {
+                    hits[i] = ParticleCollisionHit{plane.normal, plane.distance, true, 0, 0};
+                    ++results.planeHits;
+                    break;
+                }
+            }
+        }
+    }
+    else if (raycaster)
     {
         const bool cached = params.cache != nullptr;
         const uint32_t windowEnd = cached ? static_cast<uint32_t>(std::min<uint64_t>(count, uint64_t(windowStart) + budget))
@@ -138,7 +182,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
         raysCast = windowEnd > from ? windowEnd - from : 0;
         lookups = cached ? (windowStart - first) + (count - windowEnd) : 0;
         const float reach = std::max(voxelSize, 4.0f * voxelSize);
-        std::vector<BatchRay> rays(raysCast);
+        std::vector<BatchRay, CollisionUpdateAllocator<BatchRay>> rays(raysCast);
         for (uint32_t k = 0; k < raysCast; ++k)
         {
             const uint32_t i = from + k;
@@ -157,7 +201,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
             }
             rays[k] = BatchRay{static_cast<int>(i), start, end};
         }
-        std::vector<BatchRayHit> out(raysCast);
+        std::vector<BatchRayHit, CollisionUpdateAllocator<BatchRayHit>> out(raysCast);
         const int hitCount =
             raysCast ? raycaster->BatchIntersect(rays.data(), static_cast<int>(raysCast), out.data(),
                                                   collidesWith.m_Bits, cached)
@@ -215,7 +259,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     state.nextRaycastIndex = windowStart + budget;
     state.raycastBudgetThisFrame = budget > raysCast ? budget - raysCast : 0;
     lastRaysCast = raysCast;
-    if (world ? raysCast + lookups == 0 : framePlanes.empty())
+    if (raysCast + lookups + results.planeHits == 0)
         return;
 
     const float e = world ? 1e-5f : params.radius;
@@ -223,56 +267,9 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
     const float bounceFactor = params.bounceFactor;
     const float minKillSpeedSquared = params.minKillSpeedSquared;
     const std::vector<SubEmitterSnapshot>& collisionChildren = system.GetSubEmitterSnapshots(SubModule::kCollision);
-    // The planes in locals: most particles touch none, and the search for the next one
-    // that does runs on them alone.
-    const int planeCount = static_cast<int>(std::min<size_t>(framePlanes.size(), kPlaneCount));
-    float px[kPlaneCount], py[kPlaneCount], pz[kPlaneCount], pd[kPlaneCount];
-    for (int k = 0; k < planeCount; ++k)
-    {
-        px[k] = framePlanes[k].normal.x;
-        py[k] = framePlanes[k].normal.y;
-        pz[k] = framePlanes[k].normal.z;
-        pd[k] = framePlanes[k].distance - particleRadius;
-    }
-    auto touchedPlane = [&](const Vector3f& q) {
-        for (int k = 0; k < planeCount; ++k)
-            if (px[k] * q.x + py[k] * q.y + pz[k] * q.z + pd[k] <= 0.0f)
-                return k;
-        return -1;
-    };
     for (uint32_t i = first; i < count;)
     {
-        ParticleCollisionHit hit;
-        if (world)
-            hit = hits[i];
-        else
-        {
-            int k = -1;
-            // With one or two planes (a floor, a floor and a ceiling) the search runs
-            // on a fixed count, the tests unrolled.
-            auto search = [&]<int N>() {
-                while (i < count)
-                {
-                    const Vector3f& q = positions[i];
-                    for (int m = 0; m < N; ++m)
-                        if (px[m] * q.x + py[m] * q.y + pz[m] * q.z + pd[m] <= 0.0f)
-                            return m;
-                    ++i;
-                }
-                return -1;
-            };
-            if (planeCount == 2)
-                k = search.template operator()<2>();
-            else if (planeCount == 1)
-                k = search.template operator()<1>();
-            else
-                while (i < count && (k = touchedPlane(positions[i])) < 0)
-                    ++i;
-            if (k < 0)
-                break;
-            hit = ParticleCollisionHit{framePlanes[k].normal, framePlanes[k].distance, true, 0, 0};
-            ++results.planeHits;
-        }
+        const ParticleCollisionHit hit = hits[i];
         if (hit.distance == kNoHit)
         {
             ++i;
@@ -339,8 +336,7 @@ void CollisionModule::Update(ParticleSystem& system, ParticleStorage& particles,
         const float speedSquared = SqrMagnitude(particles.velocities[i] + particles.animatedVelocities[i]);
         if (particles.lifetimes[i] < 0.0f || speedSquared < minKillSpeedSquared)
         {
-            if (world)
-                hits[i] = hits[count - 1];
+            hits[i] = hits[count - 1];
             system.KillParticle(particles, i, count);
             continue;
         }

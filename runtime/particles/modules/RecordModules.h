@@ -326,6 +326,31 @@ struct CollisionCacheAllocator
     }
 };
 
+// The allocator of one update's collision arrays: 16-byte aligned under the temporary
+// memory label.
+template <class T>
+struct CollisionUpdateAllocator
+{
+    using value_type = T;
+    CollisionUpdateAllocator() = default;
+    template <class U>
+    CollisionUpdateAllocator(const CollisionUpdateAllocator<U>&)
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(AllocateWithLabel(n * sizeof(T), 16, kMemTempAlloc)); }
+    void deallocate(T* p, size_t) { FreeWithLabel(p, kMemTempAlloc); }
+    template <class U>
+    bool operator==(const CollisionUpdateAllocator<U>&) const
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const CollisionUpdateAllocator<U>&) const
+    {
+        return false;
+    }
+};
+
 // World-collision results by voxel: a key (CollisionModule::CacheKey) to the surface hit
 // there.
 class ParticleCollisionCache
@@ -388,11 +413,7 @@ public:
     // World collisions (any type but planes).
     bool IsWorldCollision() const { return type != kPlanes; }
 
-    struct Plane
-    {
-        Vector3f normal;
-        float distance;
-    };
+    using Plane = ParticleCollisionPlane;
     // What one update reads: the response factors, the cache (with a quality above 0),
     // the raycaster, the frame's budget, where its raycast window starts and the voxel size.
     struct CollisionParameters
@@ -426,11 +447,13 @@ public:
         uint32_t raysCast = 0;
         uint32_t cacheLookups = 0;
         uint32_t planeHits = 0;
-        std::vector<ParticleCollisionHit> hits;
+        std::vector<ParticleCollisionHit, CollisionUpdateAllocator<ParticleCollisionHit>> hits;
     };
-    // The frame's planes in simulation space from the plane transforms (main thread).
-    void PreparePlanes(const ParticleSystemSettings& settings, const ParticleSystemRunState& state);
-    void FreePlanes() { framePlanes.clear(); }
+    // The frame's planes in simulation space from the plane transforms, into the state's
+    // `collisionWorld` (main thread, before the update jobs).
+    void PreparePlanes(const ParticleSystemSettings& settings, ParticleSystemRunState& state);
+    // Frees the state's `collisionWorld` (main thread, after the frame's update).
+    static void FreePlanes(ParticleSystemRunState& state) { state.collisionWorld.Free(); }
     // Collisions of [first, count) after a step of dt: detection, response, kills.
     void Update(ParticleSystem& system, ParticleStorage& particles, uint32_t first, float dt);
     void ResetCache() { collisionCache.Reset(); }
@@ -448,7 +471,6 @@ public:
     float voxelSize = 0.5f;
     bool collisionMessages = false;
 
-    std::vector<Plane> framePlanes;
     ParticleCollisionCache collisionCache;
     // Rays the last update cast (the budget's use).
     uint32_t lastRaysCast = 0;
