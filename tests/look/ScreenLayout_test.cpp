@@ -95,6 +95,34 @@ public:
         ADD_FAILURE() << "no object " << path;
         return 0;
     }
+    // The camera among the objects under the root of `go` (its name, empty when none) and
+    // its z in the world, each interface root scaled as it is at run time (2 / its height).
+    std::pair<std::string, double> CameraUnderRoot(long go) const
+    {
+        auto root = [this](long at) {
+            while (Parent(at) != 0)
+                at = Parent(at);
+            return at;
+        };
+        const long top = root(go);
+        for (const auto& [object, components] : m_Components)
+        {
+            bool camera = false;
+            for (long c : components)
+                camera = camera || m_Kind.at(c) == "Camera";
+            if (!camera || root(object) != top)
+                continue;
+            double z = 0;
+            for (long at = object; at != 0; at = Parent(at))
+            {
+                const std::vector<std::string>& t = m_Lines.at(m_TransformOf.at(at));
+                const double scale = ManualHeight(at) != 0 ? 2 / ManualHeight(at) : Vector(t, "m_LocalScale").z;
+                z = Vector(t, "m_LocalPosition").z + scale * z;
+            }
+            return {Field(m_Lines.at(object), "m_Name"), z};
+        }
+        return {"", 0};
+    }
     // A child by name.
     long Child(long go, const std::string& name) const
     {
@@ -453,5 +481,33 @@ TEST(ScreenLayout, TheAvatarChoicesGridDragsToEveryUnit)
     const double clipTop = avatar.Position(grid).y - (clip[1] + clip[3] / 2) * avatar.Scale(grid).y;
     EXPECT_GE(clipTop, Line(avatar, avatar.Find("Description")).bottom) << "dragged cells cross the description";
     EXPECT_LE(clipTop, avatar.Box(cell, 80, 80).top) << "the first row's top is clipped";
+}
+
+// The controls the tutorial's arrows point at: the camera that draws each stands under
+// the control's own root (the arrow's touch box projects the control through it), 5 in
+// front of the view's plane as the levels' other cameras, whatever the root's scale.
+TEST(ScreenLayout, TheTutorialsTargetsHaveTheirCameraUnderTheirRoot)
+{
+    struct Case
+    {
+        const char* level;
+        const char* control;
+        const char* camera;
+    };
+    const Case cases[] = {
+        {"MainScreen.txt", "UI Root/Panel/Home/PortalButton", "Main Camera"},
+        {"MainScreen.txt", "UI Root/Panel/Home/VortexButton", "Main Camera"},
+        {"BattleScene.txt", "UI Root/BattleHUD/TopRightCorner/ComboInfoButton", "HUDCamera"},
+        {"BattleScene.txt", "UI Root/BattleHUD/BottomBar/UnitSlotRow/UnitSlotButtons", "HUDCamera"},
+        {"BossFightTutorialScene.txt", "UI Root/BattleHUD/BottomBar/UnitSlotRow/UnitSlotButtons", "HUDCamera"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.level) + " " + c.control);
+        Scene level(c.level);
+        const auto [camera, z] = level.CameraUnderRoot(level.Find(c.control));
+        EXPECT_EQ(camera, c.camera);
+        EXPECT_NEAR(z, -5, 1e-6);
+    }
 }
 }

@@ -8,6 +8,7 @@
 # Run from the repository's root after editing a position, a sprite or a reference:
 # python3 content/game/layout/battle_hud_layout.py
 import os
+import re
 import sys
 
 from script_kit import load_script
@@ -649,6 +650,31 @@ def write_level_hud(level_text):
     return text[:at] + part + text[stop:]
 
 
+def camera_under_root(level, ui_root_transform, ui_root_panel_transform, root_height=320):
+    """The level with its HUD camera hung under its UI Root, after the root's panel and the
+    HUD: the tutorial's touch box finds the camera that draws a control among the objects
+    under the control's root. A camera's view ignores its scale, so under the root's scale
+    (2 / `root_height`) it stands back by 5 / that scale, 5 in the world as before."""
+    cam = re.search(r'object (\d+) GameObject\n  int32 m_Component \d+\n  int32 first 4\n  pptr second 0 (\d+)\n'
+                    r'(?:  .*\n)*?  string m_Name "HUDCamera"', level)
+    cam_tid = int(cam.group(2))
+    head = 'object %d Transform\n' % cam_tid
+    at = level.index(head)
+    stop = level.index('  pptr m_Father 0 0\n', at)
+    level = level[:stop] + '  pptr m_Father 0 %d\n' % ui_root_transform + level[stop + len('  pptr m_Father 0 0\n'):]
+    part = level[at:stop]
+    back = '%g' % (-5 * root_height / 2.0)
+    level = level[:at] + part.replace('  vector3 m_LocalPosition 0 0 -5\n', '  vector3 m_LocalPosition 0 0 %s\n' % back,
+                                      1) + level[stop:]
+    root = 'object %d Transform\n' % ui_root_transform
+    at = level.index(root)
+    old = '  int32 m_Children 2\n  pptr data 0 %d\n' % ui_root_panel_transform
+    assert level.index(old, at) < level.index('  pptr m_Father', at)
+    level = level.replace(old, '  int32 m_Children 3\n  pptr data 0 %d\n' % ui_root_panel_transform, 1)
+    data_end = level.index('  pptr m_Father', at)
+    return level[:data_end] + '  pptr data 0 %d\n' % cam_tid + level[data_end:]
+
+
 def save(path, text):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -661,4 +687,5 @@ save('content/game/prefabs/UIElement/PlayerAvatarPushButton.txt', write_button()
 save('content/game/prefabs/UiLayers/BattlePauseMenuLayer.txt', write_pause_layer())
 save('content/game/prefabs/UiLayers/BattleQuitLayer.txt', write_quit_layer())
 level = os.path.join(ROOT, 'content/game/BattleScene.txt')
-save('content/game/BattleScene.txt', write_level_hud(open(level).read()))
+save('content/game/BattleScene.txt',
+     camera_under_root(write_level_hud(open(level).read()), UI_ROOT_TRANSFORM, UI_ROOT_PANEL_TRANSFORM))

@@ -29,23 +29,5 @@ level = level.replace("Written by the battle HUD's layout script.",
 assert '\nobject 57053 RiziBehaviour\n' in level
 # The HUD's camera hangs under the UI Root too: the tutorial's arrows find the camera
 # that draws a control among the objects under the control's root.
-import re
-cam = re.search(r'object (\d+) GameObject\n  int32 m_Component \d+\n  int32 first 4\n  pptr second 0 (\d+)\n'
-                r'(?:  .*\n)*?  string m_Name "HUDCamera"', level)
-cam_tid = int(cam.group(2))
-head = 'object %d Transform\n' % cam_tid
-at = level.index(head)
-stop = level.index('  pptr m_Father 0 0\n', at)
-level = level[:stop] + '  pptr m_Father 0 %d\n' % hud.UI_ROOT_TRANSFORM + level[stop + len('  pptr m_Father 0 0\n'):]
-# Under the root's scale (2 / 320) the camera stands 800 units back: 5 in the world, as
-# the level's other cameras.
-part = level[at:stop]
-level = level[:at] + part.replace('  vector3 m_LocalPosition 0 0 -5\n', '  vector3 m_LocalPosition 0 0 -800\n', 1) + level[stop:]
-root = 'object %d Transform\n' % hud.UI_ROOT_TRANSFORM
-at = level.index(root)
-old = '  int32 m_Children 2\n  pptr data 0 %d\n' % hud.UI_ROOT_PANEL_TRANSFORM
-assert level.index(old, at) < level.index('  pptr m_Father', at)
-level = level.replace(old, '  int32 m_Children 3\n  pptr data 0 %d\n' % hud.UI_ROOT_PANEL_TRANSFORM, 1)
-data_end = level.index('  pptr m_Father', at)
-level = level[:data_end] + '  pptr data 0 %d\n' % cam_tid + level[data_end:]
+level = hud.camera_under_root(level, hud.UI_ROOT_TRANSFORM, hud.UI_ROOT_PANEL_TRANSFORM)
 hud.save('content/game/BossFightTutorialScene.txt', level)

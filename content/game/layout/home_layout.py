@@ -528,15 +528,19 @@ def write_level():
         ('comp', 'm_imgMerchantButton', first(shopS)), ('comp', 'm_imgArenaButton', first(arenaS)),
         ('comp', 'm_imgVortexButton', first(vortexS)), ('comp', 'm_earlyBirdLabel', first(earlyLabel))]))
     scene.comp(handler)
+    # The home's root hangs under the camera that draws it, back at the view's plane: the
+    # tutorial's touch box finds the camera drawing a control under the control's root.
     camera = Node('Main Camera', (0, 0, -5))
     camera.comp(Comp('Camera', fields=camera_fields(2, -1, 1023)))
     camera.comp(Comp('Behaviour', R(S_CAMERA), UICAMERA_FIELDS))
+    uiroot.pos = (0, 0, 5)
+    camera.add(uiroot)
     w = Writer(40)
     w.assign(camera)
-    w.assign(uiroot)
     w.assign(scene)
     out = ['# The MainScreen level (build index 1, file level0): the home screen. A camera clearing',
-           '# to dark slate that draws the scene\'s layers (0-9); under a root 720 units high',
+           '# to dark slate that draws the scene\'s layers (0-9), holding the home\'s root: under it',
+           '# a root 720 units high',
            '# (one point of the 568 x 320 view is 2.25 units) the home widgets ("Home", the',
            '# handler\'s m_uiRoot, which also takes the chapter map): the profile block below',
            '# the status bar, the vortex door (40, 120), the early-offer (40, 190) and',
@@ -551,7 +555,6 @@ def write_level():
            '# The resource file (file 2): scripts, atlases and the interface font.', 'external "resources.assets"',
            ]
     w.emit(camera, out)
-    w.emit(uiroot, out)
     w.emit(scene, out)
     out.extend(write_navigation_bar())
     return '\n'.join(out) + '\n'
