@@ -59,25 +59,10 @@ void ProjectCollisionBox::SetPosition()
     if (!Alive(m_targetObject) || !m_updatePosition)
         return;
     Ref<VE::Transform> target = m_targetObject->get_transform();
-    // The camera under the target's root; a screen whose camera is a root of its own
-    // (beside the interface's root) is drawn by the camera that draws the target's layer.
+    // The target's camera is the first under the target's root (a screen's interface
+    // roots hang under the camera that draws them); the box's own is the first above it.
     Ref<VE::Camera> targetCamera = target->get_root()->GetComponentInChildren<VE::Camera>();
     Ref<VE::Camera> ownCamera = GetComponentInParent<VE::Camera>();
-    if (!Alive(targetCamera))
-    {
-        auto cameras = VE::Object::FindObjectsOfType<VE::Camera>();
-        const int32_t layerBit = 1 << m_targetObject->get_layer();
-        for (int32_t i = 0; cameras && i < cameras->Length(); ++i)
-        {
-            Ref<VE::Camera> camera = (*cameras)[i];
-            if (Alive(camera) && camera.Get() != ownCamera.Get() && camera->get_enabled() &&
-                (camera->get_cullingMask() & layerBit) != 0)
-            {
-                targetCamera = camera;
-                break;
-            }
-        }
-    }
     if (!Alive(targetCamera) || !Alive(ownCamera))
         return;
     const Vector3 world = target->TransformPoint(m_offsetPos);

@@ -147,10 +147,10 @@ TEST_F(ProjectCollisionBoxTest, ASidewaysOffsetMovesTheBoxButKeepsItsColliderOve
     EXPECT_EQ(BoxCollider()->get_size(), Vector3(30, 40, 0));
 }
 
-TEST_F(ProjectCollisionBoxTest, ATargetWhoseScreensCameraIsARootOfItsOwnIsProjectedByTheCameraDrawingItsLayer)
+TEST_F(ProjectCollisionBoxTest, OnlyTheCameraUnderTheTargetsRootPlacesTheBox)
 {
-    // A screen whose camera stands beside the interface's root, not above the target:
-    // the camera drawing the target's layer places the box.
+    // A screen's camera standing beside the target's root, drawing the target's layer:
+    // it is not the target's camera, and the box stays where it was.
     ::GameObject* eye = NewObject("Eye");
     ::Camera* camera = AddNative<::Camera>(eye);
     camera->SetOrthographic(true);
@@ -165,6 +165,18 @@ TEST_F(ProjectCollisionBoxTest, ATargetWhoseScreensCameraIsARootOfItsOwnIsProjec
     button->get_transform()->set_position(Vector3(10, 20, 0));
     m_Box->set_setTargetObj(button);
     m_Box->set_setOffset(Vector3(0, 0, 0));
+    const Vector3 before = BoxAt();
+    Step(1.0f / 60.0f);
+    ExpectNear(BoxAt(), before);
+
+    // The screen's root hung under that camera: the box follows the button through it.
+    screen->get_transform()->SetParent(Script(eye)->get_transform(), true);
+    Step(1.0f / 60.0f);
+    ExpectNear(BoxAt(), Vector3(20, 40, 0));
+
+    // A box with no camera above it stays too.
+    m_Box->get_transform()->SetParent(nullptr, true);
+    button->get_transform()->set_position(Vector3(-10, 0, 0));
     Step(1.0f / 60.0f);
     ExpectNear(BoxAt(), Vector3(20, 40, 0));
 }

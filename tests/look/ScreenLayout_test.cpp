@@ -497,6 +497,7 @@ TEST(ScreenLayout, TheTutorialsTargetsHaveTheirCameraUnderTheirRoot)
     const Case cases[] = {
         {"MainScreen.txt", "UI Root/Panel/Home/PortalButton", "Main Camera"},
         {"MainScreen.txt", "UI Root/Panel/Home/VortexButton", "Main Camera"},
+        {"MainScreen.txt", "SideMenuRoot/SideMenu/MenuButton", "Main Camera"},
         {"BattleScene.txt", "UI Root/BattleHUD/TopRightCorner/ComboInfoButton", "HUDCamera"},
         {"BattleScene.txt", "UI Root/BattleHUD/BottomBar/UnitSlotRow/UnitSlotButtons", "HUDCamera"},
         {"BossFightTutorialScene.txt", "UI Root/BattleHUD/BottomBar/UnitSlotRow/UnitSlotButtons", "HUDCamera"},

@@ -48,6 +48,8 @@ def header(lines, base, last):
 # script): this script replaces the block after SIDE_MARK in MainScreen.txt, so run
 # it after the home layout script.
 SIDE_BASE = 9000
+# The transform of the level's camera ("Main Camera", written by the home screen's layout script).
+MAIN_CAMERA_TRANSFORM = 41
 SIDE_MARK = '# ---- The side menu (written by content/game/firstrun_layout.py).'
 S_SIDEMENU, S_MENUDROP = 191, 192
 # The menu button closes the home's right column, below its Quests button and clear of the
@@ -106,6 +108,13 @@ def write_side_menu():
     w = Writer(SIDE_BASE)
     w.assign(root)
     assert w.next <= SIDE_BASE + 300, w.next
+    # The root hangs under the level's camera, back at the view's plane, as the home's
+    # root does: the tutorial's touch box finds the camera drawing a control under the
+    # control's root.
+    root.pos = (0, 0, 5)
+    camera = Node('Main Camera')
+    camera.tid = MAIN_CAMERA_TRANSFORM
+    root.parent = camera
     out = [SIDE_MARK,
            '# Under a root 320 units high, nearer the camera than the home widgets: the menu button',
            '# over view point (536, 240) (UIMenuDrop, OnMenuClicked) and its list unrolling upwards',
@@ -120,7 +129,16 @@ def patch_level():
     text = open(path).read()
     if SIDE_MARK in text:
         text = text[:text.index(SIDE_MARK)]
-    open(path, 'w').write(text + write_side_menu())
+    # The camera's transform lists the side menu's root after its own children.
+    head = 'object %d Transform\n' % MAIN_CAMERA_TRANSFORM
+    at = text.index(head)
+    stop = text.index('  pptr m_Father', at)
+    part = text[at:stop]
+    counted = part.index('  int32 m_Children')
+    side = '  pptr data 0 %d\n' % (SIDE_BASE + 1)
+    children = [line + '\n' for line in part[counted:].splitlines()[1:] if line + '\n' != side] + [side]
+    part = part[:counted] + '  int32 m_Children %d\n' % len(children) + ''.join(children)
+    open(path, 'w').write(text[:at] + part + text[stop:] + write_side_menu())
 
 
 # ---------------------------------------------------------------- daily login

@@ -24,6 +24,8 @@
 #include "game/ui/SceneService.h"
 #include "game/ui/ScreenReport.h"
 #include "game/widgets/UILabel.h"
+#include "game/widgets/UIRoot.h"
+#include "game/widgets/WidgetTools.h"
 #include "game/widgets/UISlider.h"
 #include "game/widgets/UISprite.h"
 #include "game/widgets/UITexture.h"
@@ -490,8 +492,10 @@ void UIMenuDrop::OnOpenMenuDone(Ref<UITweener>)
     if (!m_bMenuOpen)
         return;
     SetColliders(true);
-    // The list has unrolled: the side menu's line of what it shows.
-    ScreenReport::Schedule(get_transform()->get_root()->get_gameObject(), "SideMenu");
+    // The list has unrolled: the side menu's line of what it shows, for the side menu's own
+    // interface root (the level's camera holds it beside the home screen's).
+    Ref<UIRoot> root = WidgetTools::FindInParents<UIRoot>(get_gameObject());
+    ScreenReport::Schedule(root ? root->get_gameObject() : get_transform()->get_root()->get_gameObject(), "SideMenu");
 }
 
 // ---- the small home components
