@@ -19,10 +19,11 @@ struct SwapTarget
 };
 SwapTarget g_Target;
 
-void Swap(int32_t a, int32_t b)
+// [source slot, target slot]
+void Swap(objrt::Ref<objrt::Array<objrt::Ref<System::Object>>> slots)
 {
     objrt::Ref<objrt::Array<int32_t>> ids = g_Target.ids.Target();
-    std::swap((*ids)[a], (*ids)[b]);
+    std::swap((*ids)[objrt::Unbox<int32_t>((*slots)[0])], (*ids)[objrt::Unbox<int32_t>((*slots)[1])]);
     ++g_Target.swaps;
 }
 }
@@ -55,8 +56,8 @@ void BM_SquadDragDrop(benchmark::State& state)
     }
     objrt::Ref<objrt::Array<int32_t>> ids = objrt::Array<int32_t>::New(kSlots);
     g_Target.ids = objrt::Handle<objrt::Array<int32_t>>(ids);
-    objrt::Ref<game::SquadUnitSwapEvent> swap = objrt::NewDelegate<game::SquadUnitSwapEvent>(&Swap);
-    objrt::Handle<game::SquadUnitSwapEvent> keepSwap(swap);
+    objrt::Ref<UlviAction> swap = objrt::NewDelegate<UlviAction>(&Swap);
+    objrt::Handle<UlviAction> keepSwap(swap);
     game::SquadListDragHandler::S().OnUnitSwapProcessEvent = swap;
     const objrt::Ref<game::Unit> unit;
     g_Target.swaps = 0;
@@ -65,9 +66,16 @@ void BM_SquadDragDrop(benchmark::State& state)
         {
             list->m_currentSelectedSquadIndex = p;
             for (int i = 0; i < kSlots; ++i)
-                list->OnDropUnitToSwap(
-                    VantaEngine::Vector3(static_cast<float>((i + 1) % kSlots) + 0.2f, static_cast<float>(p), 0), unit,
-                    true, i);
+            {
+                // The slot's drop: [thumbnail position, unit, true, source slot].
+                auto drop = objrt::Array<objrt::Ref<System::Object>>::New(4);
+                (*drop)[0] = objrt::Box(
+                    VantaEngine::Vector3(static_cast<float>((i + 1) % kSlots) + 0.2f, static_cast<float>(p), 0));
+                (*drop)[1] = unit;
+                (*drop)[2] = objrt::Box(true);
+                (*drop)[3] = objrt::Box(i);
+                list->OnDropUnitToSwap(drop);
+            }
         }
     benchmark::DoNotOptimize(g_Target.swaps);
     if (g_Target.swaps != static_cast<int32_t>(state.iterations()) * kPages * kSlots)

@@ -13,6 +13,7 @@
 
 #include "game/battle/tasks/TerrainInfo.h"
 #include "game/battle/tasks/TriggeredSkillTask.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "tests/support/TerrainPrefabText.h"
 
 #include <gtest/gtest.h>
@@ -239,14 +240,14 @@ TEST_P(MovingFormationFight, NoTwoUnitsShareASpotAndNoTwoBarsTouch)
     WriteFixturePlayer();
     SetUpQuest(20270103, GetParam().quest);
     LoadQuestAssets();
-    // The fixture's units draw no sprite: each gets the size of the art set's figures (about
-    // 1.25 x 1.4 units), which an attacker keeps from its target.
+    // The fixture's units draw no sprite: each measures a still sprite of the size of the art
+    // set's figures (about 1.25 x 1.4 units), which an attacker keeps from its target.
     for (Ref<GameObject> prefab : *m_prefabs.Target())
         if (Ref<game::AnimationPlayer> player = prefab ? prefab->GetComponent<game::AnimationPlayer>() : nullptr)
-            if (Ref<game::BattleUnitView> view = prefab->GetComponent<game::BattleUnitView>())
+            if (prefab->GetComponent<game::BattleUnitView>())
             {
                 player->m_animatorObject = nullptr;
-                view->m_size = Vector3(1.25f, 1.4f, 0.0f);
+                battle_unit_size_test::GiveSize(prefab, Vector3(1.25f, 1.4f, 0.0f));
             }
     Ref<GameObject> terrain = TerrainFrom(VANTA_SOURCE_DIR "/content/game/prefabs/Terrains/" + GetParam().terrain + ".txt");
     BuildManager(true)->GetComponent<game::TerrainHandler>()->set_TerrainPrefab(terrain);

@@ -88,6 +88,7 @@ protected:
         PopupsFixture::TearDown();
     }
     // The unit's model prefab held by the asset service, with counted clips.
+    template <class ModelCollider = VE::BoxCollider>
     void HoldModel()
     {
         Ref<game::UnitAssetService> assets = UlviBase::Service::Get<game::UnitAssetService>();
@@ -95,7 +96,7 @@ protected:
         Ref<game::MUnitData> record = assets->getMUnitFromID(kUnit);
         ASSERT_TRUE(record);
         Ref<VE::GameObject> prefab = Make("UnitPrefab");
-        prefab->AddComponent<VE::BoxCollider>();
+        prefab->AddComponent<ModelCollider>();
         prefab->AddComponent<CountedClips>();
         for (game::UNIT_ASSET_TYPE type :
              {game::UNIT_ASSET_TYPE::PREFAB, game::UNIT_ASSET_TYPE::THUMB, game::UNIT_ASSET_TYPE::PORTRAIT})
@@ -195,6 +196,33 @@ TEST_F(UnitModelsTest, ATapPlaysTheAttackOnceAndAPressHeldPastASecondNothing)
     VantaExtensions::CoroutineExtensions::StartTask(item, item->PlaySpecialAnimation());
     Step(1);
     EXPECT_EQ(clips->m_specials, 1);
+}
+
+// A model's collider of any kind is switched off once the model stands on the item.
+class ModelColliderTest : public UnitModelsTest
+{
+protected:
+    template <class ModelCollider>
+    void ExpectLoadedModelColliderOff(const char* kind)
+    {
+        SCOPED_TRACE(kind);
+        HoldModel<ModelCollider>();
+        Ref<VE::GameObject> cell = Make("Cell");
+        Ref<game::UnitItem> item = cell->AddComponent<game::UnitItem>();
+        item->initUnit(UnitOf(kUnit, 7));
+        ASSERT_TRUE(StepUntil([&] { return Alive(Clips(item)); }, 20));
+        Ref<ModelCollider> collider = item->m_unitObj->GetComponentInChildren<ModelCollider>();
+        ASSERT_TRUE(Alive(collider));
+        EXPECT_FALSE(collider->get_enabled());
+        VE::Object::Destroy(cell);
+        Step(1);
+    }
+};
+
+TEST_F(ModelColliderTest, AModelsSphereOrMeshColliderIsSwitchedOff)
+{
+    ExpectLoadedModelColliderOff<VE::SphereCollider>("sphere");
+    ExpectLoadedModelColliderOff<VE::MeshCollider>("mesh");
 }
 
 TEST_F(UnitModelsTest, TheSquadListPutsTheFourthUnitUnderTheFirstAndMarksTheFriendSlot)

@@ -2,8 +2,10 @@
 // the lower slot, the slots' positions read at the drop, a squad unit dropped
 // back on the unit list, swaps, and the page's empty-slot and full-squad questions.
 #include "game/base/D.h"
+#include "game/screens/battle/BattleConfirmSquadUnitItem.h"
 #include "game/screens/battle/SquadListDragHandler.h"
 #include "game/screens/units/UnitThumbnailPopupHandler.h"
+#include "objrt/reflection.h"
 #include "tests/setup/SetupTestSupport.h"
 
 #include <cmath>
@@ -72,9 +74,16 @@ protected:
         data->get_playerSquadList()->Add(objrt::New<game::Squad>(ids, 0, -1, units));
         return data;
     }
-    static Ref<game::SquadUnitSwapEvent> RecordSwaps(Recorder* recorder)
+    static Ref<UlviAction> RecordSwaps(Recorder* recorder) { return Record(recorder); }
+    // A slot's drop as the slot raises it: [thumbnail position, the slot's unit, true, source slot].
+    static Ref<objrt::Array<Ref<System::Object>>> DropOf(VE::Vector3 at, const Ref<game::Unit>& unit, int32_t source)
     {
-        return RecordTyped<game::SquadUnitSwapEvent, int32_t, int32_t>(recorder);
+        auto args = objrt::Array<Ref<System::Object>>::New(4);
+        (*args)[0] = objrt::Box(at);
+        (*args)[1] = unit;
+        (*args)[2] = objrt::Box(true);
+        (*args)[3] = objrt::Box(source);
+        return args;
     }
 };
 
@@ -131,7 +140,7 @@ TEST_F(SquadDragListTest, ADropCountsWithinItsReachAndTiesGoToTheLowerSlot)
     {
         SCOPED_TRACE(c.what);
         const size_t before = swaps.size();
-        list->OnDropUnitToSwap(c.at, unit, true, 1);
+        list->OnDropUnitToSwap(DropOf(c.at, unit, 1));
         if (c.target < 0)
         {
             EXPECT_EQ(swaps.size(), before);
@@ -148,9 +157,9 @@ TEST_F(SquadDragListTest, ADropCountsWithinItsReachAndTiesGoToTheLowerSlot)
     VE::Object::DestroyImmediate(list->CurrentPage()->m_squadUnitList->get_Item(3));
     list->ChangeSquadUI(0, true, false);
     const size_t before = swaps.size();
-    list->OnDropUnitToSwap(VE::Vector3(3, 0, 0), unit, true, 1);
+    list->OnDropUnitToSwap(DropOf(VE::Vector3(3, 0, 0), unit, 1));
     EXPECT_EQ(swaps.size(), before) << "slots 2 and 4 are 1 away";
-    list->OnDropUnitToSwap(VE::Vector3(3.6f, 0, 0), unit, true, 1);
+    list->OnDropUnitToSwap(DropOf(VE::Vector3(3.6f, 0, 0), unit, 1));
     ASSERT_EQ(swaps.size(), before + 1);
     EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[before])[1]), 4);
 }
@@ -206,7 +215,7 @@ TEST_F(SquadDragListTest, ADropIsJudgedWhereTheSlotsStandAtTheDrop)
     EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[0])[1]), 4);
 
     list->ChangeSquadUI(0, true, false);
-    list->OnDropUnitToSwap(VE::Vector3(4, 0.1f, 0), unit, true, 1);
+    list->OnDropUnitToSwap(DropOf(VE::Vector3(4, 0.1f, 0), unit, 1));
     ASSERT_EQ(swaps.size(), 2u) << "the refilled page is read at the drop";
     EXPECT_EQ(objrt::Unbox<int32_t>((*swaps[1])[1]), 4);
 }
@@ -245,7 +254,7 @@ TEST_F(SquadDragListTest, ASquadUnitDroppedOnTheUnitListLeavesTheSquad)
     objrt::AddHandler(SquadListDragHandler::S().OnUnitSelectedClicked, Record(&selected));
     objrt::AddHandler(SquadListDragHandler::S().OnUnitSwapProcessEvent, RecordSwaps(&swaps));
     // The marker counts at its own height 0: (3, 0, -2).
-    list->OnDropUnitToSwap(VE::Vector3(3, 0.5f, -2), unit, true, 1);
+    list->OnDropUnitToSwap(DropOf(VE::Vector3(3, 0.5f, -2), unit, 1));
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ((*selected[0])[0].As<game::Unit>().Raw(), unit.Raw());
     EXPECT_TRUE(objrt::Unbox<bool>((*selected[0])[1]));
@@ -278,5 +287,42 @@ TEST_F(SquadDragListTest, APageAnswersItsFirstEmptySlotAndWhetherItIsFull)
     page = list->CurrentPage();
     page->m_squadUnitList->get_Item(0)->GetComponent<game::BattleConfirmSquadUnitItem>()->ShowUnitItem(false);
     EXPECT_EQ(page->GetNextEmptySlot(), 0) << "the lowest empty slot";
+}
+// The drag list's and the slot's static events are screen events: each carries one
+// object array ([source slot, target slot] for a swap; [thumbnail position, unit, true,
+// source slot] for a slot's drop).
+class SquadEventTypesTest : public SquadDragListTest
+{
+};
+
+TEST_F(SquadEventTypesTest, TheListsAndTheSlotsStaticEventsAreUlviActions)
+{
+    const struct
+    {
+        const objrt::ClassInfo* klass;
+        const char* field;
+    } events[] = {
+        {objrt::ClassOf<SquadListDragHandler>(), "OnMoveOrSwitchUnit"},
+        {objrt::ClassOf<SquadListDragHandler>(), "OnUnitSelectedClicked"},
+        {objrt::ClassOf<SquadListDragHandler>(), "OnUnitSwapProcessEvent"},
+        {objrt::ClassOf<SquadListDragHandler>(), "OnTutorialUnitSwapSuccessEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnSetLeaderUnitClickedEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnUnitClickedEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnEmptyAllyClickedEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnSwapUnitClickedEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnUnitSelectPopupItemClickedEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnPartyUnitShowPopupEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnPartyUnitShowDetailsEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnPartySetLeaderEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnDropUnitToSwapEvent"},
+        {objrt::ClassOf<game::BattleConfirmSquadUnitItem>(), "OnUnitRemovedOnSquad"},
+    };
+    for (const auto& e : events)
+    {
+        const objrt::FieldInfo* field = objrt::reflection::FindFieldInHierarchy(e.klass, e.field);
+        ASSERT_NE(field, nullptr) << e.field;
+        EXPECT_TRUE(field->IsStatic()) << e.field;
+        EXPECT_EQ(field->type.klass, objrt::ClassOf<UlviAction>()) << e.klass->FullName() << "." << e.field;
+    }
 }
 }

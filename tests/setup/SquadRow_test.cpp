@@ -119,9 +119,7 @@ TEST_F(SquadRowTest, ADragOpensTheThumbnailAndItsReleaseRaisesTheDropWherever)
     row->SetPlayerSquadData(Squads({NewUnit(3901), unit}));
     row->PopulateCurrentSquadData();
     Recorder dropped;
-    objrt::AddHandler(
-        game::BattleConfirmSquadUnitItem::S().OnDropUnitToSwapEvent,
-        RecordTyped<game::SquadUnitDropEvent, VE::Vector3, Ref<game::Unit>, bool, int32_t>(&dropped));
+    objrt::AddHandler(game::BattleConfirmSquadUnitItem::S().OnDropUnitToSwapEvent, Record(&dropped));
     Ref<game::BattleConfirmSquadUnitItem> slot = SlotOf(row, 1);
     slot->OnDrag();
     Step();
@@ -144,7 +142,9 @@ TEST_F(SquadRowTest, ADragOpensTheThumbnailAndItsReleaseRaisesTheDropWherever)
     const VE::Vector3 position = objrt::Unbox<VE::Vector3>((*dropped[0])[0]);
     EXPECT_FLOAT_EQ(position.x, at.x);
     EXPECT_FLOAT_EQ(position.y, at.y);
+    ASSERT_EQ(dropped[0]->Length(), 4);
     EXPECT_EQ((*dropped[0])[1].As<game::Unit>().Raw(), unit.Raw());
+    EXPECT_TRUE(objrt::Unbox<bool>((*dropped[0])[2]));
     EXPECT_EQ(objrt::Unbox<int32_t>((*dropped[0])[3]), 1);
     Step();
     EXPECT_FALSE(Popups()->IsExist(S("UnitThumbnailPopup")));

@@ -147,7 +147,10 @@ TEST_F(UnitSelectTest, ASwapOfTwoSlotsExchangesTheirUnitsInTheSquadAndOnThePage)
     Ref<game::UnitSelectPopupHandler> popup = Open(10001);
     ASSERT_TRUE(Alive(popup));
     ASSERT_TRUE(game::SquadListDragHandler::S().OnUnitSwapProcessEvent) << "the popup listens to swaps";
-    game::SquadListDragHandler::S().OnUnitSwapProcessEvent->Invoke(0, 2);
+    auto swap = objrt::Array<Ref<System::Object>>::New(2);
+    (*swap)[0] = objrt::Box(0);
+    (*swap)[1] = objrt::Box(2);
+    game::SquadListDragHandler::S().OnUnitSwapProcessEvent->Invoke(swap);
     Ref<game::Squad> squad = popup->m_squadData->get_currentPlayerSquad();
     EXPECT_EQ((*squad->m_units)[0]->unit_id, 3903u);
     EXPECT_EQ((*squad->m_units)[1]->unit_id, 3902u);
@@ -178,8 +181,9 @@ TEST_F(UnitSelectTest, ASquadUnitDraggedOffItsSlotIsDroppedWhenTheTouchIsRelease
     Ref<VE::GameObject> slot = popup->m_battleSquadListHandler->GetSquadUnitForIndex(1);
     ASSERT_TRUE(Alive(slot));
     Dropped().clear();
-    Ref<game::SquadUnitDropEvent> listener = objrt::NewDelegate<game::SquadUnitDropEvent>(
-        [](VE::Vector3, Ref<game::Unit>, bool, int32_t source) { Dropped().push_back(source); });
+    Ref<UlviAction> listener = objrt::NewDelegate<UlviAction>([](Ref<objrt::Array<Ref<System::Object>>> args) {
+        Dropped().push_back(args && args->Length() == 4 ? objrt::Unbox<int32_t>((*args)[3]) : -1);
+    });
     objrt::AddHandler(game::BattleConfirmSquadUnitItem::S().OnDropUnitToSwapEvent, listener);
     // The event camera's messages to the slot: a drag, then the release of the touch.
     slot->SendMessage(S("OnDrag"), objrt::Box(VE::Vector2(30, 0)), VE::SendMessageOptions::DontRequireReceiver);

@@ -17,6 +17,7 @@
 #include "game/battle/data/OneAttack.h"
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "tests/support/LogCapture.h"
 
@@ -97,7 +98,8 @@ protected:
         unit->get_transform()->set_position(at);
         unit->AddComponent<game::BattleUnitControl>();
         unit->AddComponent<game::TaskPool>();
-        unit->AddComponent<game::BattleUnitView>()->m_size = Vector3(1.0f, height, 0.0f);
+        unit->AddComponent<game::BattleUnitView>();
+        battle_unit_size_test::GiveSize(unit, Vector3(1.0f, height, 0.0f));
         return unit;
     }
     static Ref<game::OneAttack> Attack(const Ref<GameObject>& from, const Ref<GameObject>& to)
@@ -333,7 +335,7 @@ TEST_F(BattleDropsProjectileTest, ArrowsAndOrbsLeaveFromTheirOwnersLaunchPoint)
     Ref<GameObject> target = Fighter("Target", Vector3(8.0f, 0.0f, 0.0f), game::UNIT_SIDE::OPPONENT);
     Ref<GameObject> bow = Unit("Bow", Vector3(0.5f, 1.25f, 0.0f));
     bow->get_transform()->set_parent(archer->get_transform());
-    archer->AddComponent<game::AnimationPlayer>()->set_projectileTransform(bow->get_transform());
+    archer->GetComponent<game::AnimationPlayer>()->set_projectileTransform(bow->get_transform());
     Ref<game::Arrow> arrow = Launcher<game::Arrow>("Arrow");
     arrow->initFactory(archer, Attack(archer, target));
     Run(arrow->generatePreMovementTask());

@@ -20,6 +20,7 @@
 #include "game/battle/data/UnitDefinitions.h"
 #include "game/battle/presentation/AlwaysFacingCamera.h"
 #include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/TaskPool.h"
 #include "game/data/meta/GameMetaManager.h"
@@ -102,7 +103,8 @@ protected:
         unit->get_transform()->set_position(at);
         unit->AddComponent<game::BattleUnitControl>();
         unit->AddComponent<game::TaskPool>();
-        unit->AddComponent<game::BattleUnitView>()->m_size = Vector3(1.0f, 2.0f, 0.0f);
+        unit->AddComponent<game::BattleUnitView>();
+        battle_unit_size_test::GiveSize(unit, Vector3(1.0f, 2.0f, 0.0f));
         return unit;
     }
     // Runs frames of 1/60 s until the task ends; the frames it took.

@@ -21,6 +21,7 @@
 #include "game/battle/presentation/AlwaysFacingCamera.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/ITweenMoveAlongPath.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "api/bindings/ApiBindings.h"
 #include "game/tween/HashTween.h"
 #include "game/battle/tasks/MoveTasks.h"
@@ -103,8 +104,8 @@ protected:
 TEST_F(BattleDropsTest, ADropStartsAtHalfItsOwnersHeightOrAtAPlainOwner)
 {
     Ref<GameObject> unit = Unit("Unit", Vector3(2.0f, 0.0f, 1.0f));
-    Ref<game::BattleUnitView> view = unit->AddComponent<game::BattleUnitView>();
-    view->m_size = Vector3(1.0f, 3.0f, 0.0f);
+    unit->AddComponent<game::BattleUnitView>();
+    battle_unit_size_test::GiveSize(unit, Vector3(1.0f, 3.0f, 0.0f));
     Ref<SizedDrop> drop = Drop({1.0f}, 1.0f);
     drop->init(unit, nullptr);
     ExpectNear(drop->get_transform()->get_position(), Vector3(2.0f, 1.5f, 1.0f), 1e-5f);

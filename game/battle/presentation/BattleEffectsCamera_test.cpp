@@ -5,6 +5,7 @@
 #include "game/battle/data/BattleService.h"
 #include "game/battle/hud/BattleMenuHandler.h"
 #include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "game/battle/tasks/TerrainInfo.h"
 #include "api/Physics.h"
 #include "runtime/physics/Collider.h"
@@ -72,7 +73,8 @@ TEST_F(BattleEffectsCameraTest, FlashTurnsRedAndBackFromTheTimeBeforeEachFrame)
 TEST_F(BattleEffectsCameraTest, UnitFollowKeepsTheUnitCentreStraightAheadAtTheDistance)
 {
     GO unit = Unit("unit", Vector3(3.0f, 1.0f, 5.0f));
-    unit->AddComponent<game::BattleUnitView>()->m_size = Vector3(1.0f, 2.0f, 0.0f);
+    unit->AddComponent<game::BattleUnitView>();
+    battle_unit_size_test::GiveSize(unit, Vector3(1.0f, 2.0f, 0.0f));
     m_dynamic->get_transform()->set_position(Vector3(0.0f, 0.0f, -20.0f));
     [[maybe_unused]] Ref<Task> start = Run(m_cameras->startCameraFollowUnitFlow(unit, 10.0f));
     Frame();

@@ -6,6 +6,7 @@
 #include "game/battle/presentation/AnimationPlayer.h"
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/EffectBuilder.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/tween/HashTweenPath.h"
@@ -71,12 +72,9 @@ protected:
     GO AnimatedUnit(const char* name)
     {
         GO unit = Unit(name, Vector3::get_zero());
-        GO sprite = Unit("sprite", Vector3::get_zero());
-        sprite->get_transform()->SetParent(unit->get_transform(), false);
-        sprite->AddComponent<game::sk2dSprite>();
-        unit->AddComponent<game::BattleUnitView>()->m_size = Vector3(1.0f, 2.0f, 0.0f);
+        unit->AddComponent<game::BattleUnitView>();
         Ref<game::AnimationPlayer> player = unit->AddComponent<game::AnimationPlayer>();
-        player->m_animatorObject = sprite;
+        battle_unit_size_test::GiveSize(unit, Vector3(1.0f, 2.0f, 0.0f));
         player->m_2dParts = unit;
         return unit;
     }

@@ -16,6 +16,7 @@
 #include "game/battle/presentation/BattleUnitView.h"
 #include "game/battle/presentation/HeroicRushCameraHandler.h"
 #include "game/battle/presentation/JumpNumAnime.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "game/widgets/UIFont.h"
 #include "game/widgets/UILabel.h"
 #include "game/widgets/UISprite.h"
@@ -132,7 +133,8 @@ TEST_F(SignPrefabTest, ADamageNumberFromThePrefabShowsItsValueInItsFontAndFades)
     ASSERT_TRUE(fonts);
     UlviBase::Service::Get<BattleService>()->set_battleManager(manager);
     Ref<VE::GameObject> target = objrt::New<VE::GameObject>(System::String::NewUtf8("Target"));
-    target->AddComponent<BattleUnitView>()->m_size = Vector3(1.0f, 1.5f, 0.0f);
+    target->AddComponent<BattleUnitView>();
+    battle_unit_size_test::GiveSize(target, Vector3(1.0f, 1.5f, 0.0f));
     Ref<DamageNumAnime> damage = Spawn("battle/damagenumber")->GetComponent<DamageNumAnime>();
     Ref<UIFont> normal = damage->m_uiLabel->get_font();
     pool->m_normalFont = normal;

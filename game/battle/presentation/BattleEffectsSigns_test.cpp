@@ -15,6 +15,7 @@
 #include "game/battle/presentation/HeroicRushCameraHandler.h"
 #include "game/battle/presentation/JumpNumAnime.h"
 #include "game/battle/presentation/SceneComponents.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "game/battle/tasks/EffectTask.h"
 #include "game/battle/tasks/MediaTasks.h"
 #include "game/sprites/sk2dSprite.h"
@@ -54,7 +55,8 @@ protected:
     GO Target(Vector3 at, float height = 2.0f)
     {
         GO target = Unit("target", at);
-        target->AddComponent<game::BattleUnitView>()->m_size = Vector3(1.0f, height, 0.0f);
+        target->AddComponent<game::BattleUnitView>();
+        battle_unit_size_test::GiveSize(target, Vector3(1.0f, height, 0.0f));
         return target;
     }
     static void Fix(const Ref<game::FloatRange>& range, float value) { range->m_min = range->m_max = value; }

@@ -20,6 +20,7 @@
 #include "game/sprites/SpriteTestSupport.h"
 #include "game/sprites/sk2dSprite.h"
 #include "game/sprites/sk2dSpriteAnimator.h"
+#include "objrt/class.h"
 #include "runtime/serialize/PersistentManager.h"
 #include "tests/support/PngDecode.h"
 #include "tests/support/TempDir.h"
@@ -215,6 +216,46 @@ TEST_F(UnitPrefabTest, EverySeededUnitAndMonsterHasAPrefabWiredForThePlayerAndTh
     }
     EXPECT_EQ(m_Roots.size(), 13u) << "the seed's units and monsters with a model (four of them summonable, one an "
                                       "evolved form, one the spearman of the recruit and the frail squire)";
+}
+
+// The view keeps no size of its own: it measures its unit's animation player, and its
+// prefab settings are read in the order the class declares them.
+class UnitViewSizeTest : public UnitPrefabTest
+{
+};
+
+TEST_F(UnitViewSizeTest, TheViewMeasuresItsAnimationPlayerAndReadsItsSettingsInOrder)
+{
+    std::vector<std::string> fields;
+    for (const objrt::FieldInfo* field : objrt::ClassOf<BattleUnitView>()->fields)
+        if (!field->IsStatic())
+            fields.push_back(field->name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"m_skillEffectIcons", "m_loopingSkillEffectDic", "m_hpBar", "m_2dPart",
+                                                "m_trail", "m_crossHair", "m_startScale", "m_endScale",
+                                                "m_scaleDuration"}));
+
+    Ref<VE::GameObject> unit = Spawn("units/p211", Vector3(0, 0, 0));
+    ASSERT_TRUE(unit);
+    Ref<BattleUnitView> view = unit->GetComponent<BattleUnitView>();
+    Ref<AnimationPlayer> player = Player(unit);
+    ASSERT_TRUE(view && player && player->m_animatorObject);
+    EXPECT_EQ(view->m_startScale, Vector3(2, 2, 1));
+    EXPECT_EQ(view->m_endScale, Vector3(1, 1, 1));
+    EXPECT_FLOAT_EQ(view->m_scaleDuration, 0.3f);
+
+    // The sprite's size, whichever way the sprite faces.
+    const Vector3 measured = player->getSize();
+    EXPECT_GT(measured.y, 0.0f);
+    EXPECT_EQ(view->getSize(), Vector3(std::fabs(measured.x), std::fabs(measured.y), std::fabs(measured.z)));
+    view->turnUnit();
+    EXPECT_EQ(view->getSize(), Vector3(std::fabs(measured.x), std::fabs(measured.y), std::fabs(measured.z)));
+
+    // Without a sprite object, or without an animation player, there is nothing to measure.
+    player->m_animatorObject = nullptr;
+    EXPECT_EQ(view->getSize(), Vector3(0, 0, 0));
+    Ref<VE::GameObject> bare = objrt::New<VE::GameObject>(System::String::NewUtf8("Bare"));
+    EXPECT_EQ(bare->AddComponent<BattleUnitView>()->getSize(), Vector3(0, 0, 0));
+    VE::Object::Destroy(bare);
 }
 
 TEST_F(UnitPrefabTest, TheCollectionsListTheUnitsOwnClipsAndEffectsAndItsLoopingEffectsAreNamed)

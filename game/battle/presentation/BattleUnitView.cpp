@@ -189,8 +189,9 @@ Coro BattleUnitView::turnToOriginDirectionFlow()
 
 Vector3 BattleUnitView::getSize()
 {
+    // A unit without its animation player has nothing to measure: size zero.
     Ref<AnimationPlayer> player = get_gameObject()->GetComponent<AnimationPlayer>();
-    const Vector3 size = player && player->m_animatorObject ? player->getSize() : m_size;
+    const Vector3 size = player ? player->getSize() : Vector3::get_zero();
     return Vector3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z));
 }
 
@@ -299,7 +300,6 @@ OBJRT_REGISTER(game::BattleUnitView, "", "BattleUnitView")
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_scaleDuration", &T::m_scaleDuration, Private);
     c.Attr<VantaEngine::SerializeField>();
-    c.Field("m_size", &T::m_size, Public);
     c.Ctor(&T::ctor);
     c.Method("Start", &T::Start, Private);
     c.Method("Update", &T::Update, Private);

@@ -62,9 +62,6 @@ public:
     VantaEngine::Vector3 m_startScale;
     VantaEngine::Vector3 m_endScale;
     float m_scaleDuration;
-    // The size used when the unit has no animation player with a sprite to
-    // measure (bare units of the battle's tests and tools).
-    VantaEngine::Vector3 m_size;
 
     void ctor();
     void Start();

@@ -215,8 +215,8 @@ objrt::Coro UnitItem::loadUnitCoroutine(int32_t unitAssetId)
     model->get_transform()->set_localPosition(VE::Vector3(0, 0, 0));
     if (Ref<AnimationPlayer> player = model->GetComponent<AnimationPlayer>(); Alive(player))
         player->play(UnitAnimName::IDLE, true);
-    if (Ref<VE::BoxCollider> box = model->GetComponent<VE::BoxCollider>(); Alive(box))
-        box->set_enabled(false);
+    if (Ref<VE::Collider> collider = model->GetComponent<VE::Collider>(); Alive(collider))
+        collider->set_enabled(false);
     model->AddComponent<ConstrainAnimatedUnit>();
     MorvaUtility::SetLayerRecursively(m_unitObj, get_gameObject()->get_layer());
     m_unitObj->get_transform()->set_parent(get_transform());

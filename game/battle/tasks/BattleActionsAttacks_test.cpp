@@ -27,6 +27,7 @@
 #include "game/battle/data/skills/NewSkill.h"
 #include "game/battle/data/skills/OverTimeGroup.h"
 #include "game/battle/presentation/AnimationPlayer.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "game/battle/tasks/MobKOTask.h"
 #include "game/battle/tasks/NormalAttackTask.h"
 #include "game/battle/tasks/PassiveSkillTask.h"
@@ -498,7 +499,8 @@ class UnitApproachTest : public BattleActionsAttackTest
 protected:
     static void Sized(const Ref<VE::GameObject>& unit, float width)
     {
-        unit->AddComponent<game::BattleUnitView>()->m_size = Vector3(width, 1.4f, 0);
+        unit->AddComponent<game::BattleUnitView>();
+        battle_unit_size_test::GiveSize(unit, Vector3(width, 1.4f, 0));
     }
     void MovePlace(int slot, Vector3 to)
     {

@@ -2,6 +2,7 @@
 #include "api/values/Quaternion.h"
 #include "game/battle/data/MorvaUtility.h"
 #include "game/battle/presentation/BattleUnitView.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "game/battle/tasks/CameraTasks.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/TasksTestSupport.h"
@@ -56,7 +57,8 @@ TEST_F(CameraTasksTest, FollowsEndWithTheirDurationTaskAndKeepTheCameraStillAtTh
     // An ended duration task: the unit follow never moves the camera, the
     // projectile follow waits its two frames and ends.
     Ref<GameObject> unit = Unit("unit", Vector3(3.0f, 0.0f, 0.0f));
-    unit->AddComponent<game::BattleUnitView>()->m_size = Vector3(1.0f, 2.0f, 0.0f);
+    unit->AddComponent<game::BattleUnitView>();
+    battle_unit_size_test::GiveSize(unit, Vector3(1.0f, 2.0f, 0.0f));
     Ref<Task> ended = objrt::New<game::DelayTask>(0.0f);
     ended->Start();
     Ref<game::CameraFollowTask> unitFollow = objrt::New<game::CameraFollowTask>(m_camera, unit, ended, 5.0f, false);

@@ -20,6 +20,7 @@
 #include "game/battle/presentation/EffectCollections.h"
 #include "game/battle/presentation/ITweenMoveAlongPath.h"
 #include "game/battle/presentation/JumpNumAnime.h"
+#include "game/battle/presentation/UnitSizeTestSupport.h"
 #include "game/battle/tasks/DelayTask.h"
 #include "game/battle/tasks/EffectTask.h"
 #include "game/battle/tasks/JumpingNumberTask.h"
@@ -109,7 +110,8 @@ protected:
     {
         Ref<GameObject> unit = Unit(name, position);
         unit->AddComponent<game::BattleUnitData>()->set_unitSide(side);
-        unit->AddComponent<game::BattleUnitView>()->m_size = Vector3(1.0f, height, 0.0f);
+        unit->AddComponent<game::BattleUnitView>();
+        battle_unit_size_test::GiveSize(unit, Vector3(1.0f, height, 0.0f));
         return unit;
     }
     // An effect prefab whose particle system lasts `duration` seconds.

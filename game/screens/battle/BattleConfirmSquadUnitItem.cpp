@@ -157,7 +157,12 @@ void BattleConfirmSquadUnitItem::OnUnitRelease()
     Statics& s = S();
     if (!s.OnDropUnitToSwapEvent)
         return;
-    VantaExtensions::DelegateExtensions::InvokeEventOf(s.OnDropUnitToSwapEvent, position, m_unitData, true, m_dataIndex);
+    auto args = objrt::Array<Ref<System::Object>>::New(4);
+    (*args)[0] = objrt::Box(position);
+    (*args)[1] = m_unitData;
+    (*args)[2] = objrt::Box(true);
+    (*args)[3] = objrt::Box(m_dataIndex);
+    VantaExtensions::DelegateExtensions::InvokeEvent(s.OnDropUnitToSwapEvent, args);
 }
 
 void BattleConfirmSquadUnitItem::OnShowUnitDetailsPopup(Args param)
@@ -172,11 +177,6 @@ void BattleConfirmSquadUnitItem::OnShowUnitDetailsPopup(Args param)
 }
 
 using namespace objrt::attrs;
-
-OBJRT_REGISTER(game::SquadUnitDropEvent, "", "SquadUnitDropEvent")
-{
-    objrt::RegisterDelegateClass(c);
-}
 
 OBJRT_REGISTER(game::BattleConfirmSquadUnitItem, "", "BattleConfirmSquadUnitItem")
 {

@@ -21,14 +21,6 @@ class UILabel;
 class UISprite;
 class UITexture;
 
-// A unit dragged from a slot was let go: the world position of its thumbnail, the
-// slot's unit, true, the slot's index.
-class SquadUnitDropEvent
-    : public objrt::DelegateOf<void(VantaEngine::Vector3, objrt::Ref<Unit>, bool, int32_t)>
-{
-    OBJRT_CLASS(SquadUnitDropEvent, objrt::DelegateOf<void(VantaEngine::Vector3, objrt::Ref<Unit>, bool, int32_t)>)
-};
-
 class BattleConfirmSquadUnitItem : public VantaEngine::RiziBehaviour
 {
     OBJRT_CLASS(BattleConfirmSquadUnitItem, VantaEngine::RiziBehaviour)
@@ -46,7 +38,8 @@ public:
         objrt::Ref<UlviAction> OnPartyUnitShowPopupEvent;
         objrt::Ref<UlviAction> OnPartyUnitShowDetailsEvent;
         objrt::Ref<UlviAction> OnPartySetLeaderEvent;
-        objrt::Ref<SquadUnitDropEvent> OnDropUnitToSwapEvent;
+        // A drag from the slot let go: [thumbnail world position, unit, true, slot index]
+        objrt::Ref<UlviAction> OnDropUnitToSwapEvent;
         // [unit, true, slot index]
         objrt::Ref<UlviAction> OnUnitRemovedOnSquad;
         static void Init(Statics&) {}

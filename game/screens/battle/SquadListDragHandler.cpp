@@ -262,7 +262,7 @@ void SquadListDragHandler::OnEnable()
     {
         m_onUnitSelected = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelected);
         m_onDropUnitSelected = objrt::NewDelegate<UlviAction>(this, &Self::OnDropUnitSelected);
-        m_onDropUnitToSwap = objrt::NewDelegate<SquadUnitDropEvent>(this, &Self::OnDropUnitToSwap);
+        m_onDropUnitToSwap = objrt::NewDelegate<UlviAction>(this, &Self::OnDropUnitToSwap);
     }
     objrt::AddHandler(UnitSelectListItem::S().OnUnitSelected, m_onUnitSelected);
     objrt::AddHandler(UnitSelectListItem::S().OnDropUnitSelected, m_onDropUnitSelected);
@@ -536,8 +536,13 @@ void SquadListDragHandler::OnDropUnitSelected(Args param)
     VantaExtensions::DelegateExtensions::InvokeEvent(S().OnMoveOrSwitchUnit, args);
 }
 
-void SquadListDragHandler::OnDropUnitToSwap(VE::Vector3 position, Ref<Unit> unit, bool, int32_t source)
+void SquadListDragHandler::OnDropUnitToSwap(Args param)
 {
+    if (!param || param->Length() < 4 || !(*param)[0] || !(*param)[3])
+        return;
+    const VE::Vector3 position = objrt::Unbox<VE::Vector3>((*param)[0]);
+    Ref<Unit> unit = (*param)[1].As<Unit>();
+    const int32_t source = objrt::Unbox<int32_t>((*param)[3]);
     const Nearest nearest = NearestSlot(position, CurrentPage());
     const bool tutorial = TutorialService::IsOldharth_BattleConfirmation_Stage();
     if (Alive(m_refUnitListPosition) && !tutorial)
@@ -560,7 +565,12 @@ void SquadListDragHandler::OnDropUnitToSwap(VE::Vector3 position, Ref<Unit> unit
     }
     if (!nearest.InReach() || !S().OnUnitSwapProcessEvent)
         return;
-    auto swap = [](int32_t from, int32_t to) { S().OnUnitSwapProcessEvent->Invoke(from, to); };
+    auto swap = [](int32_t from, int32_t to) {
+        auto args = objrt::Array<Ref<System::Object>>::New(2);
+        (*args)[0] = objrt::Box(from);
+        (*args)[1] = objrt::Box(to);
+        S().OnUnitSwapProcessEvent->Invoke(args);
+    };
     if (tutorial)
     {
         if (source == 1 && nearest.index == 4)
@@ -576,11 +586,6 @@ void SquadListDragHandler::OnDropUnitToSwap(VE::Vector3 position, Ref<Unit> unit
 }
 
 using namespace objrt::attrs;
-
-OBJRT_REGISTER(game::SquadUnitSwapEvent, "", "SquadUnitSwapEvent")
-{
-    objrt::RegisterDelegateClass(c);
-}
 
 OBJRT_REGISTER(game::SquadItemHandler, "", "SquadItemHandler")
 {

@@ -19,14 +19,6 @@ class UITexture;
 class UnitSelectListHandler;
 class SquadListDragHandler;
 
-class SquadUnitDropEvent;
-
-// A squad unit dropped on a slot: the source slot and the target slot.
-class SquadUnitSwapEvent : public objrt::DelegateOf<void(int32_t, int32_t)>
-{
-    OBJRT_CLASS(SquadUnitSwapEvent, objrt::DelegateOf<void(int32_t, int32_t)>)
-};
-
 class SquadItemHandler : public UIObjectListItem
 {
     OBJRT_CLASS(SquadItemHandler, UIObjectListItem)
@@ -92,7 +84,8 @@ public:
         objrt::Ref<UlviAction> OnMoveOrSwitchUnit;
         // [unit, unit is in the squad, slot index]
         objrt::Ref<UlviAction> OnUnitSelectedClicked;
-        objrt::Ref<SquadUnitSwapEvent> OnUnitSwapProcessEvent;
+        // [source slot, target slot]
+        objrt::Ref<UlviAction> OnUnitSwapProcessEvent;
         objrt::Ref<UlviAction> OnTutorialUnitSwapSuccessEvent;
         static void Init(Statics&) {}
     };
@@ -129,7 +122,7 @@ public:
     bool m_isDragging;
     objrt::Ref<UlviAction> m_onUnitSelected;
     objrt::Ref<UlviAction> m_onDropUnitSelected;
-    objrt::Ref<SquadUnitDropEvent> m_onDropUnitToSwap;
+    objrt::Ref<UlviAction> m_onDropUnitToSwap;
     // The page objects CurrentPage looked up, by page index, and their page components.
     objrt::Ref<objrt::Array<GO>> m_pageObjects;
     objrt::Ref<objrt::Array<objrt::Ref<SquadItemHandler>>> m_pageItems;
@@ -150,7 +143,8 @@ public:
     void OnUnitSelected(Args param);
     void OnUnitTweenComplete(objrt::Ref<System::Object> param);
     void OnDropUnitSelected(Args param);
-    void OnDropUnitToSwap(VantaEngine::Vector3 position, objrt::Ref<Unit> unit, bool fromSquad, int32_t source);
+    // [thumbnail world position, the slot's unit, true, source slot]
+    void OnDropUnitToSwap(Args param);
 
     int32_t get_MaxSquadCount() { return m_maxSquadCount; }
     int32_t get_GetCurrentSquadIndex() { return m_currentSelectedSquadIndex; }

@@ -91,7 +91,7 @@ void UnitSelectPopupHandler::Subscribe(bool on)
     {
         m_onUnitSelected = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelected);
         m_onUnitSelectedDrop = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelectedDrop);
-        m_onUnitSwapProcess = objrt::NewDelegate<SquadUnitSwapEvent>(this, &Self::OnUnitSwapProcess);
+        m_onUnitSwapProcess = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSwapProcess);
         m_onUnitSelectedInSquad = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitSelectedInSquad);
         m_onUnitClickedForSwap = objrt::NewDelegate<UlviAction>(this, &Self::OnUnitClickedForSwap);
         m_onSortByParameters = objrt::NewDelegate<UlviAction>(
@@ -450,10 +450,11 @@ void UnitSelectPopupHandler::OnUnitSelectedDrop(Args param)
     InitSquadUI(m_currentUnit, slot, false);
 }
 
-void UnitSelectPopupHandler::OnUnitSwapProcess(int32_t first, int32_t second)
+void UnitSelectPopupHandler::OnUnitSwapProcess(Args param)
 {
-    if (!Alive(m_squadData))
+    if (!param || param->Length() < 2 || !Alive(m_squadData))
         return;
+    const int32_t first = Int(At(param, 0)), second = Int(At(param, 1));
     m_squadData->SwapUnitsFromIndex(first, second, false);
     Ref<Squad> squad = m_squadData->get_currentPlayerSquad();
     auto unitAt = [&](int32_t slot) {

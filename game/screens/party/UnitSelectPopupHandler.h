@@ -23,7 +23,6 @@ class MXDraggablePanelOnDragFinished;
 class PlayerSquadData;
 class Squad;
 class SquadListDragHandler;
-class SquadUnitSwapEvent;
 class UILabel;
 class Unit;
 class UnitSelectListHandler;
@@ -128,7 +127,8 @@ public:
     // Events of the grid, the squad row and its slots.
     void OnUnitSelected(Args param);
     void OnUnitSelectedDrop(Args param);
-    void OnUnitSwapProcess(int32_t first, int32_t second);
+    // [source slot, target slot]
+    void OnUnitSwapProcess(Args param);
     void OnUnitSelectedInSquad(Args param);
     void OnUnitClickedForSwap(Args param);
     // The ally touched in the squad: the quest squad row shows the arrows to move it.
@@ -162,7 +162,7 @@ private:
 
 public:
     objrt::Ref<UlviAction> m_onUnitSelected, m_onUnitSelectedDrop;
-    objrt::Ref<SquadUnitSwapEvent> m_onUnitSwapProcess;
+    objrt::Ref<UlviAction> m_onUnitSwapProcess;
     objrt::Ref<UlviAction> m_onUnitSelectedInSquad, m_onUnitClickedForSwap, m_onSortByParameters;
     objrt::Ref<System::Action<>> m_backAction;
     objrt::Ref<MXDraggablePanelOnDragStarted> m_onGridDragStarted;
