@@ -546,7 +546,10 @@ void GameObject::MoveTransformState(Transform& from, Transform& to, bool copyLoc
     Vector3f position = from.GetLocalPosition();
     Vector3f scale = from.GetLocalScale();
 
-    // A rect transform always hears its own changes.
+    // A rect transform always hears its own changes: it answers its own transform-changed
+    // message to keep its rectangle and local position in step, and a plain transform's
+    // cleared flag copied into it would leave it deaf to scripted moves until the game
+    // object's message interest next changed.
     to.SetChangeMessageInterest(to.GetClassID() == kClassRectTransform
                                     ? static_cast<uint8_t>(kSupportsTransformChanged)
                                     : from.GetChangeMessageInterest());
@@ -644,18 +647,19 @@ void GameObject::Activate()
 
 void GameObject::Deactivate(int mode)
 {
-    // Switching off an object already switched off changes nothing a hierarchy cache
-    // holds (screens hide parts at every refill).
+    if (IsActiveInHierarchy())
+    {
+        HierarchyVersion::Bump();
+        m_IsActive = 0;
+        ActivateHierarchy(mode);
+        return;
+    }
+    // Only the flag changes; switching off an object already switched off changes nothing
+    // a hierarchy cache holds (screens hide parts at every refill).
     if (m_IsActive == 0)
         return;
     HierarchyVersion::Bump();
-    if (IsActiveInHierarchy())
-    {
-        m_IsActive = 0;
-        ActivateHierarchy(mode);
-    }
-    else
-        m_IsActive = 0;
+    m_IsActive = 0;
 }
 
 void GameObject::RefreshActivation()

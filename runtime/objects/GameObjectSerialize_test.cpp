@@ -451,3 +451,40 @@ TEST_F(GameObjectSerializeTest, ReferencesThroughASerializedFile)
     loaded->RemoveComponentAtIndex(1);
     loaded->RemoveComponentAtIndex(0);
 }
+
+// Data read into a live game object can clear its own active flag while it is still active
+// in the hierarchy; switching it off then still walks the hierarchy, so its components
+// leave their active state and it leaves the active list.
+class GameObjectReadWhileActiveTest : public GameObjectSerializeTest
+{
+};
+
+TEST_F(GameObjectReadWhileActiveTest, DeactivateAfterReadingAClearedFlagWalksTheHierarchy)
+{
+    GameObject* gameObject = MakeGameObject("live");
+    RecordingComponent* filter = MakeComponent(kMeshFilter, "filter");
+    gameObject->AddComponentInternal(filter);
+    gameObject->Activate();
+    ASSERT_TRUE(gameObject->IsActiveInHierarchy());
+    ASSERT_TRUE(gameObject->GetActiveListNode().IsLinked());
+
+    std::vector<uint8_t> bytes = Write(*gameObject);
+    ASSERT_EQ(bytes.back(), 1); // the active flag is the last byte
+    bytes.back() = 0;
+    Read(*gameObject, bytes);
+    ASSERT_FALSE(gameObject->IsSelfActive());
+    ASSERT_TRUE(gameObject->IsActiveInHierarchy());
+
+    ComponentEvents().clear();
+    gameObject->Deactivate(0);
+    ASSERT_EQ(ComponentEvents().size(), 1u);
+    EXPECT_EQ(ComponentEvents()[0].what, "Deactivate");
+    EXPECT_EQ(ComponentEvents()[0].owner, "filter");
+    EXPECT_FALSE(gameObject->IsActiveInHierarchy());
+    EXPECT_FALSE(gameObject->GetActiveListNode().IsLinked());
+
+    // Switched off for good, a second call changes nothing.
+    ComponentEvents().clear();
+    gameObject->Deactivate(0);
+    EXPECT_TRUE(ComponentEvents().empty());
+}
