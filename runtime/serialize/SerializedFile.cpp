@@ -1,11 +1,14 @@
 #include "runtime/serialize/SerializedFile.h"
 
 #include "runtime/core/files/Log.h"
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/serialize/BinaryTransfer.h"
 #include "runtime/serialize/SerializeTraits.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace
 {
@@ -102,15 +105,54 @@ bool EngineVersionMatches(const std::string& text)
 }
 }
 
+namespace
+{
+template <class Reader, class... Args>
+Reader* NewReader(MemoryLabel label, Args&&... args)
+{
+    void* memory = AllocateWithLabel(sizeof(Reader), alignof(Reader), label, 0, __FILE__, __LINE__);
+    if (!memory)
+        throw std::bad_alloc();
+    return new (memory) Reader(std::forward<Args>(args)...);
+}
+} // namespace
+
+void CacheReaderDelete::operator()(CacheReaderBase* reader) const
+{
+    reader->~CacheReaderBase();
+    FreeWithLabel(reader, label);
+}
+
+void* SerializedFile::operator new(size_t size)
+{
+    void* memory = AllocateWithLabel(size, alignof(SerializedFile), kMemSerialization, 0, __FILE__, __LINE__);
+    if (!memory)
+        throw std::bad_alloc();
+    return memory;
+}
+
+void SerializedFile::operator delete(void* pointer)
+{
+    FreeWithLabel(pointer, kMemSerialization);
+}
+
 SerializedFile::SerializedFile() = default;
 
-SerializedFile::~SerializedFile() = default;
+SerializedFile::~SerializedFile()
+{
+    for (ExternalFileReference* block : m_ExternalBlocks)
+    {
+        std::destroy_n(block, kExternalReferenceBlock);
+        FreeWithLabel(block, kMemSerialization);
+    }
+}
 
 bool SerializedFile::OpenFromPath(const std::string& path, ResourceImageGroup& images, size_t blockSize,
                                   int blockCount, uint32_t options, uint32_t startOffset)
 {
     m_StartOffset = startOffset;
-    m_Reader = std::make_unique<FileCacherRead>(path, blockSize, blockCount);
+    m_Reader = std::unique_ptr<CacheReaderBase, CacheReaderDelete>(
+        NewReader<FileCacherRead>(kMemFile, path, blockSize, blockCount), CacheReaderDelete{kMemFile});
     for (int i = 0; i < ResourceImageGroup::kEntryCount; ++i)
         m_Images.images[i] = std::move(images.images[i]);
     m_ReadOptions = options | kReadOptionsOpened;
@@ -121,7 +163,9 @@ bool SerializedFile::OpenFromMemory(uint8_t* const* blocks, size_t byteSize, uin
 {
     m_MemoryBacked = 1;
     m_StartOffset = startOffset;
-    m_Reader = std::make_unique<MemoryCacherReadBlocks>(blocks, byteSize, MemoryCacherReadBlocks::kDefaultBlockSize);
+    m_Reader = std::unique_ptr<CacheReaderBase, CacheReaderDelete>(
+        NewReader<MemoryCacherReadBlocks>(kMemSerialization, blocks, byteSize, MemoryCacherReadBlocks::kDefaultBlockSize),
+        CacheReaderDelete{kMemSerialization});
     m_ReadOptions = options | kReadOptionsOpened;
     return ParseHeader();
 }
@@ -174,10 +218,11 @@ bool SerializedFile::ParseHeader()
         return false;
     m_FormatVersion = version;
 
-    std::vector<uint8_t> metadata(metadataLength, 0);
+    DynamicArray<uint8_t> metadata(kMemSerialization);
+    metadata.Resize(static_cast<uint32_t>(metadataLength), 0);
     if (metadataLength)
-        m_Reader->ReadUncached(metadata.data(), static_cast<size_t>(metadataPosition), metadataLength);
-    if (!ParseMetadata(version, dataOffset, metadata.data(), metadataLength, dataEnd, m_ByteSwap == 1))
+        m_Reader->ReadUncached(metadata.Data(), static_cast<size_t>(metadataPosition), metadataLength);
+    if (!ParseMetadata(version, dataOffset, metadata.Data(), metadataLength, dataEnd, m_ByteSwap == 1))
     {
         ErrorString(
             FormatString("Failed to read file '%s' because it is corrupted.", m_Reader->GetPath().c_str()).c_str());
@@ -359,8 +404,16 @@ const ExternalFileReference& SerializedFile::GetExternalReference(size_t index) 
 void SerializedFile::ResizeExternalReferences(size_t count)
 {
     size_t blocks = (count + kExternalReferenceBlock - 1) / kExternalReferenceBlock;
-    while (m_ExternalBlocks.size() < blocks)
-        m_ExternalBlocks.push_back(std::make_unique<ExternalFileReference[]>(kExternalReferenceBlock));
+    while (m_ExternalBlocks.Size() < blocks)
+    {
+        void* memory = AllocateWithLabel(sizeof(ExternalFileReference) * kExternalReferenceBlock,
+                                         alignof(ExternalFileReference), kMemSerialization, 0, __FILE__, __LINE__);
+        if (!memory)
+            throw std::bad_alloc();
+        auto* block = static_cast<ExternalFileReference*>(memory);
+        std::uninitialized_value_construct_n(block, kExternalReferenceBlock);
+        m_ExternalBlocks.PushBack(block);
+    }
     for (size_t i = count; i < m_ExternalCount; ++i)
         ExternalAt(i) = ExternalFileReference{};
     m_ExternalCount = count;
@@ -404,7 +457,9 @@ void SerializedFile::LoadObjectData(int32_t pathID, InstanceID instanceID, int c
         const size_t end = transfer.GetCache().EndRead();
         const int consumed = static_cast<int>(end - start);
         // A stand-in for a class whose subsystem is not linked reads only its base's
-        // fields: the rest of its record is not a layout fault.
+        // fields: the rest of its record is not a layout fault, and reporting it would
+        // log a false layout error for every such object at every load (the settings
+        // managers of unlinked subsystems at each start), hiding the real ones.
         if (consumed != info->byteSize && !object->IsPlaceholder())
         {
             if (info->classID == kClassRiziBehaviour)

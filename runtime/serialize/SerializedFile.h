@@ -37,6 +37,13 @@ struct ExternalFileReference
     uint32_t guid[4] = {0, 0, 0, 0};
 };
 
+// Frees a cache reader under the label it was allocated with.
+struct CacheReaderDelete
+{
+    MemoryLabel label = kMemFile;
+    void operator()(CacheReaderBase* reader) const;
+};
+
 class SerializedFile
 {
 public:
@@ -55,6 +62,10 @@ public:
     ~SerializedFile();
     SerializedFile(const SerializedFile&) = delete;
     SerializedFile& operator=(const SerializedFile&) = delete;
+
+    // Readers are counted under the Serialization label.
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer);
 
     // Takes ownership of the resource images (entries may be null).
     bool OpenFromPath(const std::string& path, ResourceImageGroup& images, size_t blockSize, int blockCount,
@@ -106,8 +117,9 @@ private:
     int32_t m_TargetPlatform = -2;
     uint32_t m_FormatVersion = 0;
     // Blocks of kExternalReferenceBlock entries: an entry never moves once added.
-    std::vector<std::unique_ptr<ExternalFileReference[]>> m_ExternalBlocks;
+    // Each block is kept under the Serialization label, the list under DynamicArray.
+    DynamicArray<ExternalFileReference*> m_ExternalBlocks{kMemDynamicArray};
     size_t m_ExternalCount = 0;
-    std::unique_ptr<CacheReaderBase> m_Reader;
+    std::unique_ptr<CacheReaderBase, CacheReaderDelete> m_Reader;
     ResourceImageGroup m_Images;
 };

@@ -345,3 +345,40 @@ TEST_F(SerializedFileTest, ContentTextDescribesAFile)
     EXPECT_TRUE(joined.HasObject(3));
 }
 }
+
+// A stand-in for a class whose subsystem is not linked reads only its base's fields; the
+// rest of its record is no layout fault and is not reported, and the object stays.
+class SerializedFileStandInTest : public SerializedFileTest
+{
+};
+
+TEST_F(SerializedFileStandInTest, LongerRecordOfAStandInIsNotReportedAndTheObjectKept)
+{
+    const Object::ClassRecord* standIn = nullptr;
+    for (int id = 1; id < kClassIDLimit && !standIn; ++id)
+        if (const Object::ClassRecord* record = Object::ClassIDToRecord(id))
+            if (record->isPlaceholder && !record->isAbstract)
+                standIn = record;
+    ASSERT_NE(standIn, nullptr);
+
+    serialized::SerializedFileWriter writer;
+    writer.AddObject(1, standIn->classID, Bytes(256, 0));
+    writer.AddObject(2, TestOther::kClassID, Bytes{0, 0, 0x20, 0x40, 9, 9, 9, 9});
+    ASSERT_TRUE(Open(writer.Write()));
+    objects_test::LogCapture log;
+    Object* object = nullptr;
+    file->LoadObjectData(1, 0, kCreateObjectDefault, false, object);
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->IsPlaceholder());
+    EXPECT_TRUE(log.Texts(kLogError).empty());
+    DestroyObjectNow(object);
+
+    // A class that is linked still reports its longer record.
+    Object* other = nullptr;
+    file->LoadObjectData(2, 0, kCreateObjectDefault, false, other);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(log.Texts(kLogError),
+              std::vector<std::string>{
+                  "Mismatched serialization in the builtin class 'TestOther'. (Read 4 bytes but expected 8 bytes)"});
+    DestroyObjectNow(other);
+}
