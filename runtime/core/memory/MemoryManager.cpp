@@ -196,8 +196,6 @@ void AllocationManager::EndOfFrame(int flag)
         threadAllocator->EndOfFrame(flag);
     for (int i = 0; i < m_NumAllocators; ++i)
         m_Allocators[i]->EndOfFrame(flag);
-    // The fallback heap's peak catches up with highs of several threads.
-    m_FallbackHeap->EndOfFrame(flag);
 }
 
 void AllocationManager::SetThreadTempStackSize(size_t size)
