@@ -808,5 +808,10 @@ TEST(LogTapUnprintedTest, UnprintedLinesMeetTheirWatchesWithoutTouchingThePrinte
     EXPECT_TRUE(tap.Seen(printed, pass));
     EXPECT_EQ(tap.LastLine(), "half line");
     EXPECT_FALSE(tap.Waiting());
+    // A watch forgotten before its line came waits no more.
+    const int never = tap.Watch(nullptr, "never logged");
+    EXPECT_TRUE(tap.Waiting());
+    tap.Forget(never);
+    EXPECT_FALSE(tap.Waiting());
     tap.Reset();
 }

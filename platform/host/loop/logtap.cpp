@@ -48,8 +48,14 @@ void LogTap::FeedUnprinted(std::string_view text)
 
 bool LogTap::Waiting() const
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return std::any_of(m_Watches.begin(), m_Watches.end(), [](const Entry& e) { return !e.seen; });
+    return m_Unseen.load(std::memory_order_relaxed) > 0;
+}
+
+void LogTap::RecountLocked()
+{
+    m_Unseen.store(static_cast<int>(std::count_if(m_Watches.begin(), m_Watches.end(),
+                                                  [](const Entry& e) { return !e.seen; })),
+                   std::memory_order_relaxed);
 }
 
 void LogTap::LineLocked(std::string_view line)
@@ -70,6 +76,7 @@ void LogTap::MatchLocked(std::string_view line)
         if (found)
         {
             entry.seen = true;
+            m_Unseen.fetch_sub(1, std::memory_order_relaxed);
             entry.pass = m_Pass;
         }
     }
@@ -80,6 +87,7 @@ int LogTap::Watch(std::shared_ptr<const Pattern> pattern, std::string text)
     std::lock_guard<std::mutex> lock(m_Mutex);
     const int id = m_NextId++;
     m_Watches.push_back({id, std::move(pattern), std::move(text)});
+    m_Unseen.fetch_add(1, std::memory_order_relaxed);
     return id;
 }
 
@@ -102,6 +110,7 @@ void LogTap::Forget(int id)
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Watches.erase(std::remove_if(m_Watches.begin(), m_Watches.end(), [id](const Entry& e) { return e.id == id; }),
                     m_Watches.end());
+    RecountLocked();
 }
 
 size_t LogTap::WatchCount() const
@@ -126,6 +135,7 @@ void LogTap::Reset()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Watches.clear();
+    m_Unseen.store(0, std::memory_order_relaxed);
     m_Partial.clear();
     m_LastLine.clear();
     m_Pass = 0;

@@ -4,6 +4,7 @@
 // own lines (progress lines, the script's "log" and "hash" lines). Any thread.
 #include "plat/pattern.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -64,5 +65,9 @@ private:
     std::string m_LastLine;
     uint64_t m_Pass = 0;
     int m_NextId = 1;
+    // Watches that have not seen their line yet, kept beside the list so that a caller asking
+    // whether any waits (every unprinted game line) reads one counter and takes no lock.
+    std::atomic<int> m_Unseen{0};
+    void RecountLocked();
 };
 } // namespace plat
