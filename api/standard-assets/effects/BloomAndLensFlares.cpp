@@ -106,7 +106,6 @@ void BloomAndLensFlares::Vignette(float amount, Ref<RenderTexture> from, Ref<Ren
 
 void BloomAndLensFlares::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> destination)
 {
-    // The thresholds divide by one minus themselves: below 1.
     SceneValues("BloomAndLensFlares")
         .Finite("sepBlurSpread", sepBlurSpread, 1.5f)
         .Finite("useSrcAlphaAsMask", useSrcAlphaAsMask, 0.5f)
