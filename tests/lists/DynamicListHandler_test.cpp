@@ -35,6 +35,49 @@ class EntryListItem : public game::DynamicListItemImpl
 public:
     void ctor() { game::DynamicListItemImpl::ctor(); }
 };
+
+// Two more entry types, each with a screen's handler and item derived from the
+// generic instances over it (their managed parents are DynamicListHandler`1[T] and
+// DynamicListItem`1[T]).
+class OtherEntry : public System::Object
+{
+    OBJRT_CLASS(OtherEntry, System::Object)
+
+public:
+    void ctor() { System::Object::ctor(); }
+};
+
+class TypedHandlerA : public game::DynamicListHandlerImpl
+{
+    OBJRT_CLASS(TypedHandlerA, game::DynamicListHandlerImpl)
+
+public:
+    void ctor() { game::DynamicListHandlerImpl::ctor(); }
+};
+
+class TypedItemA : public game::DynamicListItemImpl
+{
+    OBJRT_CLASS(TypedItemA, game::DynamicListItemImpl)
+
+public:
+    void ctor() { game::DynamicListItemImpl::ctor(); }
+};
+
+class TypedHandlerB : public game::DynamicListHandlerImpl
+{
+    OBJRT_CLASS(TypedHandlerB, game::DynamicListHandlerImpl)
+
+public:
+    void ctor() { game::DynamicListHandlerImpl::ctor(); }
+};
+
+class TypedItemB : public game::DynamicListItemImpl
+{
+    OBJRT_CLASS(TypedItemB, game::DynamicListItemImpl)
+
+public:
+    void ctor() { game::DynamicListItemImpl::ctor(); }
+};
 }
 
 using namespace objrt::attrs;
@@ -53,6 +96,35 @@ OBJRT_REGISTER(lists_test::EntryListHandler, "ListsTests", "EntryListHandler")
 OBJRT_REGISTER(lists_test::EntryListItem, "ListsTests", "EntryListItem")
 {
     c.Ctor(&lists_test::EntryListItem::ctor);
+}
+
+OBJRT_REGISTER(lists_test::OtherEntry, "ListsTests", "OtherEntry")
+{
+    c.Ctor(&lists_test::OtherEntry::ctor);
+}
+
+OBJRT_REGISTER(lists_test::TypedHandlerA, "ListsTests", "TypedHandlerA")
+{
+    c.Class()->parent = game::DynamicListHandler<lists_test::Entry>::StaticClass();
+    c.Ctor(&lists_test::TypedHandlerA::ctor);
+}
+
+OBJRT_REGISTER(lists_test::TypedItemA, "ListsTests", "TypedItemA")
+{
+    c.Class()->parent = game::DynamicListItem<lists_test::Entry>::StaticClass();
+    c.Ctor(&lists_test::TypedItemA::ctor);
+}
+
+OBJRT_REGISTER(lists_test::TypedHandlerB, "ListsTests", "TypedHandlerB")
+{
+    c.Class()->parent = game::DynamicListHandler<lists_test::OtherEntry>::StaticClass();
+    c.Ctor(&lists_test::TypedHandlerB::ctor);
+}
+
+OBJRT_REGISTER(lists_test::TypedItemB, "ListsTests", "TypedItemB")
+{
+    c.Class()->parent = game::DynamicListItem<lists_test::OtherEntry>::StaticClass();
+    c.Ctor(&lists_test::TypedItemB::ctor);
 }
 
 namespace
@@ -269,5 +341,69 @@ TEST_F(DynamicListFromValuesTest, ADictionarysValuesAreAppendedInItsOrder)
         EXPECT_EQ(m_Handler->Entry(i)->value, expected[i]) << i;
     // Five entries, four visible rows: five objects.
     EXPECT_EQ(m_Handler->Object()->m_objcount, 5);
+}
+// Lists over two entry types side by side: a vertical move of one type's item
+// refreshes the bounds of that type's handlers only.
+class DynamicListEntryTypesTest : public DynamicListHandlerTest
+{
+protected:
+    template <class Handler, class Item, class E>
+    Ref<game::DynamicListHandlerImpl> BuildTyped(Vector3 at, int count)
+    {
+        BuildPanel(at);
+        ::GameObject* cell = Template(100, 100);
+        NewObject("Face", cell);
+        Add<Item>(cell);
+        Script(cell)->SetActive(false);
+        Ref<game::DynamicListHandlerImpl> h = Add<Handler>(m_PanelObject);
+        h->m_listItemTemplate = Script(cell);
+        h->m_gap = 100;
+        h->m_visibleRowCol = 4;
+        h->m_maxCol = 1;
+        auto entries = objrt::New<System::Collections::Generic::List<Ref<E>>>();
+        for (int i = 0; i < count; ++i)
+            entries->Add(objrt::New<E>());
+        auto view = Ref<DynamicListHandler<E>>::FromRaw(h.Raw());
+        view->LocalCreateList(entries, false, ListType::Vertical);
+        view->Init();
+        return h;
+    }
+};
+
+TEST_F(DynamicListEntryTypesTest, AVerticalMoveRefreshesOnlyItsEntryTypesHandlers)
+{
+    Ref<game::DynamicListHandlerImpl> b = BuildTyped<TypedHandlerB, TypedItemB, OtherEntry>(Vector3(400, 250, 0), 20);
+    ::GameObject* panelB = m_PanelObject;
+    Ref<game::DynamicListHandlerImpl> a = BuildTyped<TypedHandlerA, TypedItemA, Entry>(Vector3(0, 250, 0), 20);
+    Frame();
+    EXPECT_EQ(DynamicListItemImpl::EntryTypeOf(TypedItemA::StaticClass()), Entry::StaticClass());
+    EXPECT_EQ(DynamicListItemImpl::EntryTypeOf(EntryListItem::StaticClass()), nullptr);
+    EXPECT_FALSE(DynamicListItemImpl::S().ComputeNewBounds) << "the erased statics stay unsubscribed";
+    DynamicListItemImpl* itemA = Child("3")->GetComponent<TypedItemA>().Get();
+    ASSERT_TRUE(itemA);
+    ASSERT_TRUE(itemA->m_dynamicListHandler) << "the item finds its entry type's handler";
+    EXPECT_EQ(itemA->m_dynamicListHandler.Get(), a.Get());
+
+    const game::DynamicList::Bounds stale(Vector3(-7, -7, 0), Vector3(1, 1, 0));
+    a->m_bound = stale;
+    b->m_bound = stale;
+    PanelScript()->get_transform()->set_localPosition(Vector3(0, 250 + 300 + 101, 0));
+    Frame();
+    EXPECT_EQ(itemA->m_currentIndex, 8) << "the item moved";
+    EXPECT_FALSE(a->m_bound == stale) << "its own handler refreshed";
+    EXPECT_TRUE(b->m_bound == stale) << "the other entry type's handler left alone";
+
+    // And the other way round.
+    a->m_bound = stale;
+    Script(panelB)->get_transform()->set_localPosition(Vector3(400, 250 + 300 + 101, 0));
+    Frame();
+    EXPECT_FALSE(b->m_bound == stale);
+    EXPECT_TRUE(a->m_bound == stale);
+
+    // A disabled handler leaves its entry type's statics.
+    ASSERT_TRUE(DynamicListItemImpl::ComputeNewBoundsFor(Entry::StaticClass()));
+    a->set_enabled(false);
+    EXPECT_FALSE(DynamicListItemImpl::ComputeNewBoundsFor(Entry::StaticClass()));
+    EXPECT_TRUE(DynamicListItemImpl::ComputeNewBoundsFor(OtherEntry::StaticClass()));
 }
 }

@@ -9,6 +9,7 @@
 #include "game/widgets/WidgetTools.h"
 
 #include <cmath>
+#include <mutex>
 #include "game/base/Alive.h"
 
 namespace game
@@ -19,11 +20,103 @@ using VE::Vector3;
 
 namespace
 {
-// The component of that class (or one derived from it) on the object, or null.
-template <class Impl> Ref<Impl> ComponentOf(const Ref<VE::GameObject>& go)
+// The entry type of the first instance of the generic definition in the chain.
+const objrt::ClassInfo* EntryTypeIn(const objrt::ClassInfo* klass, const objrt::ClassInfo* def)
 {
-    return Alive(go) ? go->GetComponent<Impl>() : Ref<Impl>(nullptr);
+    for (const objrt::ClassInfo* k = klass; k; k = k->parent)
+    {
+        if (k == def)
+            return nullptr;
+        if (k->isGenericInst && k->genericDef == def)
+            return k->genericArgs.size() == 1 ? k->genericArgs[0].klass : nullptr;
+    }
+    return nullptr;
 }
+
+// Whether the class derives from the erased definition (entry type null) or from its
+// instance over the entry type.
+bool IsListClass(const objrt::ClassInfo* klass, const objrt::ClassInfo* def, const objrt::ClassInfo* entryType)
+{
+    for (const objrt::ClassInfo* k = klass; k; k = k->parent)
+    {
+        if (k == def)
+            return entryType == nullptr;
+        if (k->isGenericInst && k->genericDef == def)
+            return k->genericArgs.size() == 1 && k->genericArgs[0].klass == entryType;
+    }
+    return false;
+}
+
+// The object's first component of the list class over the entry type (the erased
+// definition's classes when it is null), or null. A class derived from a generic
+// instance is no subclass of the erased definition, so GetComponent cannot find it.
+template <class Impl> Ref<Impl> ComponentOf(const Ref<VE::GameObject>& go, const objrt::ClassInfo* entryType)
+{
+    if (!Alive(go))
+        return nullptr;
+    if (entryType == nullptr)
+        return go->GetComponent<Impl>();
+    auto components = go->GetComponents<VE::Component>();
+    for (int32_t i = 0; components && i < components->Length(); ++i)
+    {
+        Ref<VE::Component> c = (*components)[i];
+        if (Alive(c) && IsListClass(c->klass(), Impl::StaticClass(), entryType))
+            return Ref<Impl>::FromRaw(static_cast<Impl*>(c.Get()));
+    }
+    return nullptr;
+}
+
+std::mutex& EntryStaticsMutex()
+{
+    static std::mutex m;
+    return m;
+}
+}
+
+const objrt::ClassInfo* DynamicListHandlerImpl::EntryTypeOf(const objrt::ClassInfo* klass)
+{
+    return EntryTypeIn(klass, StaticClass());
+}
+
+const objrt::ClassInfo* DynamicListItemImpl::EntryTypeOf(const objrt::ClassInfo* klass)
+{
+    return EntryTypeIn(klass, StaticClass());
+}
+
+namespace
+{
+// The entry type's slot in the table, taken on first use; null, or a full table: none.
+DynamicListItemImpl::EntryStatics* EntrySlot(const objrt::ClassInfo* entryType)
+{
+    if (entryType == nullptr)
+        return nullptr;
+    DynamicListItemImpl::Statics& s = DynamicListItemImpl::S();
+    std::lock_guard<std::mutex> lock(EntryStaticsMutex());
+    for (int i = 0; i < DynamicListItemImpl::kEntryTypeSlots; ++i)
+    {
+        if (s.entryTypes[i] == entryType)
+            return &s.typed[i];
+        if (s.entryTypes[i] == nullptr)
+        {
+            s.entryTypes[i] = const_cast<objrt::ClassInfo*>(entryType);
+            return &s.typed[i];
+        }
+    }
+    // More entry types than slots: the rest share the erased definition's statics.
+    return nullptr;
+}
+}
+
+Ref<DynamicListBoundDelegate>& DynamicListItemImpl::ComputeNewBoundsFor(const objrt::ClassInfo* entryType)
+{
+    EntryStatics* slot = EntrySlot(entryType);
+    return slot ? slot->ComputeNewBounds : S().ComputeNewBounds;
+}
+
+Ref<ControlLayerDelegate>& DynamicListItemImpl::GetDataFromControlLayerFor(const objrt::ClassInfo* entryType)
+{
+    EntryStatics* slot = EntrySlot(entryType);
+    return slot ? slot->GetDataFromControlLayer : S().GetDataFromControlLayer;
 }
 
 void DynamicListHandlerImpl::ctor()
@@ -32,16 +125,29 @@ void DynamicListHandlerImpl::ctor()
     m_objectList = objrt::New<Entries>();
 }
 
+// A class derived from a generic instance is no subclass of the erased class, whose
+// member pointers and method records refuse it as their target: its delegates call
+// through a closure, made once so that removing it finds it.
+Ref<DynamicListBoundDelegate> DynamicListHandlerImpl::BoundsDelegate()
+{
+    if (EntryTypeOf(klass()) == nullptr)
+        return objrt::NewDelegate<DynamicListBoundDelegate>(this, &DynamicListHandlerImpl::GetNewBounds);
+    if (!m_boundsDelegate)
+    {
+        Ref<DynamicListHandlerImpl> self(this);
+        m_boundsDelegate = objrt::NewDelegate<DynamicListBoundDelegate>([self]() { self->GetNewBounds(); });
+    }
+    return m_boundsDelegate;
+}
+
 void DynamicListHandlerImpl::OnEnable()
 {
-    objrt::AddHandler(DynamicListItemImpl::S().ComputeNewBounds,
-                      objrt::NewDelegate<DynamicListBoundDelegate>(this, &DynamicListHandlerImpl::GetNewBounds));
+    objrt::AddHandler(DynamicListItemImpl::ComputeNewBoundsFor(EntryTypeOf(klass())), BoundsDelegate());
 }
 
 void DynamicListHandlerImpl::OnDisable()
 {
-    objrt::RemoveHandler(DynamicListItemImpl::S().ComputeNewBounds,
-                         objrt::NewDelegate<DynamicListBoundDelegate>(this, &DynamicListHandlerImpl::GetNewBounds));
+    objrt::RemoveHandler(DynamicListItemImpl::ComputeNewBoundsFor(EntryTypeOf(klass())), BoundsDelegate());
 }
 
 void DynamicListHandlerImpl::Build(bool loop, ListType listType)
@@ -65,7 +171,8 @@ void DynamicListHandlerImpl::InitItemData(int32_t index, int32_t, Ref<ListRecycl
 {
     if (index >= m_createdItems->get_Count())
         return;
-    Ref<DynamicListItemImpl> item = ComponentOf<DynamicListItemImpl>(m_createdItems->get_Item(index));
+    Ref<DynamicListItemImpl> item =
+        ComponentOf<DynamicListItemImpl>(m_createdItems->get_Item(index), EntryTypeOf(klass()));
     if (!Alive(item))
         return;
     item->SetData(data);
@@ -124,6 +231,32 @@ void DynamicListItemImpl::UpdateItem(int32_t index)
     m_object = m_dynamicListHandler->m_objectList->get_Item(index);
 }
 
+// The drag delegates, through closures made once for a class over an entry type (see
+// DynamicListHandlerImpl::BoundsDelegate).
+Ref<DraggablePanel::OnDragStarted> DynamicListItemImpl::OnDragStartedDelegate()
+{
+    if (EntryTypeOf(klass()) == nullptr)
+        return objrt::NewDelegate<DraggablePanel::OnDragStarted>(this, &DynamicListItemImpl::OnDragStarted);
+    if (!m_dragStartedDelegate)
+    {
+        Ref<DynamicListItemImpl> self(this);
+        m_dragStartedDelegate = objrt::NewDelegate<DraggablePanel::OnDragStarted>([self]() { self->OnDragStarted(); });
+    }
+    return m_dragStartedDelegate;
+}
+
+Ref<DraggablePanel::OnDragFinished> DynamicListItemImpl::OnDragEndedDelegate()
+{
+    if (EntryTypeOf(klass()) == nullptr)
+        return objrt::NewDelegate<DraggablePanel::OnDragFinished>(this, &DynamicListItemImpl::OnDragEnded);
+    if (!m_dragEndedDelegate)
+    {
+        Ref<DynamicListItemImpl> self(this);
+        m_dragEndedDelegate = objrt::NewDelegate<DraggablePanel::OnDragFinished>([self]() { self->OnDragEnded(); });
+    }
+    return m_dragEndedDelegate;
+}
+
 void DynamicListItemImpl::OnEnable()
 {
     Ref<VE::Transform> parent = get_transform()->get_parent();
@@ -132,11 +265,11 @@ void DynamicListItemImpl::OnEnable()
     if (Alive(m_draggablePanel))
     {
         objrt::AddHandler(m_draggablePanel->onDragStarted,
-                          objrt::NewDelegate<DraggablePanel::OnDragStarted>(this, &DynamicListItemImpl::OnDragStarted));
+                          OnDragStartedDelegate());
         objrt::AddHandler(m_draggablePanel->onDragFinished,
-                          objrt::NewDelegate<DraggablePanel::OnDragFinished>(this, &DynamicListItemImpl::OnDragEnded));
+                          OnDragEndedDelegate());
     }
-    m_dynamicListHandler = ComponentOf<DynamicListHandlerImpl>(parentObject);
+    m_dynamicListHandler = ComponentOf<DynamicListHandlerImpl>(parentObject, EntryTypeOf(klass()));
     if (!Alive(m_dynamicListHandler))
         D::Warn(System::String::NewUtf8("DynamicListHandler is missing"), false);
 }
@@ -146,9 +279,9 @@ void DynamicListItemImpl::OnDisable()
     if (!Alive(m_draggablePanel))
         return;
     objrt::RemoveHandler(m_draggablePanel->onDragStarted,
-                         objrt::NewDelegate<DraggablePanel::OnDragStarted>(this, &DynamicListItemImpl::OnDragStarted));
+                         OnDragStartedDelegate());
     objrt::RemoveHandler(m_draggablePanel->onDragFinished,
-                         objrt::NewDelegate<DraggablePanel::OnDragFinished>(this, &DynamicListItemImpl::OnDragEnded));
+                         OnDragEndedDelegate());
 }
 
 void DynamicListItemImpl::OnDragEnded()
@@ -250,8 +383,9 @@ void DynamicListItemImpl::Update()
         return;
     t->set_localPosition(local);
     Show();
-    if (m_listType == ListType::Vertical && S().ComputeNewBounds)
-        S().ComputeNewBounds->Invoke();
+    if (m_listType == ListType::Vertical)
+        if (Ref<DynamicListBoundDelegate> bounds = ComputeNewBoundsFor(EntryTypeOf(klass())))
+            bounds->Invoke();
 }
 
 objrt::Coro DynamicListItemImpl::Vertical()
@@ -298,8 +432,8 @@ objrt::Coro DynamicListItemImpl::Vertical()
         {
             t->set_localPosition(local);
             Show();
-            if (S().ComputeNewBounds)
-                S().ComputeNewBounds->Invoke();
+            if (Ref<DynamicListBoundDelegate> bounds = ComputeNewBoundsFor(EntryTypeOf(klass())))
+                bounds->Invoke();
         }
         co_yield objrt::New<VE::WaitForEndOfFrame>();
     }
@@ -380,6 +514,7 @@ OBJRT_REGISTER(game::DynamicListHandlerImpl, "", "DynamicListHandler`1")
     c.Attr<VantaEngine::SerializeField>();
     c.Field("m_objcount", &T::m_objcount, Family);
     c.Field("m_objectList", &T::m_objectList, Family | NotSerialized);
+    c.Field("m_boundsDelegate", &T::m_boundsDelegate, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("ObjectList", &T::get_ObjectList, nullptr, Public);
     c.Method("OnEnable", &T::OnEnable, Family);
@@ -417,6 +552,8 @@ OBJRT_REGISTER(game::DynamicListItemImpl, "", "DynamicListItem`1")
     c.Field("m_object", &T::m_object, Private | NotSerialized);
     c.Field("m_boundPos", &T::m_boundPos, Family | NotSerialized);
     c.Field("m_entryCount", &T::m_entryCount, Private | NotSerialized);
+    c.Field("m_dragStartedDelegate", &T::m_dragStartedDelegate, Private | NotSerialized);
+    c.Field("m_dragEndedDelegate", &T::m_dragEndedDelegate, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Method("GetIndex", &T::GetIndex, Public | Virtual);
     c.Method("SetData", &T::SetData, Public | Virtual);

@@ -10,7 +10,10 @@
 // "DynamicListItem`1"), as the toolkit's BetterList is. Components are bound to
 // scripts by class name, so a screen derives its own concrete handler and item from
 // the erased classes and reaches them through the views; an item finds the handler
-// on its parent, and the entries' type is the screen's to keep alike.
+// on its parent, and the entries' type is the screen's to keep alike. A class whose
+// managed parent is a generic instance (DynamicListItem`1[T], DynamicListHandler`1[T])
+// has the statics of its entry type T, and its items and handler find only each
+// other; classes of the erased definitions share the definition's statics.
 #include "System/Collections/Generic/List.h"
 #include "System/Collections/Generic/Dictionary.h"
 #include "game/base/Task.h"
@@ -20,6 +23,8 @@
 namespace game
 {
 class DraggablePanel;
+class DraggablePanelOnDragStarted;
+class DraggablePanelOnDragFinished;
 
 class DynamicListBoundDelegate : public objrt::DelegateOf<void()>
 {
@@ -45,6 +50,8 @@ public:
     int32_t m_visibleRowCol;
     int32_t m_objcount;
     objrt::Ref<Entries> m_objectList;
+    // The bounds refresh's delegate of a class over an entry type, made once.
+    objrt::Ref<DynamicListBoundDelegate> m_boundsDelegate;
 
     void ctor();
     objrt::Ref<Entries> get_ObjectList() { return m_objectList; }
@@ -54,6 +61,10 @@ public:
     void InitEntries();
     void InitItemData(int32_t index, int32_t spare, objrt::Ref<ListRecycling::Data> data);
     void GetNewBounds();
+    objrt::Ref<DynamicListBoundDelegate> BoundsDelegate();
+    // The entry type T of the first DynamicListHandler`1[T] in the class's chain, or
+    // null when it derives from the erased definition only.
+    static const objrt::ClassInfo* EntryTypeOf(const objrt::ClassInfo* klass);
     // Appends one entry; Build lays the objects out for all of them.
     void AddEntry(objrt::Ref<System::Object> entry) { m_objectList->Add(entry); }
     void Build(bool loop, ListType listType);
@@ -66,15 +77,34 @@ class DynamicListItemImpl : public VantaEngine::RiziBehaviour
 public:
     using Vector3 = VantaEngine::Vector3;
 
-    struct Statics
+    // The statics of one entry type's DynamicListItem`1[T].
+    struct EntryStatics
     {
-        // Invoked after each vertical recycling move: every enabled handler
-        // refreshes its bounds.
+        // Invoked after each vertical recycling move: every enabled handler of
+        // the same entry type refreshes its bounds.
         objrt::Ref<DynamicListBoundDelegate> ComputeNewBounds;
         objrt::Ref<ControlLayerDelegate> GetDataFromControlLayer;
+    };
+    static constexpr int kEntryTypeSlots = 16;
+    struct Statics
+    {
+        // The erased definition's own statics (reflection's static fields): those of
+        // classes with no generic instance in their chain, and of entry types once
+        // the table below is full.
+        objrt::Ref<DynamicListBoundDelegate> ComputeNewBounds;
+        objrt::Ref<ControlLayerDelegate> GetDataFromControlLayer;
+        // One block per entry type, keyed by the entry type's class.
+        objrt::ClassInfo* entryTypes[kEntryTypeSlots];
+        EntryStatics typed[kEntryTypeSlots];
         static void Init(Statics&) {}
     };
     static Statics& S() { return objrt::StaticsOf<DynamicListItemImpl>(); }
+    // The statics of the entry type's instance (null: the erased definition's).
+    static objrt::Ref<DynamicListBoundDelegate>& ComputeNewBoundsFor(const objrt::ClassInfo* entryType);
+    static objrt::Ref<ControlLayerDelegate>& GetDataFromControlLayerFor(const objrt::ClassInfo* entryType);
+    // The entry type T of the first DynamicListItem`1[T] in the class's chain, or
+    // null when it derives from the erased definition only.
+    static const objrt::ClassInfo* EntryTypeOf(const objrt::ClassInfo* klass);
 
     ListType m_listType;
     int32_t m_currentIndex;
@@ -98,6 +128,9 @@ public:
     objrt::Ref<System::Object> m_object;
     objrt::Ref<DynamicList::BoundPos> m_boundPos;
     int32_t m_entryCount;
+    // The drag delegates of a class over an entry type, made once.
+    objrt::Ref<DraggablePanelOnDragStarted> m_dragStartedDelegate;
+    objrt::Ref<DraggablePanelOnDragFinished> m_dragEndedDelegate;
 
     void ctor();
     virtual int32_t GetIndex() { return m_currentIndex; }
@@ -112,6 +145,8 @@ public:
     virtual void OnDisable();
     void OnDragStarted() {}
     void OnDragEnded();
+    objrt::Ref<DraggablePanelOnDragStarted> OnDragStartedDelegate();
+    objrt::Ref<DraggablePanelOnDragFinished> OnDragEndedDelegate();
     void Start();
     void Update();
     // The recycling rule against the panel's clipping window instead of the list's
