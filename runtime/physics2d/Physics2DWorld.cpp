@@ -184,10 +184,11 @@ void Physics2DManager::InterpolatePoses()
     TimeManager* time = GetTimeManager();
     if (!time)
         return;
-    // The colliders do not hear the poses written here. The rigid bodies keep hearing
-    // them: a kinematic or sleeping child body follows its parent's interpolated pose.
+    // Neither the colliders nor the rigid bodies hear the poses written here: a frame's
+    // shown pose never moves a body; a child body follows its parent at the fixed step.
     SetColliderTransformMessages(false);
-    m_Interpolating = true;
+    MessageHandlerTable* table = GetMessageHandlerTable();
+    SetMessageHandlerEnabled(table, Rigidbody2D::kClassID, kOnTransformChanged.messageID, false);
     const float step = time->GetFixedDeltaTime();
     const float elapsed = static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedClock().time);
     float t = step > 0.0f ? elapsed / step : 1.0f;
@@ -219,7 +220,7 @@ void Physics2DManager::InterpolatePoses()
             rigidbody->WriteInterpolatedPose(position, rotation);
         }
     }
-    m_Interpolating = false;
+    SetMessageHandlerEnabled(table, Rigidbody2D::kClassID, kOnTransformChanged.messageID, true);
     SetColliderTransformMessages(true);
 }
 

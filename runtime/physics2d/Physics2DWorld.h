@@ -69,8 +69,6 @@ public:
     bool GetTransformMessagesEnabled() const { return m_TransformMessagesEnabled; }
     // The non-abstract classes derived from Collider2D, collected at construction.
     const std::vector<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
-    // True while the frame's interpolated poses are written: rigid bodies ignore the moves.
-    bool IsInterpolating() const { return m_Interpolating; }
 
     // Queries. Depth ranges are on the colliders' transform z, both bounds inclusive
     // (swapped when given the wrong way round); layer masks on the game objects' layers.
@@ -124,7 +122,6 @@ private:
     int m_FixedStepCount = 0;
     bool m_TransformMessagesEnabled = true;
     bool m_ListsChanged = true;
-    bool m_Interpolating = false;
 };
 
 struct Physics2DGlobals

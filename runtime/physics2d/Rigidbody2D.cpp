@@ -455,8 +455,8 @@ void Rigidbody2D::TransformChanged(uint32_t mask)
     const bool byPhysics = !manager->GetTransformMessagesEnabled();
     if (byPhysics)
     {
-        // During the write-back and the interpolation: a child body whose parent moved
-        // follows only when it is kinematic or asleep.
+        // During the write-back (the interpolation does not reach this handler): a child
+        // body whose parent moved follows only when it is kinematic or asleep.
         if (m_WritingTransform || (IsBox2DBodyDynamic(m_Body) && IsBox2DBodyAwake(m_Body)))
             return;
     }

@@ -203,9 +203,10 @@ namespace
 {
 using ChildBodyFollowTest = Rigidbody2DTest;
 
-// The interpolated pose of a parent body moves its children like the write-back does: a
-// kinematic child body follows its transform, an awake dynamic one stays where physics put it.
-TEST_F(ChildBodyFollowTest, AKinematicChildFollowsItsParentsInterpolatedPose)
+// The write-back of a parent body moves a kinematic child body with its transform, while
+// an awake dynamic one stays where physics put it; the frame's interpolated pose of the
+// parent moves the children's transforms but no child body.
+TEST_F(ChildBodyFollowTest, AKinematicChildFollowsItsParentAtTheStepOnly)
 {
     TimeManager* time = player_test::CreateManagerFromCode<TimeManager>(kTimeManagerSlot);
     Rigidbody2D* parent = NewBody(Vector3f(0.0f, 0.0f, 0.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f),
@@ -236,9 +237,17 @@ TEST_F(ChildBodyFollowTest, AKinematicChildFollowsItsParentsInterpolatedPose)
     GetPlayerLoopHooks().Call(kHookPhysics2DAfterFixedSteps);
     const float shown = TransformOf(*parent).GetPosition().y;
     ASSERT_GT(shown, stepped);
-    EXPECT_NEAR(GetBox2DBodyPosition(kinematic->GetBody()).y, shown, 1e-6f);
+    EXPECT_NEAR(TransformOf(*kinematic).GetPosition().y, shown, 1e-6f);
+    EXPECT_EQ(GetBox2DBodyPosition(kinematic->GetBody()).y, stepped);
     EXPECT_NEAR(GetBox2DBodyPosition(kinematic->GetBody()).x, 1.0f, 1e-6f);
     EXPECT_EQ(GetBox2DBodyPosition(dynamic->GetBody()).y, dynamicStepped);
+    // The handler is on again after the pass: a user move of the child teleports its body.
+    TransformOf(*kinematic).SetPosition(Vector3f(5.0f, 6.0f, 0.0f));
+    EXPECT_EQ(GetBox2DBodyPosition(kinematic->GetBody()), Vector2f(5.0f, 6.0f));
+    // The next step's write-back brings the kinematic child back beside its parent.
+    TransformOf(*kinematic).SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    Steps(1);
+    EXPECT_EQ(GetBox2DBodyPosition(kinematic->GetBody()).y, GetBox2DBodyPosition(parent->GetBody()).y);
     SetManagerInSlot(kTimeManagerSlot, nullptr);
     DestroyObjectNow(time);
 }
