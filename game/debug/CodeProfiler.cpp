@@ -136,11 +136,6 @@ void CodeProfiler::End(Ref<String> id)
 
 void CodeProfiler::Awake()
 {
-    // The profiler outlives its level; a copy the level brings when it is loaded again
-    // takes the older one's place, so that one window is drawn, not one per load.
-    if (Ref<CodeProfiler> older = S().current; VE::Object::op_Implicit(older) && older.Get() != this)
-        VE::Object::Destroy(older->get_gameObject());
-    S().current = this;
     startTime = VE::Time::get_time();
     displayText = String::NewUtf8("\n\nTaking initial readings...");
     VE::Object::DontDestroyOnLoad(get_gameObject());
@@ -249,7 +244,6 @@ OBJRT_REGISTER(game::CodeProfiler, "", "CodeProfiler")
 {
     using T = game::CodeProfiler;
     c.StaticField("recordings", &T::Statics::recordings, Private);
-    c.StaticField("current", &T::Statics::current, Private | NotSerialized);
     c.Field("startTime", &T::startTime, Private | NotSerialized);
     c.Field("nextOutputTime", &T::nextOutputTime, Private | NotSerialized);
     c.Field("numFrames", &T::numFrames, Private | NotSerialized);

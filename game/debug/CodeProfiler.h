@@ -48,8 +48,6 @@ public:
     struct Statics
     {
         objrt::Ref<Recordings> recordings;
-        // The profiler that draws: the development level's copy kept across level loads.
-        objrt::Ref<CodeProfiler> current;
         static void Init(Statics& s);
     };
     static Statics& S() { return objrt::StaticsOf<CodeProfiler>(); }

@@ -520,8 +520,6 @@ TEST_F(DebugToolsTest, TheProfilerCountsUnbalancedStartsAndReportsItsShares)
     profiler->MemReset();
 }
 
-// The development level brings its profiler each time it is loaded and the profiler
-// outlives its level: the newest copy draws, the older one is gone.
 using DebugPopupNumberTest = DebugToolsTest;
 
 // Text that is no number raises the class library's format error out of the strict
@@ -559,7 +557,12 @@ TEST_F(DebugPopupNumberTest, TextThatIsNoNumberRaisesTheFormatError)
         popups->CloseTopestPopup(false);
 }
 
-TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
+// The development level brings its profiler each time it is loaded and every profiler
+// outlives its level: a second one leaves the first alone, and each shows and logs its
+// own report every period.
+using ProfilerReloadTest = DebugToolsTest;
+
+TEST_F(ProfilerReloadTest, AProfilerLoadedAgainKeepsTheOlderOne)
 {
     Ref<VE::GameObject> first = Make("FirstProfiler");
     Ref<CodeProfiler> older = first->AddComponent<CodeProfiler>();
@@ -567,13 +570,22 @@ TEST_F(DebugToolsTest, AProfilerLoadedAgainTakesTheOlderOnesPlace)
     Ref<VE::GameObject> second = Make("SecondProfiler");
     Ref<CodeProfiler> newer = second->AddComponent<CodeProfiler>();
     Frames(1);
-    EXPECT_FALSE(VE::Object::op_Implicit(first)) << "the older profiler is destroyed";
-    EXPECT_FALSE(VE::Object::op_Implicit(older)) << "and its component with it";
-    EXPECT_TRUE(VE::Object::op_Implicit(second));
-    EXPECT_EQ(CodeProfiler::S().current.Get(), newer.Get());
+    EXPECT_TRUE(VE::Object::op_Implicit(first)) << "the older profiler stays";
+    EXPECT_TRUE(VE::Object::op_Implicit(older));
     auto alive = VE::Object::FindObjectsOfType<CodeProfiler>();
     ASSERT_TRUE(alive);
-    EXPECT_EQ(alive->Length(), 1);
+    EXPECT_EQ(alive->Length(), 2);
+
+    vanta::test::LogCapture log;
+    auto reported = [](const Ref<CodeProfiler>& p) {
+        return objrt::ToUtf8(p->displayText).find("Avg frame time") != std::string::npos;
+    };
+    ASSERT_TRUE(StepUntil([&] { return reported(older) && reported(newer); }, 400));
+    EXPECT_GE(Count(log.Messages(), "Avg frame time"), 2) << "one report in the log per profiler";
+    newer->MemTest();
+    EXPECT_EQ(older->lMemBlock->get_Count(), 0) << "each holds its own blocks";
+    newer->MemReset();
+    VE::Object::DestroyImmediate(first);
     VE::Object::DestroyImmediate(second);
 }
 
