@@ -9,10 +9,13 @@
 #include "game/screens/battle/BattleMenuPanels.h"
 #include "game/screens/menus/DevScreensHandler.h"
 #include "game/screens/events/WavePathIndicatorHandler.h"
+#include "game/screens/home/HeaderLayerHandler.h"
 #include "game/tween/HashTween.h"
+#include "game/ui/Extensions.h"
 #include "game/ui/UIButtonAction.h"
 #include "runtime/scripting/RiziScript.h"
 #include "tests/popups/PopupsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -123,6 +126,67 @@ TEST_F(BattleMenuLayerTest, EachButtonShowsItsPageAndBackReturnsToTheMainPage)
     EXPECT_EQ(closes, 1);
     menu->OnCancelQuitButtonClicked();
     EXPECT_EQ(closes, 2);
+}
+
+using BattleMenuBackButtonTest = BattleMenuLayerTest;
+
+// The pages' back buttons send their message by name with the button as its value: each
+// reaches the handler, steps back to the main page and logs nothing.
+TEST_F(BattleMenuBackButtonTest, EveryPagesBackButtonReturnsToTheMainPage)
+{
+    Ref<BattleMainMenuLayerHandler> menu = Open();
+    ASSERT_TRUE(Alive(menu));
+    int closes = 0;
+    BattleMainMenuLayerHandler::S().OnBattleMainMenuLayerClose =
+        objrt::NewDelegate<UlviAction>([&closes](Args) { ++closes; });
+    struct Case
+    {
+        void (BattleMainMenuLayerHandler::*open)();
+        Ref<VE::GameObject> BattleMainMenuLayerHandler::*page;
+    };
+    const Case cases[] = {
+        {&BattleMainMenuLayerHandler::OnAcquiredUnitButtonClicked, &BattleMainMenuLayerHandler::m_layerAcquiredUnit},
+        {&BattleMainMenuLayerHandler::OnAcquiredItemButtonClicked, &BattleMainMenuLayerHandler::m_layerAcquiredItem},
+        {&BattleMainMenuLayerHandler::OnElementInfoButtonClicked, &BattleMainMenuLayerHandler::m_layerElementInfo},
+        {&BattleMainMenuLayerHandler::OnTeamInfoButtonClicked, &BattleMainMenuLayerHandler::m_layerTeamInfo},
+        {nullptr, &BattleMainMenuLayerHandler::m_layerSurrenderMenu},
+    };
+    int clicked = 0;
+    for (const Case& c : cases)
+    {
+        if (c.open)
+            (menu.Get()->*c.open)();
+        else
+        {
+            menu->m_layerMainMenu->SetActive(false);
+            (menu.Get()->*c.page)->SetActive(true);
+            menu->m_curSelectedLayer = BattleMainMenuLayer::BATTLEMAINMENU_SURRENDER;
+        }
+        Ref<VE::GameObject> page = menu.Get()->*c.page;
+        auto actions = page->GetComponentsInChildren<game::UIButtonAction>();
+        Ref<game::UIButtonAction> back;
+        for (int32_t i = 0; i < actions->Length(); ++i)
+            if (objrt::ToUtf8((*actions)[i]->m_functionName) == "OnBackButtonClicked")
+                back = (*actions)[i];
+        if (!back)
+            continue;
+        ++clicked;
+        vanta::test::LogCapture log;
+        back->OnClick();
+        std::string logged;
+        for (const auto& message : log.Messages())
+            logged += message.text + "\n";
+        EXPECT_EQ(logged, "") << objrt::ToUtf8(page->get_name());
+        EXPECT_FALSE(page->get_activeSelf()) << objrt::ToUtf8(page->get_name());
+        EXPECT_TRUE(menu->m_layerMainMenu->get_activeSelf());
+        EXPECT_EQ(menu->m_curSelectedLayer, BattleMainMenuLayer::BATTLEMAINMENU_MAIN);
+    }
+    EXPECT_GE(clicked, 4) << "the surrender page's no and the sub-pages' back buttons";
+    EXPECT_EQ(closes, 0);
+    // The header's back button goes through its event, with an argument array.
+    VantaExtensions::DelegateExtensions::InvokeEvent(game::HeaderLayerHandler::S().onHeaderbuttonClicked,
+                                                     objrt::Array<Ref<System::Object>>::New(0));
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(BattleMenuLayerTest, TheMarkerTravelsOnWhenAWaveEndsAndTheRowGoesWithTheLayer)

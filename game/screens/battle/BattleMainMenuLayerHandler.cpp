@@ -66,7 +66,8 @@ void BattleMainMenuLayerHandler::Awake()
 void BattleMainMenuLayerHandler::OnEnable()
 {
     if (!m_backHandler)
-        m_backHandler = objrt::NewDelegate<UlviAction>(this, &BattleMainMenuLayerHandler::OnBackButtonClicked);
+        m_backHandler = objrt::NewDelegate<UlviAction>(
+            this, static_cast<void (BattleMainMenuLayerHandler::*)(Args)>(&BattleMainMenuLayerHandler::OnBackButtonClicked));
     objrt::AddHandler(HeaderLayerHandler::S().onHeaderbuttonClicked, m_backHandler);
 }
 
@@ -223,7 +224,7 @@ void BattleMainMenuLayerHandler::OnCancelQuitButtonClicked()
     BackToMain();
 }
 
-void BattleMainMenuLayerHandler::OnBackButtonClicked(Args)
+void BattleMainMenuLayerHandler::OnBackButtonClicked()
 {
     switch (m_curSelectedLayer)
     {
@@ -303,7 +304,9 @@ OBJRT_REGISTER(game::BattleMainMenuLayerHandler, "", "BattleMainMenuLayerHandler
     c.Method("OnSurrenderButtonClicked", &T::OnSurrenderButtonClicked, Public);
     c.Method("OnCancelQuitButtonClicked", &T::OnCancelQuitButtonClicked, Public);
     c.Method("OnCloseClicked", &T::OnCloseClicked, Public);
-    c.Method("OnBackButtonClicked", &T::OnBackButtonClicked, Public);
+    // The parameterless form first: a call by name finds it and leaves the value aside.
+    c.Method("OnBackButtonClicked", static_cast<void (T::*)()>(&T::OnBackButtonClicked), Public);
+    c.Method("OnBackButtonClicked", static_cast<void (T::*)(T::Args)>(&T::OnBackButtonClicked), Public);
     c.Method("get_getElementInfoBtn", &T::get_getElementInfoBtn, Public);
     c.Method("InitData", &T::InitData, Public);
     c.Method("InitWavePath", &T::InitWavePath, Public);

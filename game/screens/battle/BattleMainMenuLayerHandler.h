@@ -88,7 +88,10 @@ public:
     void OnSurrenderButtonClicked();
     void OnCancelQuitButtonClicked();
     void OnCloseClicked() { OnCancelQuitButtonClicked(); }
-    void OnBackButtonClicked(Args);
+    // The pages' back buttons call it by name (with the button as the message's value,
+    // which it does not read); the header's back button through its event.
+    void OnBackButtonClicked();
+    void OnBackButtonClicked(Args) { OnBackButtonClicked(); }
     GameObjectRef get_getElementInfoBtn() { return m_elementInfoBtn; }
     // The row of the wave path goes with the layer.
     void OnDestroy();
