@@ -1034,6 +1034,32 @@ TEST(GameTourScreenChecks, ATapOnNothingOrOffTheScreenIsAFault)
               (std::vector<std::string>{"VillageSceneNew: buttons outside the screen (CloseButton)"}));
 }
 
+// The code profiler's Mem button is laid out in the screen's pixels, so the tour's taps on
+// it must land there on every built-in profile's screen at that profile's own scale (the
+// runs below play at scale 1): a tap in the view held on the left misses it on the 4:3
+// tablet at scale 2; the tour's own taps land at every shape.
+TEST(GameTourProfilerTaps, TheProfilersTapsLandOnItsMemButtonAtEveryShapeAndScale)
+{
+    const std::vector<std::pair<std::string, tour_taps::Screen>> profiles = {
+        {"phone-ios81", {568.0f, 320.0f, 2.0f}},
+        {"phone6plus-ios82", {736.0f, 414.0f, 3.0f}},
+        {"tablet-ios8", {1024.0f, 768.0f, 2.0f}},
+        {"phone-ios7", {480.0f, 320.0f, 2.0f}},
+    };
+    const std::string leftView = "0 view 568x320 left\n# Not a control: the code profiler's window.\n+1 tap 15 15\n";
+    EXPECT_EQ(tour_taps::ProfilerButtonFaults(tour_taps::InputTaps(leftView, profiles[2].second, true), profiles[2].second),
+              (std::vector<std::string>{"tour.txt:3: \"+1 tap 15 15\" misses the code profiler's Mem button, "
+                                        "landing at (72, 72) pixels"}));
+    EXPECT_TRUE(tour_taps::InputTaps(leftView, profiles[2].second).empty()) << "not a control's tap";
+    const std::string script = vanta::test::ReadFile(VANTA_TOUR_INPUT);
+    for (const auto& [name, screen] : profiles)
+    {
+        const std::vector<tour_taps::InputTap> taps = tour_taps::InputTaps(script, screen, true);
+        EXPECT_FALSE(taps.empty()) << name;
+        EXPECT_EQ(tour_taps::ProfilerButtonFaults(taps, screen), std::vector<std::string>{}) << name;
+    }
+}
+
 // The tour waits on the game's information lines, which the player prints only with a
 // log level named (the test program's own environment is left as it was).
 class GameTourShotsTest : public GameBundleShotsTest

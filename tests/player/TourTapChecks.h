@@ -36,7 +36,9 @@ struct InputTap
 
 // The input's taps, drags and fingers down, placed as the player places them: points of
 // the last "view WxH [left|right|middle|stretch]" line above them (or of the main view).
-inline std::vector<InputTap> InputTaps(const std::string& script, const Screen& screen)
+// With `profiler` set, only the fingers marked as the code profiler's window's ("# Not a
+// control:" naming "code profiler"), placed the same way.
+inline std::vector<InputTap> InputTaps(const std::string& script, const Screen& screen, bool profiler = false)
 {
     std::vector<InputTap> taps;
     float viewW = 0.0f, viewH = 0.0f;
@@ -47,13 +49,17 @@ inline std::vector<InputTap> InputTaps(const std::string& script, const Screen& 
     std::istringstream in(script);
     int number = 0;
     std::vector<std::string> m;
-    bool exempt = false;
+    bool exempt = false, profilerTap = false;
     for (std::string line; std::getline(in, line);)
     {
         ++number;
         if (!line.empty() && line[0] == '#')
         {
-            exempt = exempt || line.rfind("# Not a control:", 0) == 0;
+            if (line.rfind("# Not a control:", 0) == 0)
+            {
+                exempt = true;
+                profilerTap = profilerTap || line.find("code profiler") != std::string::npos;
+            }
             continue;
         }
         if (view.Search(line, &m))
@@ -71,11 +77,10 @@ inline std::vector<InputTap> InputTaps(const std::string& script, const Screen& 
         }
         if (!touch.Search(line, &m))
             continue;
-        if (exempt)
-        {
-            exempt = false;
+        const bool wanted = profiler ? exempt && profilerTap : !exempt;
+        exempt = profilerTap = false;
+        if (!wanted)
             continue;
-        }
         const float x = std::stof(m[3]), y = std::stof(m[4]);
         float px = x, py = y;
         if (viewH > 0.0f)
@@ -132,6 +137,25 @@ inline std::vector<std::string> TapFaults(const std::vector<InputTap>& taps, con
         else if (!tap.drag && what.size() > 9 && what.compare(what.size() - 9, 9, " (hidden)") == 0)
             faults.push_back(at + "\"" + tap.text + "\" pressed " + what.substr(0, what.size() - 9) +
                              ", which is not shown");
+    }
+    return faults;
+}
+
+// The code profiler's Mem button is laid out in the screen's pixels, (10, 10) to (50, 50)
+// from the top left, at every shape and scale: the faults of the profiler's taps (from
+// InputTaps with `profiler` set) that land elsewhere.
+inline std::vector<std::string> ProfilerButtonFaults(const std::vector<InputTap>& taps, const Screen& screen,
+                                                     const std::string& input = "tour.txt")
+{
+    std::vector<std::string> faults;
+    for (const InputTap& tap : taps)
+    {
+        const float x = tap.x, y = screen.height * screen.scale - tap.y;
+        if (x < 10.0f || x > 50.0f || y < 10.0f || y > 50.0f)
+            faults.push_back(input + ":" + std::to_string(tap.line) + ": \"" + tap.text +
+                             "\" misses the code profiler's Mem button, landing at (" +
+                             std::to_string(static_cast<int>(x)) + ", " + std::to_string(static_cast<int>(y)) +
+                             ") pixels");
     }
     return faults;
 }
