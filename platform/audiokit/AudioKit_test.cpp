@@ -744,7 +744,8 @@ TEST_F(AudioKit, TheClocksMoverMixesWhatNeedsNoMixerThread)
         s_Reads = 0;
         const audiokit::MixerCounts before = audiokit::GetMixerCounts();
         const uint64_t clock = Clock();
-        Advance(3);
+        for (int frame = 0; frame < 3; ++frame)
+            Advance(1);
         const audiokit::MixerCounts after = audiokit::GetMixerCounts();
         EXPECT_EQ(Clock(), clock + 3 * kFramesPerRefresh);
         const bool silent = !c.capture && !c.channel;
@@ -754,7 +755,9 @@ TEST_F(AudioKit, TheClocksMoverMixesWhatNeedsNoMixerThread)
             EXPECT_EQ(after.silentCatchUps, before.silentCatchUps + 3);
         }
         else if (!c.customEffect)
+        {
             EXPECT_GE(after.blocksByClock, before.blocksByClock + 3);
+        }
         if (c.customEffect)
         {
             EXPECT_GE(after.mixerCatchUps, before.mixerCatchUps + 3);
@@ -777,7 +780,9 @@ TEST_F(AudioKit, TheClocksMoverMixesWhatNeedsNoMixerThread)
             if (c.channel && !c.customEffect)
                 plainMix = samples;
             if (c.customEffect)
+            {
                 EXPECT_EQ(samples, plainMix) << "the mixer thread's blocks are the mover's";
+            }
         }
     }
 }
