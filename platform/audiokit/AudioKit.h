@@ -534,9 +534,10 @@ void ClearFailures();
 // system's mixer thread mixes as time passes. On the virtual clock the thread that moves
 // the clock waits until every mix has caught up with it: a system with nothing to mix
 // (no channel, no group effect, no active reverb zone, no capture file) only has its DSP
-// clock moved on; one without a custom effect is mixed by that thread itself, the same
-// blocks; only one with a custom effect, whose read callback runs on the mixer thread,
-// wakes its mixer thread and waits for it.
+// clock moved on; one whose mix calls none of the owner's code is mixed by that thread
+// itself, the same blocks; only one with a custom effect or a playing sound read through
+// file callbacks, whose callbacks run on the mixer thread, wakes its mixer thread and
+// waits for it.
 struct MixerCounts
 {
     uint64_t blocksByMixer = 0;  // blocks mixed on mixer threads

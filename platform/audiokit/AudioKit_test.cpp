@@ -701,16 +701,52 @@ TEST_F(AudioKit, TheClocksMoverMixesWhatNeedsNoMixerThread)
     static std::atomic<bool> s_ReadOnMover{false};
     static std::thread::id s_Mover;
     s_Mover = std::this_thread::get_id();
+    // A stream read through file callbacks, which record the thread they run on.
+    struct Feed
+    {
+        std::string bytes;
+        size_t position;
+    };
+    static Feed s_Feed;
+    FMOD_CREATESOUNDEXINFO user{};
+    user.cbsize = sizeof user;
+    user.useropen = [](const char* name, int, unsigned* size, void** handle, void** userdata) {
+        auto* feed = reinterpret_cast<Feed*>(const_cast<char*>(name));
+        *size = unsigned(feed->bytes.size());
+        *handle = feed;
+        *userdata = nullptr;
+        return FMOD_OK;
+    };
+    user.userclose = [](void*, void*) { return FMOD_OK; };
+    user.userread = [](void* handle, void* buffer, unsigned size, unsigned* read, void*) {
+        if (std::this_thread::get_id() == s_Mover)
+            s_ReadOnMover = true;
+        ++s_Reads;
+        auto* feed = static_cast<Feed*>(handle);
+        size_t n = std::min<size_t>(size, feed->bytes.size() - feed->position);
+        std::memcpy(buffer, feed->bytes.data() + feed->position, n);
+        feed->position += n;
+        *read = unsigned(n);
+        return n < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
+    };
+    user.userseek = [](void* handle, unsigned position, void*) {
+        auto* feed = static_cast<Feed*>(handle);
+        if (position > feed->bytes.size())
+            return FMOD_ERR_FILE_COULDNOTSEEK;
+        feed->position = position;
+        return FMOD_OK;
+    };
     struct Case
     {
         const char* name;
-        bool capture, channel, customEffect;
+        bool capture, channel, customEffect, fileStream;
     } cases[] = {
-        {"silent system", false, false, false},
-        {"a channel, no capture file", false, true, false},
-        {"a capture file, no channel", true, false, false},
-        {"a channel and a capture file", true, true, false},
-        {"a pass-through custom effect", true, true, true},
+        {"silent system", false, false, false, false},
+        {"a channel, no capture file", false, true, false, false},
+        {"a capture file, no channel", true, false, false, false},
+        {"a channel and a capture file", true, true, false, false},
+        {"a pass-through custom effect", true, true, true, false},
+        {"a stream read through file callbacks", true, false, false, true},
     };
     std::vector<int16_t> plainMix;
     for (const Case& c : cases)
@@ -741,7 +777,18 @@ TEST_F(AudioKit, TheClocksMoverMixesWhatNeedsNoMixerThread)
             ASSERT_EQ(m_Master->addDSP(dsp, nullptr), FMOD_OK);
         }
         FMOD::Channel* channel = c.channel ? Play(Raw(Sine(440.0, 0.5, 1.0))) : nullptr;
+        if (c.fileStream)
+        {
+            s_Feed = {EncodeWav16(Sine(440.0, 0.5, 1.0), 44100), 0};
+            FMOD::Sound* stream = nullptr;
+            ASSERT_EQ(m_System->createSound(reinterpret_cast<const char*>(&s_Feed), FMOD_2D | FMOD_CREATESTREAM,
+                                            &user, &stream),
+                      FMOD_OK);
+            channel = Play(stream);
+        }
+        const bool ownerCode = c.customEffect || c.fileStream;
         s_Reads = 0;
+        s_ReadOnMover = false;
         const audiokit::MixerCounts before = audiokit::GetMixerCounts();
         const uint64_t clock = Clock();
         for (int frame = 0; frame < 3; ++frame)
@@ -754,15 +801,15 @@ TEST_F(AudioKit, TheClocksMoverMixesWhatNeedsNoMixerThread)
             EXPECT_EQ(after.blocksByClock, before.blocksByClock);
             EXPECT_EQ(after.silentCatchUps, before.silentCatchUps + 3);
         }
-        else if (!c.customEffect)
+        else if (!ownerCode)
         {
             EXPECT_GE(after.blocksByClock, before.blocksByClock + 3);
         }
-        if (c.customEffect)
+        if (ownerCode)
         {
             EXPECT_GE(after.mixerCatchUps, before.mixerCatchUps + 3);
             EXPECT_GT(s_Reads.load(), 0) << "the move waited for the mixer";
-            EXPECT_FALSE(s_ReadOnMover.load()) << "the callback ran on the mixer thread";
+            EXPECT_FALSE(s_ReadOnMover.load()) << "the callbacks ran on the mixer thread";
         }
         else
             EXPECT_EQ(after.blocksByMixer, before.blocksByMixer) << "the mixer thread stayed asleep";

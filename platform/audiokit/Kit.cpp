@@ -224,6 +224,8 @@ struct SoundImpl : Object
     // A sample too long to hold decoded: each channel that plays it decodes its own copy
     // of the data as it plays, from a decoder this opens.
     std::function<FMOD_RESULT(std::unique_ptr<Decoder>&)> openDecoder;
+    // Read through the caller's file callbacks (its code runs where the sound decodes).
+    bool userFile = false;
 };
 
 struct DspImpl : Object
@@ -1021,21 +1023,26 @@ void MixerMain(SystemImpl* s, std::shared_ptr<Pace> pace)
     pace->caughtUp.notify_all();
 }
 
-// Whether an effect calls back into its owner's code: that code runs on the mixer thread.
-bool HasCustomEffect(const SystemImpl* s)
+// Whether a mix calls back into the owner's code, which runs on the mixer thread: a
+// custom effect's read callback, or the file callbacks of a sound that a channel decodes
+// as it plays.
+bool MixCallsOwnerCode(const SystemImpl* s)
 {
     for (const DspImpl* dsp : s->dsps)
         if (dsp->custom)
+            return true;
+    for (const ChannelImpl* c : s->channels)
+        if (c->sound && c->sound->userFile)
             return true;
     return false;
 }
 
 // On the virtual clock the clock's mover waits until the mixer has caught up with the new
-// time; with no custom effect (whose callback runs on the mixer thread) the mover mixes
-// the same blocks itself, and with nothing to mix it only moves the DSP clock on, the
-// same samples of silence the mixer would have counted. Either way the mixer thread is
-// neither woken nor waited for. False (the mixer catches up as ever) on the real clock,
-// with a custom effect, or when another thread holds the kit.
+// time; where the mix calls no code of the owner's (which runs on the mixer thread) the
+// mover mixes the same blocks itself, and with nothing to mix it only moves the DSP clock
+// on, the same samples of silence the mixer would have counted. Either way the mixer
+// thread is neither woken nor waited for. False (the mixer catches up as ever) on the
+// real clock, when the mix calls the owner's code, or when another thread holds the kit.
 bool CatchUpHere(const std::shared_ptr<Pace>& pace)
 {
     if (plat::Clock::GetMode() != plat::Clock::Mode::Virtual)
@@ -1060,7 +1067,7 @@ bool CatchUpHere(const std::shared_ptr<Pace>& pace)
         }
         return true;
     }
-    if (HasCustomEffect(s))
+    if (MixCallsOwnerCode(s))
         return false;
     for (uint64_t mixed = pace->mixed.load(); mixed < target; mixed = pace->mixed.load())
     {
@@ -1793,6 +1800,7 @@ FMOD_RESULT System::createSound(const char* name_or_data, FMOD_MODE mode, FMOD_C
     }
 
     auto impl = std::make_unique<SoundImpl>();
+    impl->userFile = exinfo && exinfo->useropen;
     impl->system = s;
     impl->info = decoder->Info();
     impl->mode = mode;
