@@ -529,4 +529,21 @@ std::vector<std::string> TakeCallLog();
 // without doing anything. ClearFailures drops all.
 void InjectFailure(const std::string& operation, FMOD_RESULT code, int times = 1);
 void ClearFailures();
+
+// Who has mixed so far, over all systems (tests count them). On the real clock each
+// system's mixer thread mixes as time passes. On the virtual clock the thread that moves
+// the clock waits until every mix has caught up with it: a system with nothing to mix
+// (no channel, no group effect, no active reverb zone, no capture file) only has its DSP
+// clock moved on; one whose mix calls none of the owner's code is mixed by that thread
+// itself, the same blocks; only one with a custom effect or a playing sound read through
+// file callbacks, whose callbacks run on the mixer thread, wakes its mixer thread and
+// waits for it.
+struct MixerCounts
+{
+    uint64_t blocksByMixer = 0;  // blocks mixed on mixer threads
+    uint64_t mixerCatchUps = 0;  // times a mixer thread woke and mixed at least one block
+    uint64_t blocksByClock = 0;  // blocks mixed by the thread that moved the clock
+    uint64_t silentCatchUps = 0; // clock moves that only moved a silent system's DSP clock
+};
+MixerCounts GetMixerCounts();
 } // namespace audiokit

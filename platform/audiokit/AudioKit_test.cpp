@@ -690,6 +690,150 @@ TEST_F(AudioKit, CustomDspSeesTheMixAndItsUserData)
     EXPECT_NEAR(capture.Left(kFramesPerRefresh + 100), 0.5, 0.001);
 }
 
+// On the virtual clock the thread that moves the clock waits until the mix has caught up.
+// Who mixes: a silent system (no channel, effect, reverb zone or capture file) only has its
+// DSP clock moved on; a system without a custom effect is mixed by the clock's mover,
+// the same blocks; a custom effect's read callback still runs on the mixer thread, and
+// the move waits for it. The captures of the last two are the same bytes.
+TEST_F(AudioKit, TheClocksMoverMixesWhatNeedsNoMixerThread)
+{
+    static std::atomic<int> s_Reads{0};
+    static std::atomic<bool> s_ReadOnMover{false};
+    static std::thread::id s_Mover;
+    s_Mover = std::this_thread::get_id();
+    // A stream read through file callbacks, which record the thread they run on.
+    struct Feed
+    {
+        std::string bytes;
+        size_t position;
+    };
+    static Feed s_Feed;
+    FMOD_CREATESOUNDEXINFO user{};
+    user.cbsize = sizeof user;
+    user.useropen = [](const char* name, int, unsigned* size, void** handle, void** userdata) {
+        auto* feed = reinterpret_cast<Feed*>(const_cast<char*>(name));
+        *size = unsigned(feed->bytes.size());
+        *handle = feed;
+        *userdata = nullptr;
+        return FMOD_OK;
+    };
+    user.userclose = [](void*, void*) { return FMOD_OK; };
+    user.userread = [](void* handle, void* buffer, unsigned size, unsigned* read, void*) {
+        if (std::this_thread::get_id() == s_Mover)
+            s_ReadOnMover = true;
+        ++s_Reads;
+        auto* feed = static_cast<Feed*>(handle);
+        size_t n = std::min<size_t>(size, feed->bytes.size() - feed->position);
+        std::memcpy(buffer, feed->bytes.data() + feed->position, n);
+        feed->position += n;
+        *read = unsigned(n);
+        return n < size ? FMOD_ERR_FILE_EOF : FMOD_OK;
+    };
+    user.userseek = [](void* handle, unsigned position, void*) {
+        auto* feed = static_cast<Feed*>(handle);
+        if (position > feed->bytes.size())
+            return FMOD_ERR_FILE_COULDNOTSEEK;
+        feed->position = position;
+        return FMOD_OK;
+    };
+    struct Case
+    {
+        const char* name;
+        bool capture, channel, customEffect, fileStream;
+    } cases[] = {
+        {"silent system", false, false, false, false},
+        {"a channel, no capture file", false, true, false, false},
+        {"a capture file, no channel", true, false, false, false},
+        {"a channel and a capture file", true, true, false, false},
+        {"a pass-through custom effect", true, true, true, false},
+        {"a stream read through file callbacks", true, false, false, true},
+    };
+    std::vector<int16_t> plainMix;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (!c.capture)
+        {
+            m_System->release();
+            audiokit::SetCaptureFile("");
+            ASSERT_EQ(FMOD::System_Create(&m_System), FMOD_OK);
+            ASSERT_EQ(m_System->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+            ASSERT_EQ(m_System->getMasterChannelGroup(&m_Master), FMOD_OK);
+        }
+        if (c.customEffect)
+        {
+            FMOD_DSP_DESCRIPTION description{};
+            description.read = [](FMOD_DSP_STATE*, float* in, float* out, unsigned length, int inchannels, int) {
+                if (std::this_thread::get_id() == s_Mover)
+                    s_ReadOnMover = true;
+                ++s_Reads;
+                std::memcpy(out, in, sizeof(float) * length * unsigned(inchannels));
+                return FMOD_OK;
+            };
+            FMOD::DSP* dsp = nullptr;
+            ASSERT_EQ(m_System->createDSP(&description, &dsp), FMOD_OK);
+            ASSERT_EQ(m_Master->addDSP(dsp, nullptr), FMOD_OK);
+        }
+        FMOD::Channel* channel = c.channel ? Play(Raw(Sine(440.0, 0.5, 1.0))) : nullptr;
+        if (c.fileStream)
+        {
+            s_Feed = {EncodeWav16(Sine(440.0, 0.5, 1.0), 44100), 0};
+            FMOD::Sound* stream = nullptr;
+            ASSERT_EQ(m_System->createSound(reinterpret_cast<const char*>(&s_Feed), FMOD_2D | FMOD_CREATESTREAM,
+                                            &user, &stream),
+                      FMOD_OK);
+            channel = Play(stream);
+        }
+        const bool ownerCode = c.customEffect || c.fileStream;
+        s_Reads = 0;
+        s_ReadOnMover = false;
+        const audiokit::MixerCounts before = audiokit::GetMixerCounts();
+        const uint64_t clock = Clock();
+        for (int frame = 0; frame < 3; ++frame)
+            Advance(1);
+        const audiokit::MixerCounts after = audiokit::GetMixerCounts();
+        EXPECT_EQ(Clock(), clock + 3 * kFramesPerRefresh);
+        const bool silent = !c.capture && !c.channel;
+        if (silent)
+        {
+            EXPECT_EQ(after.blocksByClock, before.blocksByClock);
+            EXPECT_EQ(after.silentCatchUps, before.silentCatchUps + 3);
+        }
+        else if (!ownerCode)
+        {
+            EXPECT_GE(after.blocksByClock, before.blocksByClock + 3);
+        }
+        if (ownerCode)
+        {
+            EXPECT_GE(after.mixerCatchUps, before.mixerCatchUps + 3);
+            EXPECT_GT(s_Reads.load(), 0) << "the move waited for the mixer";
+            EXPECT_FALSE(s_ReadOnMover.load()) << "the callbacks ran on the mixer thread";
+        }
+        else
+            EXPECT_EQ(after.blocksByMixer, before.blocksByMixer) << "the mixer thread stayed asleep";
+        if (channel)
+        {
+            unsigned position = 0;
+            ASSERT_EQ(channel->getPosition(&position, FMOD_TIMEUNIT_PCM), FMOD_OK);
+            EXPECT_EQ(position, 3 * kFramesPerRefresh) << "the frames' audio was mixed";
+        }
+        if (c.capture)
+        {
+            Advance(2);
+            std::vector<int16_t> samples = Finish().samples;
+            EXPECT_EQ(samples.size(), 5 * kFramesPerRefresh * 2);
+            if (c.channel && !c.customEffect)
+                plainMix = samples;
+            if (c.customEffect)
+            {
+                EXPECT_EQ(samples, plainMix) << "the mixer thread's blocks are the mover's";
+            }
+        }
+    }
+}
+
 TEST_F(AudioKit, EffectParametersClampToTheirRanges)
 {
     struct Case

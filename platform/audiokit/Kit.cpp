@@ -224,6 +224,8 @@ struct SoundImpl : Object
     // A sample too long to hold decoded: each channel that plays it decodes its own copy
     // of the data as it plays, from a decoder this opens.
     std::function<FMOD_RESULT(std::unique_ptr<Decoder>&)> openDecoder;
+    // Read through the caller's file callbacks (its code runs where the sound decodes).
+    bool userFile = false;
 };
 
 struct DspImpl : Object
@@ -370,9 +372,13 @@ struct WavWriter
     }
 };
 
+struct SystemImpl;
+
 // What the mixer thread and the clock listener share with a system.
 struct Pace
 {
+    // The system the pace mixes for; read only under the kit lock while `stop` is false.
+    SystemImpl* system = nullptr;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable caughtUp;
@@ -955,6 +961,28 @@ void MixBlock(SystemImpl* s, int frames)
     s->pace->mixed.fetch_add(uint64_t(frames));
 }
 
+// Who mixed (over all systems; tests count them).
+std::atomic<uint64_t> g_BlocksMixed{0};
+std::atomic<uint64_t> g_MixerWakes{0};
+std::atomic<uint64_t> g_BlocksMixedByClock{0};
+std::atomic<uint64_t> g_SilentCatchUps{0};
+
+// Whether a mix now would make nothing anyone hears, reads or keeps: no channel, no
+// effect on a group, no active reverb zone, no capture file. Only the DSP clock would
+// move. Under the kit lock.
+bool NothingToMix(const SystemImpl* s)
+{
+    if (!s->initialized || !s->channels.empty() || (s->writer && s->writer->file))
+        return false;
+    for (const GroupImpl* g : s->groups)
+        if (!g->dsps.empty())
+            return false;
+    for (const ReverbImpl* r : s->reverbs)
+        if (r->active)
+            return false;
+    return true;
+}
+
 void MixerMain(SystemImpl* s, std::shared_ptr<Pace> pace)
 {
     std::unique_lock<std::mutex> lock(pace->mutex);
@@ -972,17 +1000,81 @@ void MixerMain(SystemImpl* s, std::shared_ptr<Pace> pace)
             continue;
         }
         lock.unlock();
+        bool mixedAny = false;
         while (mixed < target)
         {
             std::lock_guard<std::recursive_mutex> kit(KitLock());
             if (pace->stop)
                 break;
+            // The clock's mover may have moved the mix on over a stretch with nothing to
+            // mix (OnClockChange) since the last block.
+            mixed = pace->mixed.load();
+            if (mixed >= target)
+                break;
             MixBlock(s, int(std::min<uint64_t>(s->bufferLength, target - mixed)));
+            g_BlocksMixed.fetch_add(1, std::memory_order_relaxed);
+            mixedAny = true;
             mixed = pace->mixed.load();
         }
+        if (mixedAny)
+            g_MixerWakes.fetch_add(1, std::memory_order_relaxed);
         lock.lock();
     }
     pace->caughtUp.notify_all();
+}
+
+// Whether a mix calls back into the owner's code, which runs on the mixer thread: a
+// custom effect's read callback, or the file callbacks of a sound that a channel decodes
+// as it plays.
+bool MixCallsOwnerCode(const SystemImpl* s)
+{
+    for (const DspImpl* dsp : s->dsps)
+        if (dsp->custom)
+            return true;
+    for (const ChannelImpl* c : s->channels)
+        if (c->sound && c->sound->userFile)
+            return true;
+    return false;
+}
+
+// On the virtual clock the clock's mover waits until the mixer has caught up with the new
+// time; where the mix calls no code of the owner's (which runs on the mixer thread) the
+// mover mixes the same blocks itself, and with nothing to mix it only moves the DSP clock
+// on, the same samples of silence the mixer would have counted. Either way the mixer
+// thread is neither woken nor waited for. False (the mixer catches up as ever) on the
+// real clock, when the mix calls the owner's code, or when another thread holds the kit.
+bool CatchUpHere(const std::shared_ptr<Pace>& pace)
+{
+    if (plat::Clock::GetMode() != plat::Clock::Mode::Virtual)
+        return false;
+    std::unique_lock<std::recursive_mutex> kit(KitLock(), std::try_to_lock);
+    if (!kit.owns_lock())
+        return false;
+    uint64_t target = 0;
+    {
+        std::lock_guard<std::mutex> lock(pace->mutex);
+        if (pace->stop || pace->mode != plat::Clock::Mode::Virtual || !pace->system)
+            return false;
+        target = pace->Target();
+    }
+    SystemImpl* s = pace->system;
+    if (NothingToMix(s))
+    {
+        if (pace->mixed.load() < target)
+        {
+            pace->mixed.store(target);
+            g_SilentCatchUps.fetch_add(1, std::memory_order_relaxed);
+        }
+        return true;
+    }
+    if (MixCallsOwnerCode(s))
+        return false;
+    for (uint64_t mixed = pace->mixed.load(); mixed < target; mixed = pace->mixed.load())
+    {
+        MixBlock(s, int(std::min<uint64_t>(s->bufferLength, target - mixed)));
+        g_BlocksMixedByClock.fetch_add(1, std::memory_order_relaxed);
+    }
+    return true;
 }
 
 // The clock moved: every mixer catches up before the clock's mover goes on.
@@ -995,6 +1087,8 @@ void OnClockChange(void*)
     }
     for (const std::shared_ptr<Pace>& pace : paces)
     {
+        if (CatchUpHere(pace))
+            continue;
         std::unique_lock<std::mutex> lock(pace->mutex);
         pace->wake.notify_all();
         if (pace->mode != plat::Clock::GetMode())
@@ -1218,6 +1312,15 @@ void ClearFailures()
 {
     std::lock_guard<std::recursive_mutex> kit(KitLock());
     g_Failures.clear();
+}
+MixerCounts GetMixerCounts()
+{
+    MixerCounts counts;
+    counts.blocksByMixer = g_BlocksMixed.load(std::memory_order_relaxed);
+    counts.mixerCatchUps = g_MixerWakes.load(std::memory_order_relaxed);
+    counts.blocksByClock = g_BlocksMixedByClock.load(std::memory_order_relaxed);
+    counts.silentCatchUps = g_SilentCatchUps.load(std::memory_order_relaxed);
+    return counts;
 }
 } // namespace audiokit
 
@@ -1508,6 +1611,7 @@ FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS flags, void* extradrive
     s->maxChannels = maxchannels;
     s->master = NewGroup(s, "FMOD master group", nullptr);
     s->pace = std::make_shared<Pace>();
+    s->pace->system = s;
     s->pace->Rebase();
     std::shared_ptr<Pace> pace = s->pace;
     s->routeToken = plat::NotificationCenter::Default().AddObserver(
@@ -1696,6 +1800,7 @@ FMOD_RESULT System::createSound(const char* name_or_data, FMOD_MODE mode, FMOD_C
     }
 
     auto impl = std::make_unique<SoundImpl>();
+    impl->userFile = exinfo && exinfo->useropen;
     impl->system = s;
     impl->info = decoder->Info();
     impl->mode = mode;
