@@ -938,6 +938,9 @@ bool GfxDeviceClient::IsShaderActive(ShaderType type) const
 
 void GfxDeviceClient::DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram)
 {
+    // The real device destroys and frees it, after every command recorded before.
+    if (!subprogram)
+        return;
     if (!Streaming())
         m_RealDevice->DestroySubProgram(subprogram);
     else
