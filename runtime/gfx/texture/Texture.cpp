@@ -207,6 +207,8 @@ public:
     int GetMipCount() const override { return 1; }
     void UnloadFromGfxDevice(bool) override {}
     void UploadToGfxDevice() override {}
+    // No device texture takes the settings; the environments still follow the bias.
+    void ApplySettings() override { NotifyMipBiasChanged(); }
 };
 } // namespace
 
