@@ -104,11 +104,24 @@ PropertyBlock& Renderer::GetOrCreatePropertyBlock()
     return *m_OwnedPropertyBlock;
 }
 
+namespace
+{
+// An object of class Renderer itself, made when produced by class id: of no renderer
+// kind, it draws nothing and never enters the culling scene.
+class PlainRenderer final : public Renderer
+{
+public:
+    PlainRenderer(MemoryLabel label, int mode) : Renderer(static_cast<RendererType>(0), label, mode) {}
+    void Render(int, const VertexChannelMap&) override {}
+    void UpdateRenderer() override { RemoveFromScene(); }
+};
+} // namespace
+
 void Renderer::RegisterClass()
 {
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "Renderer", static_cast<int>(sizeof(Renderer)),
-                                FactoryOfClass<Renderer>(), true);
+                                &CreateObjectOfClass<PlainRenderer>, true);
 }
 
 void Renderer::InitClass()

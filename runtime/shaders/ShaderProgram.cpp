@@ -50,6 +50,31 @@ private:
 
 // ---- CompiledSubProgram ----
 
+namespace
+{
+void DeleteCompiledSubProgram(CompiledSubProgram* subprogram)
+{
+    delete subprogram;
+}
+
+// The devices free sub-programs through this deleter (installed with this class, so
+// that every program that can make a sub-program has it).
+const bool s_DeleterInstalled = [] {
+    SetSubProgramDeleter(&DeleteCompiledSubProgram);
+    return true;
+}();
+} // namespace
+
+void DestroyCompiledSubProgram(CompiledSubProgram* subprogram)
+{
+    if (!subprogram)
+        return;
+    if (HasGfxDevice())
+        CurrentGfxDevice().DestroySubProgram(subprogram);
+    else
+        delete subprogram;
+}
+
 CompiledSubProgram::CompiledSubProgram(const std::string& programText, ShaderErrors& errors, UsedPropertySet* used)
 {
     CreateGpuProgramOutput output;
@@ -115,12 +140,7 @@ Program::Program(int expectedVariants, int slot) : m_Slot(slot)
 Program::~Program()
 {
     for (CompiledSubProgram* variant : m_Variants)
-    {
-        // The device releases what it keeps for the variant; the variant is ours to free.
-        if (HasGfxDevice())
-            CurrentGfxDevice().DestroySubProgram(variant);
-        delete variant;
-    }
+        DestroyCompiledSubProgram(variant);
 }
 
 void Program::AddSubProgram(CompiledSubProgram* variant, ShaderKeywordSet keywords)

@@ -52,6 +52,10 @@ private:
     GpuProgramVariants m_Variants; // its channels are m_Channels
 };
 
+// Destroys and frees a variant (null ignored): through the current device, which does it
+// after what it was asked before, or at once without a device.
+void DestroyCompiledSubProgram(CompiledSubProgram* subprogram);
+
 class Program : public ThreadSharedObject
 {
 public:

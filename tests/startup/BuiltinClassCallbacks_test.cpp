@@ -11,6 +11,7 @@
 #include "runtime/physics2d/Physics2DWorld.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/render/RenderServices.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/scripting/GUIBehaviours.h"
 #include "runtime/shaders/ProgramTextAsset.h"
 #include "runtime/substance/SubstanceSystem.h"
@@ -177,7 +178,8 @@ TEST(BuiltinClassCallbacksTest, EachBuiltinClassHasTheCallbacksOfTheList)
 
 // Every abstract class but Object has a factory: produced by class id it makes an object of
 // its own class. Renderer and Texture, whose own types leave their drawing and uploads to
-// their subclasses, make none when their real classes are registered.
+// their subclasses, make plain objects that join no manager: the renderer stays out of
+// the culling scene's pending list, the texture out of the texture-id map.
 TEST(AbstractBuiltinClassProduceTest, AbstractClassesProduceObjectsOfTheirOwnClass)
 {
     StartLikeThePlayer();
@@ -190,15 +192,25 @@ TEST(AbstractBuiltinClassProduceTest, AbstractClassesProduceObjectsOfTheirOwnCla
         EXPECT_TRUE(record->isAbstract);
         ASSERT_NE(record->factory, nullptr);
         Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
-        if ((classID == 25 || classID == 27) && !record->isPlaceholder)
-        {
-            EXPECT_EQ(object, nullptr);
-            continue;
-        }
         ASSERT_NE(object, nullptr);
+        if (classID == Renderer::kClassID || classID == Texture::kClassID)
+            EXPECT_FALSE(record->isPlaceholder) << "the real class's own factory";
         EXPECT_EQ(object->GetClassID(), classID);
         EXPECT_EQ(object->GetStoredClassID(), classID);
         EXPECT_EQ(Object::FindByInstanceID(object->GetInstanceID()), object);
+        if (classID == Renderer::kClassID)
+        {
+            auto* renderer = static_cast<Renderer*>(object);
+            renderer->SetEnabled(true);
+            renderer->UpdateRenderer();
+            EXPECT_FALSE(renderer->IsInPendingList());
+        }
+        if (classID == Texture::kClassID)
+        {
+            auto* texture = static_cast<Texture*>(object);
+            texture->UploadToGfxDevice();
+            EXPECT_EQ(FindTextureByID(texture->GetTextureID()), nullptr);
+        }
         DestroyObjectNow(object);
     }
 }

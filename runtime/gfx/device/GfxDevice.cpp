@@ -156,6 +156,25 @@ void GfxDevice::DestroyGpuProgram(GpuProgram* program)
     delete program;
 }
 
+namespace
+{
+// Installed once at start-up, read by whichever thread holds the device.
+std::atomic<SubProgramDeleter> g_SubProgramDeleter{nullptr};
+} // namespace
+
+void SetSubProgramDeleter(SubProgramDeleter deleter)
+{
+    g_SubProgramDeleter.store(deleter, std::memory_order_release);
+}
+
+void DeleteSubProgram(ShaderLang::CompiledSubProgram* subprogram)
+{
+    if (!subprogram)
+        return;
+    if (SubProgramDeleter deleter = g_SubProgramDeleter.load(std::memory_order_acquire))
+        deleter(subprogram);
+}
+
 void GfxDevice::RecordEnableFog(const FloatPropertyRef&, const FloatPropertyRef&, const FloatPropertyRef&,
                                 const FloatPropertyRef&, const ColorPropertyRef&, const ShaderLang::PropertySheet*)
 {

@@ -509,6 +509,13 @@ protected:
 
 // ---- Process-wide globals ----
 
+// Destroys a compiled sub-program and frees it (null is ignored): the devices'
+// DestroySubProgram. The class belongs to the shader layer, which installs the deleter
+// at start-up; without it no sub-program can exist and nothing is done.
+using SubProgramDeleter = void (*)(ShaderLang::CompiledSubProgram* subprogram);
+void SetSubProgramDeleter(SubProgramDeleter deleter);
+void DeleteSubProgram(ShaderLang::CompiledSubProgram* subprogram);
+
 GfxDevice& CurrentGfxDevice();
 // A second accessor of the same current device (the entry older callers link against).
 GfxDevice& CurrentGfxDeviceAlt();

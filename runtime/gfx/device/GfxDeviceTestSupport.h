@@ -374,7 +374,11 @@ public:
     }
     void SetTextureName(TextureID, const char*) override {}
     bool IsShaderActive(ShaderType) const override { return false; }
-    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override { Record("DestroySubProgram"); }
+    void DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram) override
+    {
+        Record("DestroySubProgram");
+        DeleteSubProgram(subprogram); // the device frees it, as every device does
+    }
     void RegisterConstantBuffer(int, int) override { Record("RegisterConstantBuffer"); }
     void DisableLights(int) override { Record("DisableLights"); }
     void SetLight(int light, const GfxVertexLight& data) override

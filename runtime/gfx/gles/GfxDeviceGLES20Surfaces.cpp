@@ -518,7 +518,7 @@ void GfxDeviceGLES20::CaptureBackBufferInfo()
     const RenderTargetSetGLES set = DefaultTargetSetGLES();
     if (!FindCachedFramebufferGLES(set))
         CacheFramebufferGLES(set, static_cast<uint32_t>(BoundFramebuffer()));
-    BackBufferColorFormatGLES() = FormatOfColorBits();
+    SetBackBufferColorFormatGLES(FormatOfColorBits());
     QueryBackBufferDepthFormat();
 }
 
@@ -726,7 +726,8 @@ void GfxDeviceGLES20::EndFrame()
 {
     RenderTargetSetGLES& bound = BoundTargetSetGLES();
     RenderSurfaceBase* depth = const_cast<RenderSurfaceBase*>(bound.depth);
-    if (depth && depth == GetBackBufferDepthSurface() && BoundIsCurrentGLES())
+    // GL has the bound set whether or not a switch is pending.
+    if (depth && depth == GetBackBufferDepthSurface())
     {
         depth->shouldDiscard = true;
         RenderSurfaceBase* color = const_cast<RenderSurfaceBase*>(bound.colors[0]);

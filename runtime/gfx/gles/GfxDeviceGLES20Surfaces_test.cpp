@@ -334,6 +334,64 @@ TEST_F(GLES20SurfaceFallback, TheFirstSwitchCapturesTheBackBufferOnce)
     glDeleteRenderbuffers(1, &color565);
 }
 
+namespace discards
+{
+struct Call
+{
+    GLint framebuffer;
+    std::vector<GLenum> attachments;
+};
+std::vector<Call> g_Calls;
+void Record(GLenum, GLsizei count, const GLenum* attachments)
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    g_Calls.push_back({bound, std::vector<GLenum>(attachments, attachments + count)});
+}
+} // namespace discards
+
+// The end of a frame discards the depth and stencil of the bound set when its depth is
+// the back buffer's, whether or not a switch to another target is still pending (GL
+// still has the back buffer bound); a render texture bound at the end is left alone.
+TEST_F(GLES20SurfaceFallback, TheEndOfAFrameDiscardsTheBoundBackBufferDepth)
+{
+    const GlesExtraFunctions savedExtra = GetGlesExtraFunctions();
+    GetGraphicsCapsGLES().hasDiscardFramebuffer = true;
+    GetGlesExtraFunctions().discardFramebuffer = reinterpret_cast<void*>(&discards::Record);
+    RenderSurfaceHandle rt = ColorTexture(8);
+    const std::vector<GLenum> depthAndStencil = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+    const struct
+    {
+        const char* name;
+        bool pendingSwitch; // a render texture set after the last draw, never bound
+        bool drawIntoTexture;
+        size_t discards;
+    } cases[] = {{"back buffer bound and current", false, false, 1},
+                 {"switch to a render texture pending", true, false, 1},
+                 {"render texture bound", false, true, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Device->BeginFrame();
+        Target(m_BackColor, m_BackDepth);
+        Quad(-1, 1, 1, 0, 0);
+        if (c.pendingSwitch || c.drawIntoTexture)
+            Target(rt);
+        if (c.drawIntoTexture)
+            Quad(-1, 1, 0, 1, 0);
+        discards::g_Calls.clear();
+        m_Device->EndFrame();
+        ASSERT_EQ(discards::g_Calls.size(), c.discards);
+        if (c.discards)
+        {
+            EXPECT_EQ(discards::g_Calls[0].framebuffer, static_cast<GLint>(m_Framebuffer));
+            EXPECT_EQ(discards::g_Calls[0].attachments, depthAndStencil);
+        }
+    }
+    m_Device->DestroyRenderSurface(rt);
+    GetGlesExtraFunctions() = savedExtra;
+}
+
 // A context reload forgets the device's framebuffers, not the shell's: the back buffer
 // bound after a render texture is the shell's framebuffer again.
 TEST_F(GLES20Targets, AfterAContextReloadTheBackBufferFollowsARenderTexture)

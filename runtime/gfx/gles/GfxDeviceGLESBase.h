@@ -231,10 +231,9 @@ public:
 
     // ---- programs ----
     bool IsShaderActive(ShaderType) const override { return m_State.program != nullptr; }
-    // Nothing of a sub-program is kept here, and its owner frees it right after this
-    // call (the shader's program, on destruction or when a variant is refused): freeing
-    // it here as well would free it twice.
-    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
+    // The sub-program's destructor runs (its program goes through DestroyGpuProgram),
+    // then its memory is freed; null is ignored. The caller no longer frees it.
+    void DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram) override { DeleteSubProgram(subprogram); }
     void SetShadersThreadable(GpuProgram* programs[kShaderTypeCount],
                               const GpuProgramParamList* params[kShaderTypeCount],
                               const uint8_t* const values[kShaderTypeCount],

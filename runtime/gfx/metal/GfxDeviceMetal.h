@@ -233,9 +233,9 @@ public:
     void SetTextureName(TextureID texture, const char* name) override;
 
     bool IsShaderActive(ShaderType type) const override;
-    // The caller frees the sub-program; its destructor hands the program back through
-    // DestroyGpuProgram.
-    void DestroySubProgram(ShaderLang::CompiledSubProgram*) override {}
+    // Destroys and frees the sub-program (null ignored); its destructor hands the program
+    // back through DestroyGpuProgram. The caller no longer frees it.
+    void DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram) override { DeleteSubProgram(subprogram); }
     // Forgets every pipeline made with the program (a later program at the same address
     // must not find them) and the stages it is active on, then deletes it.
     void DestroyGpuProgram(GpuProgram* program) override;

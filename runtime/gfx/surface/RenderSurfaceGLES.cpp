@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -32,7 +33,9 @@ RenderTargetSetGLES g_Current;
 RenderTargetSetGLES g_Bound;
 bool g_BoundIsCurrent = false;
 bool g_BackBufferInfoCaptured = false;
-int g_BackBufferColorFormat = kSurfaceFormatARGB32;
+// Written on the render thread at the capture, read by the recording device on the
+// thread that records.
+std::atomic<int> g_BackBufferColorFormat{kSurfaceFormatARGB32};
 
 RenderTargetSetGLES PairSet(const RenderSurfaceBase* color, const RenderSurfaceBase* depth)
 {
@@ -165,7 +168,7 @@ void SetBackBufferSurfacesGLES(RenderSurfaceBase* color, RenderSurfaceBase* dept
     // record gives the format (a 16-bit buffer is RGB565, not the initial ARGB32).
     g_BackBufferInfoCaptured = true;
     if (color)
-        g_BackBufferColorFormat = color->format;
+        g_BackBufferColorFormat.store(color->format, std::memory_order_relaxed);
     if (color)
         color->shouldClear = true;
     if (depth)
@@ -219,7 +222,7 @@ void ResetRenderSurfacesGLES()
     g_Current = g_Bound = RenderTargetSetGLES{};
     g_BoundIsCurrent = false;
     g_BackBufferInfoCaptured = false;
-    g_BackBufferColorFormat = kSurfaceFormatARGB32;
+    g_BackBufferColorFormat.store(kSurfaceFormatARGB32, std::memory_order_relaxed);
 }
 
 const RenderSurfaceBase* DummyColorSurfaceGLES()
@@ -257,14 +260,19 @@ bool& BackBufferInfoCapturedGLES()
     return g_BackBufferInfoCaptured;
 }
 
-int& BackBufferColorFormatGLES()
+int BackBufferColorFormatGLES()
 {
-    return g_BackBufferColorFormat;
+    return g_BackBufferColorFormat.load(std::memory_order_relaxed);
+}
+
+void SetBackBufferColorFormatGLES(int format)
+{
+    g_BackBufferColorFormat.store(format, std::memory_order_relaxed);
 }
 
 int GetSurfaceFormatGLES(const RenderSurfaceBase* surface)
 {
-    return !surface || surface->backBuffer ? g_BackBufferColorFormat : surface->format;
+    return !surface || surface->backBuffer ? BackBufferColorFormatGLES() : surface->format;
 }
 
 const uint32_t* FindCachedFramebufferGLES(const RenderTargetSetGLES& set)

@@ -119,7 +119,8 @@ bool& BoundIsCurrentGLES();
 // was read and the colour format (a RenderTextureFormat: 0 ARGB32, 4 RGB565,
 // 5 ARGB4444, 6 ARGB1555).
 bool& BackBufferInfoCapturedGLES();
-int& BackBufferColorFormatGLES();
+int BackBufferColorFormatGLES();
+void SetBackBufferColorFormatGLES(int format);
 // A surface's format as the recording proxy reports it: the captured back-buffer
 // format for null and back-buffer surfaces, else the surface's own.
 int GetSurfaceFormatGLES(const RenderSurfaceBase* surface);

@@ -192,11 +192,31 @@ void Texture::NotifyUVScaleChanged()
         environment->SetUVScale(m_UVScaleX, m_UVScaleY);
 }
 
+namespace
+{
+// An object of class Texture itself, made when produced by class id: no pixels, no
+// mip maps, nothing on the device and no entry in the texture-id map.
+class PlainTexture final : public Texture
+{
+public:
+    using Texture::Texture;
+    int GetDimension() const override { return kTexDim2D; }
+    int GetDataWidth() const override { return 0; }
+    int GetDataHeight() const override { return 0; }
+    bool HasMipMap() const override { return false; }
+    int GetMipCount() const override { return 1; }
+    void UnloadFromGfxDevice(bool) override {}
+    void UploadToGfxDevice() override {}
+    // No device texture takes the settings; the environments still follow the bias.
+    void ApplySettings() override { NotifyMipBiasChanged(); }
+};
+} // namespace
+
 void Texture::RegisterClass()
 {
     EnsureClassRegistered(Super::kClassID);
     Object::RegisterClassRecord(kClassID, Super::kClassID, "Texture", static_cast<int>(sizeof(Texture)),
-                                &CreateNoObject, true);
+                                &CreateObjectOfClass<PlainTexture>, true);
 }
 
 void InsertTextureIDMap(TextureID id, Texture* texture)

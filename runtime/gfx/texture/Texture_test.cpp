@@ -107,7 +107,17 @@ TEST_F(TextureTest, ClassIsRegisteredAsAbstractBaseOfTextures)
     EXPECT_EQ(record->name, "Texture");
     EXPECT_TRUE(record->isAbstract);
     EXPECT_FALSE(record->isPlaceholder);
-    EXPECT_EQ(Object::Produce(Texture::kClassID, 0, kMemBaseObject, kCreateObjectDefault), nullptr);
+    // Produced by class id: a plain texture of the class itself, sending nothing to the
+    // device when its settings change and entering no texture-id map.
+    device.calls.clear();
+    auto* plain = static_cast<Texture*>(Object::Produce(Texture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetClassID(), Texture::kClassID);
+    plain->SetFilterMode(kTextureFilterPoint);
+    plain->UploadToGfxDevice();
+    EXPECT_EQ(ParamsSent(), 0);
+    EXPECT_EQ(FindTextureByID(plain->GetTextureID()), nullptr);
+    DestroyObjectNow(plain);
 }
 
 TEST_F(TextureTest, EveryTextureHasItsOwnIdUntilReleased)

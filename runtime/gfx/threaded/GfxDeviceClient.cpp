@@ -8,6 +8,7 @@
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/programs/SheetAccess.h"
 #include "runtime/gfx/programs/TextureStage.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/threaded/GfxDeviceWorker.h"
 #include "runtime/gfx/threaded/ThreadedDisplayList.h"
 #include "runtime/gfx/threaded/ThreadedVBO.h"
@@ -937,6 +938,9 @@ bool GfxDeviceClient::IsShaderActive(ShaderType type) const
 
 void GfxDeviceClient::DestroySubProgram(ShaderLang::CompiledSubProgram* subprogram)
 {
+    // The real device destroys and frees it, after every command recorded before.
+    if (!subprogram)
+        return;
     if (!Streaming())
         m_RealDevice->DestroySubProgram(subprogram);
     else
@@ -1847,14 +1851,11 @@ RenderTextureFormat GfxDeviceClient::GetDefaultRenderTextureFormat()
 {
     if (m_Renderer != kRendererGLES20 || !m_RealDevice)
         return static_cast<RenderTextureFormat>(0);
-    // The format of colour target 0 as this thread knows it (never asked of the GL
-    // context, which the render thread holds); the back buffer's record otherwise.
-    const RenderSurfaceBase* color = m_ColorTargets[0];
-    int format = 0;
-    if (color && !color->backBuffer)
-        format = color->format;
-    else if (const RenderSurfaceBase* back = m_RealDevice->GetBackBufferColorSurface())
-        format = back->format;
+    // The OpenGL ES 2 device's format of colour target 0 as this thread knows it (never
+    // asked of the GL context, which the render thread holds): a render texture's own
+    // format, the back buffer's as the device captured it once for the back buffer or
+    // no target.
+    const int format = GetSurfaceFormatGLES(m_ColorTargets[0]);
     const bool supported = format >= 0 && format < GraphicsCaps::kRenderTextureFormatCount &&
                            GetGraphicsCaps().supportsRenderTextureFormat[format];
     return static_cast<RenderTextureFormat>(supported ? format : 0);

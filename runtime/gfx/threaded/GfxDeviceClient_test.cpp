@@ -10,6 +10,7 @@
 #include "runtime/gfx/programs/GpuProgram.h"
 #include "runtime/gfx/programs/SheetAccess.h"
 #include "runtime/gfx/programs/TextureStage.h"
+#include "runtime/gfx/surface/RenderSurfaceGLES.h"
 #include "runtime/gfx/threaded/GfxDeviceClient.h"
 #include "runtime/gfx/threaded/GfxDeviceWorker.h"
 #include "runtime/gfx/threaded/GfxStreamTestSupport.h"
@@ -42,6 +43,13 @@ GfxDevice* MakeLogDevice(int type)
     g_CreatedType = type;
     g_CurrentAtCreation = CurrentGfxDevicePtr();
     g_LastDevice = new ArgumentLogDevice();
+    return g_LastDevice;
+}
+
+GfxDevice* MakeGles2LogDevice(int type)
+{
+    MakeLogDevice(type);
+    g_LastDevice->SetRenderer(kGfxRendererOpenGLES20);
     return g_LastDevice;
 }
 
@@ -621,6 +629,55 @@ TEST_F(GfxDeviceClientTest, TheShellsScreenBuffersBecomeTheRealDevicesBackBuffer
                                                " 0 -1");
         Destroy();
     }
+}
+
+// In front of an OpenGL ES 2 device the default render-texture format is the format of
+// colour target 0: a render texture's own, or for the back buffer and no target the
+// back buffer's as the device captured it once (here RGB565 from its colour bits),
+// never the shell record's. An unsupported format answers 0.
+class GfxDeviceClientDefaultFormatTest : public GfxDeviceClientTest
+{
+};
+
+TEST_F(GfxDeviceClientDefaultFormatTest, BehindOpenGLES2ItIsTheCapturedBackBufferFormat)
+{
+    GetGfxDeviceClientTestHooks().createRealDevice = &MakeGles2LogDevice;
+    ResetRenderSurfacesGLES();
+    for (int i = 0; i < GraphicsCaps::kRenderTextureFormatCount; ++i)
+        GetGraphicsCaps().supportsRenderTextureFormat[i] = i == 0 || i == 2 || i == 4;
+    for (uint32_t flags : {uint32_t(kGfxCreateThreaded), 0u})
+    {
+        SCOPED_TRACE(flags);
+        GfxDeviceClient& client = Create(flags);
+        RenderSurfaceBase shellColor; // the shell's record says ARGB32
+        shellColor.format = 0;
+        shellColor.backBuffer = true;
+        client.SetBackBufferColorSurface(&shellColor);
+        Drain();
+        SetBackBufferColorFormatGLES(4);
+        RenderSurfaceHandle rt = client.CreateRenderColorSurface(0, 8, 8, 1, 0, kTexDim2D, RenderTextureFormat(2), 0);
+        RenderSurfaceHandle unsupported =
+            client.CreateRenderColorSurface(0, 8, 8, 1, 0, kTexDim2D, RenderTextureFormat(5), 0);
+        RenderSurfaceHandle back = &shellColor;
+        const struct
+        {
+            RenderSurfaceHandle target;
+            int expected;
+        } cases[] = {{nullptr, 4}, {back, 4}, {rt, 2}, {unsupported, 0}};
+        for (const auto& c : cases)
+        {
+            RenderSurfaceHandle target = c.target;
+            client.SetRenderTargets(target ? 1 : 0, target ? &target : nullptr, nullptr, 0, CubemapFace(-1));
+            EXPECT_EQ(client.GetDefaultRenderTextureFormat(), c.expected) << c.expected;
+        }
+        EXPECT_EQ(client.GetDefaultHDRRenderTextureFormat(), 2);
+        client.SetRenderTargets(0, nullptr, nullptr, 0, CubemapFace(-1));
+        client.DestroyRenderSurface(rt);
+        client.DestroyRenderSurface(unsupported);
+        Drain();
+        Destroy();
+    }
+    ResetRenderSurfacesGLES();
 }
 
 // ---- display lists ----

@@ -241,7 +241,11 @@ public:
         return programAnswer;
     }
     bool IsShaderActive(ShaderType) const override { return false; }
-    void DestroySubProgram(ShaderLang::CompiledSubProgram* p) override { Log("DestroySubProgram", p); }
+    void DestroySubProgram(ShaderLang::CompiledSubProgram* p) override
+    {
+        Log("DestroySubProgram", p);
+        DeleteSubProgram(p); // the device frees it, as every device does
+    }
     void RegisterConstantBuffer(int name, int size) override { Log("RegisterConstantBuffer", name, size); }
     void DisableLights(int start) override { Log("DisableLights", start); }
     void SetLight(int index, const GfxVertexLight& light) override

@@ -308,11 +308,7 @@ Program* CreateProgram(const ParserProgram& tree, int slot, int gpuProgramID, Sh
         for (Built& built : use)
             taken.push_back(built);
         for (Built& built : drop)
-        {
-            if (HasGfxDevice())
-                CurrentGfxDevice().DestroySubProgram(built.variant);
-            delete built.variant;
-        }
+            DestroyCompiledSubProgram(built.variant);
     }
 
     auto* program = new Program(static_cast<int>(taken.size()), slot);
@@ -324,9 +320,7 @@ Program* CreateProgram(const ParserProgram& tree, int slot, int gpuProgramID, Sh
         {
             // The device's program says it runs, but the variant needs more texture units
             // than there are: refused like an unsupported one.
-            if (HasGfxDevice())
-                CurrentGfxDevice().DestroySubProgram(built.variant);
-            delete built.variant;
+            DestroyCompiledSubProgram(built.variant);
             program->AddSubProgram(nullptr, built.keywords);
             continue;
         }
