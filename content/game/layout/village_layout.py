@@ -298,14 +298,18 @@ def drag_contents(node, contents_script, drag):
 
 
 def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_fields, list_extra=(),
-         first_cell=FIRST_CELL):
+         first_cell=FIRST_CELL, drag_fields=GRID_DRAG_FIELDS):
     """A grid list whose cells scroll: `rows` rows in view under a clip and one more pooled,
     70 points apart, dragged up and down; its first cell over view point `first_cell`."""
     list_extra = list(list_extra)
     holder = parent.add(Node("Grid", wp.vp(*first_cell, z=-1)))
-    drag = scroll_grid(holder, scripts['MXDraggablePanel'], grid_clip(per_row, rows, (70, 70)))
+    drag = scroll_grid(holder, scripts['MXDraggablePanel'], grid_clip(per_row, rows, (70, 70)), drag_fields)
     cell = holder.add(Node("Cell"))
     cell.comp(Comp('BoxCollider', fields=(CELL - 6, CELL - 6)))
+    # Clear edges half a gap above and below the frame: the drag measures the cells by their
+    # pictures, and holds the first and last rows a whole gap inside the clip by these.
+    for name, y in (("TopEdge", 35), ("BottomEdge", -35)):
+        cell.add(s.kit.texture(name, (0, y, 0), (CELL - 6, 2), 0))
     cell.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(cell, tap)))
     drag_contents(cell, scripts['MXDragPanelContents'], drag)
     cell.add(s.sprite("Frame", (0, 0, 1), (CELL - 6, CELL - 6), 2, (0.3, 0.38, 0.62, 1)))
@@ -322,7 +326,7 @@ def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_
 
 DRAG_SCRIPTS = [('MXDraggablePanel', 'UI', MORVA), ('MXDragPanelContents', 'UI', MORVA)]
 HOUSE_SCRIPTS = [('ItemHouseLayerHandler', VILLAGE, MORVA), ('ItemHouseInvenItemListHandler', VILLAGE, MORVA),
-                 ('ItemScrollListItem', VILLAGE, MORVA)] + DRAG_SCRIPTS
+                 ('ItemScrollListItem', VILLAGE, MORVA)] + DRAG_SCRIPTS + [('UIScrollBar', 'Widgets', 'MorvaKits.dll')]
 
 
 def item_house(base=10700, size=300):
@@ -343,12 +347,21 @@ def item_house(base=10700, size=300):
                           sprite)
             b.children[-1].scale = (10, 10, 1)
             tabs.append(b)
+        # The scroll sign: a bar right of the grid, as tall as its three rows in view, whose
+        # thumb shows how much of the grid is in view and where (the drag sets it).
+        bar = panel.add(Node("ScrollBar", wp.vp(HOUSE_FIRST_CELL[0] + 5 * 70 + 33, 88, -1)))
+        track = bar.add(s.sprite("Track", (0, 0, 0), (4, 204), 2, (0.12, 0.15, 0.3, 1), sprite="white"))
+        thumb = bar.add(s.sprite("Thumb", (0, 0, -1), (4, 204), 3, (0.75, 0.8, 0.95, 1), sprite="white"))
+        scroll = bar.comp(Comp('Behaviour', (0, scripts['UIScrollBar']), lambda: (
+            '  pptr mBG 0 %d\n  pptr mFG 0 %d\n  int32 mDir 1\n  bool mInverted 0\n  align\n  float mScroll 0\n'
+            '  float mSize 1' % (track.comps[0].id, thumb.comps[0].id))))
+        drag_fields = lambda: GRID_DRAG_FIELDS.replace('pptr verticalScrollBar 0 0', 'pptr verticalScrollBar 0 %d' % scroll.id)
         lst = grid(s, panel, scripts, scripts['ItemHouseInvenItemListHandler'], scripts['ItemScrollListItem'],
                    "onItemisClicked", 6, 3, lambda title, qty, icon: [('comp', 'm_itemTitleLabel', first(title)),
                                                   ('comp', 'm_itemQtyLabel', first(qty)),
                                                   ('comp', 'm_ImageObj', first(icon)), ('comp', 'm_spriteBg', None),
                                                   ('comp', 'm_itemStarControl', None)],
-                   first_cell=HOUSE_FIRST_CELL)
+                   first_cell=HOUSE_FIRST_CELL, drag_fields=drag_fields)
         button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
         return [('comp', 'm_itemHouseInvenItemListHandler', lst), ('comp', 'm_itemhouseTitleLabel', first(title)),
                 ('comp', 'm_itemCategoryLabel', first(category))] + [
@@ -360,7 +373,7 @@ def item_house(base=10700, size=300):
     head = header("The item house (UiLayers/ItemHouseLayerNew, ItemHouseLayerHandler): the seven tabs from",
                   ["(104, 70), 60 apart, the grid (ItemHouseInvenItemListHandler, six cells a row 70 apart, the first",
                    "over (109, 120), three rows in view under its clip and dragged up and down) of ItemScrollListItem",
-                   "cells, the category (284, 303), close (540, 30)."], base, last)
+                   "cells, its scroll bar right of it, the category (284, 303), close (540, 30)."], base, last)
     return wp.write_prefab(root, base, head, last=scripts['ItemHouseLayerHandler'] - 1) + scripts.text()
 
 
@@ -670,7 +683,7 @@ def craft_screen(name, building, base, size=600):
                        '  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n'
                        '  align\n  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n'
                        '  int32 mClipping 1\n  color mClipRange 0 0 108 58\n  float x 4\n  float y 4'))
-        stats = clip.add(Node("Stats", (-35, 22, 0)))
+        stats = clip.add(Node("Stats", (-25, 22, 0)))
         line = stats.add(Node("Line"))
         # The stat's name is drawn at scale 25 (its row sets it) under a holder that brings
         # it to the lines' 9 units.
@@ -684,9 +697,9 @@ def craft_screen(name, building, base, size=600):
             ('go', 'm_listItemTemplate', line), ('go', 'm_panel', None), ('int', 'm_itemSize', 14),
             ('go', 'm_indicator', None)])()))
         # The materials start clear of the filter's name and count at the left.
-        requires = panel.add(s.label("Requires", "UNIT_MATERIALS_REQUIRED_TEXT", wp.vp(132, 205), 10, 3,
+        requires = panel.add(s.label("Requires", "UNIT_MATERIALS_REQUIRED_TEXT", wp.vp(132, 201), 10, 3,
                                      (0.8, 0.9, 1, 1)))
-        cell = requirement_cell(s, panel, "Material", wp.vp(132, 245, -1), scripts['ItemRequirementListItem'], root)
+        cell = requirement_cell(s, panel, "Material", wp.vp(132, 240, -1), scripts['ItemRequirementListItem'], root)
         cell.active = False
         cost = panel.add(s.label("Cost", "", wp.vp(RIGHT_X + 12, 236), 12, 3, TITLE))
         craft, craft_label = button(s, panel, "CraftButton", "VILLAGE_CRAFT_TEXT", (RIGHT_X, 262), (96, 26), root,
@@ -695,9 +708,9 @@ def craft_screen(name, building, base, size=600):
         button(s, panel, "FilterButton", "Filter", (112, 290), (70, 22), root, "OnFilterClicked")
         # The filter's name and its recipes' count head the recipe grid, in a box of their own
         # at its top left.
-        panel.add(s.sprite("FilterBox", wp.vp(130, 40, 1), (92, 30), 2, (0.2, 0.26, 0.45, 1)))
-        filter_title = panel.add(s.label("FilterCount", "", wp.vp(130, 47), 9, 3))
-        filter_text = panel.add(s.label("FilterName", "", wp.vp(130, 33), 9, 3, TITLE))
+        panel.add(s.sprite("FilterBox", wp.vp(130, 36, 1), (92, 28), 2, (0.2, 0.26, 0.45, 1)))
+        filter_title = panel.add(s.label("FilterCount", "", wp.vp(130, 43), 9, 3))
+        filter_text = panel.add(s.label("FilterName", "", wp.vp(130, 29), 9, 3, TITLE))
         sorts = []
         for i, sort in enumerate(["All", "Weapon", "Armor", "Accessory"]):
             b, _ = button(s, panel, sort, sort, (180 + 64 * i, 290), (62, 22), root, "OnSortClicked")
@@ -737,7 +750,7 @@ def craft_screen(name, building, base, size=600):
                   ["(CraftingMenuListHandler, three a line from (130, 90), 100 x 70 apart, two lines in view under",
                    "its clip and dragged up and down), the chosen recipe's",
                    "item, stat lines and material cells, craft (440, 262), upgrade (460, 30), filter (112, 290) and",
-                   "its name and count (130, 40), the sorts All, Weapon, Armor, Accessory (180/244/308/372, 290),",
+                   "its name and count (130, 36), the sorts All, Weapon, Armor, Accessory (180/244/308/372, 290),",
                    "close (534, 30)."], base, last)
     return wp.write_prefab(root, base, head, last=scripts['CraftBuildingLayerHandler'] - 1) + scripts.text()
 
