@@ -313,10 +313,10 @@ def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_
     title = cell.add(s.label("Title", "", (0, 0, -2), 9, 6, active=False))
     # The count at the picture's lower right corner, inside the frame.
     qty = cell.add(s.label("Quantity", "", (18, -21, -2), 11, 6, TITLE))
-    # Clear edges half a gap above and below the frame: the drag measures the cells by their
-    # pictures, and holds the first and last rows a whole gap inside the clip by these.
+    # Clear strips half a gap above and below the frame: the drag holds the first and last
+    # rows a whole gap inside the clip by these.
     for name, y in (("TopEdge", 35), ("BottomEdge", -35)):
-        cell.add(s.kit.texture(name, (0, y, 0), (CELL - 6, 2), 0))
+        cell.add(s.sprite(name, (0, y, 0), (CELL - 6, 2), 0, (1, 1, 1, 0), sprite="white"))
     cell.comp(Comp('Behaviour', (0, cell_script), wp.refs(CELL_BASE + cell_fields(title, qty, icon))))
     comp = holder.comp(Comp('Behaviour', (0, list_script), lambda: wp.refs([
         ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', per_row),
