@@ -24,6 +24,7 @@
 #include "game/ui/MorvaPopupTooltip.h"
 #include "game/widgets/UIButton.h"
 #include "game/widgets/UIPanel.h"
+#include "game/widgets/UIScrollBar.h"
 #include "game/widgets/UISlider.h"
 #include "tests/popups/PopupsTestSupport.h"
 
@@ -824,6 +825,61 @@ TEST_F(VillageTest, AFullGridScrollsInsideItsClipToItsLastEntry)
         Popups()->CloseAllPopups();
         Frames(1);
     }
+}
+
+// The storehouse's grid flung past its last row springs back with that row wholly inside
+// its clip, a gap's width above the clip's lower edge, and its scroll bar's thumb, the share
+// of the rows in view, ends at the track's foot.
+TEST_F(VillageTest, TheStorehouseGridRestsOnItsLastRowWithItsScrollBarAtTheEnd)
+{
+    Table("items_data", R"("7001":{"_id":7001,"_nm":"Ore","t":2,"r":1,"sc":99,"sp":1})");
+    // 30 cells of ore: five rows of six, three in view.
+    Player()->AddItem(7001, 99 * 29 + 5);
+    Popups()->ShowItemHouseLayer();
+    Frames(2);
+    Ref<ItemHouseLayerHandler> house = Top<ItemHouseLayerHandler>();
+    ASSERT_TRUE(Alive(house));
+    Ref<game::MultiDimensionList> list = house->m_itemHouseInvenItemListHandler;
+    ASSERT_TRUE(Alive(list));
+    Ref<game::UIPanel> clip = list->GetComponent<game::UIPanel>();
+    Ref<game::MXDraggablePanel> drag = list->GetComponent<game::MXDraggablePanel>();
+    ASSERT_TRUE(Alive(clip));
+    ASSERT_TRUE(Alive(drag));
+    ASSERT_TRUE(Alive(drag->verticalScrollBar)) << "the grid shows that it scrolls";
+    const int32_t perRow = list->m_numItemPerRow, rows = (30 + perRow - 1) / perRow;
+    ASSERT_EQ(rows, 5);
+    // Dragged a row past its end a few points a frame, then let go.
+    const float distance = static_cast<float>(list->m_heightGap * (rows - 3 + 1));
+    for (float moved = 0; moved < distance; moved += 10.0f)
+    {
+        drag->MoveRelative(VE::Vector3(0, std::min(10.0f, distance - moved), 0));
+        Frames(1);
+    }
+    drag->Press(false);
+    Frames(180);
+    // The window the clip shows, in the grid's own units (a drag moves the clip against it).
+    const VE::Vector4 range = clip->get_clipRange();
+    const float bottom = range.y - range.w / 2.0f, top = range.y + range.w / 2.0f;
+    const float half = 29.0f;  // half a cell's frame
+    int32_t lastRow = 0;
+    for (int32_t i = 0; i < list->m_createdItems->get_Count(); ++i)
+    {
+        Ref<VE::GameObject> cell = list->m_createdItems->get_Item(i);
+        Ref<game::MultiDimensionListItem> item = cell->GetComponent<game::MultiDimensionListItem>();
+        if (!cell->get_activeSelf() || item->m_dataIndex / perRow != rows - 1)
+            continue;
+        ++lastRow;
+        const float y = cell->get_transform()->get_localPosition().y;
+        SCOPED_TRACE(item->m_dataIndex);
+        EXPECT_GE(y - half, bottom + 4.0f) << "the last row's frame ends above the clip's soft edge";
+        EXPECT_LE(y + half, top);
+        EXPECT_NEAR(y - half - bottom, 6.0f, 1.0f) << "a gap's width below the last row";
+    }
+    EXPECT_EQ(lastRow, 30 - 4 * perRow);
+    EXPECT_NEAR(drag->verticalScrollBar->get_scrollValue(), 1.0f, 0.02f);
+    EXPECT_NEAR(drag->verticalScrollBar->get_barSize(), 3.0f / rows, 0.02f);
+    Popups()->CloseAllPopups();
+    Frames(1);
 }
 
 namespace

@@ -23,11 +23,6 @@ CONTENT = os.path.dirname(HERE)
 # buttons, the village's buildings): the row needs laying out to the screen as a whole.
 MEET = 'anchored controls meet their neighbours on a narrower screen'
 KNOWN = {
-    'AreaSelect.txt': MEET,
-    'prefabs/UiLayers/ApothecaryLayerNew.txt': MEET,
-    'prefabs/UiLayers/BlackSmithLayerNew.txt': MEET,
-    'prefabs/UiLayers/DungeonConfirmLayer.txt': MEET,
-    'prefabs/UiLayers/ItemHouseLayerNew.txt': MEET,
     'prefabs/UiLayers/SettingProfileLayer.txt': MEET,
     'prefabs/UiLayers/ShopIAPLayer.txt': MEET,
     'prefabs/UiLayers/ShopUiLayerNew.txt': MEET,
@@ -35,8 +30,6 @@ KNOWN = {
     'prefabs/UiLayers/SocialGiftPanel.txt': MEET,
     'prefabs/UiLayers/TeamFormationPopup.txt': MEET,
     'prefabs/UiLayers/UnitSelectPopup.txt': MEET,
-    'prefabs/UiLayers/VillageSceneNew.txt': MEET,
-    'prefabs/UiLayers/BattlesetupLayer.txt': 'the squad row is wider than a 4:3 screen',
     # The news' message column scrolls inside its panel: the panel needs laying out to the
     # narrowest screen.
     'prefabs/UiLayers/NewsPopup.txt': 'the message column is wider than a 4:3 screen',

@@ -2,10 +2,10 @@
 """The village's layouts (path ids 10000-12499): UiLayers/VillageSceneNew (VillageUIHandler over
 the buildings: the blacksmith (120, 150), the apothecary (220, 150), the item house (320, 150) and
 the material house (420, 150), the four resource buildings (ResourceBuildingHandler) mine
-(100, 250), river (200, 250), farm (300, 250) and forest (400, 250), resources (500, 290), close
+(106, 250), river (206, 250), farm (306, 250) and forest (406, 250), resources (500, 300), close
 (540, 30) and the gold bar), UiLayers/itemSellPopup and UiLayers/itemQtyPopupNew (the quantity
 slider, the sell or confirm button (340, 250)), UiLayers/ItemHouseLayerNew (the seven tabs and
-the grid of ItemScrollListItem cells, the first over (150, 120)), UiLayers/MaterialHouseLayer
+the grid of ItemScrollListItem cells, the first over (109, 120)), UiLayers/MaterialHouseLayer
 (the grid of MaterialScrollListItem cells five a row, the first over (150, 120)),
 UiLayers/EvoCombineItemPopup (confirm (340, 250)), UiLayers/CraftBuildingUpgradePopup and
 UiLayers/ResourceBuildingUpgradePopup (BuildingUpgradePopupHandler; confirm (340, 250)),
@@ -74,10 +74,10 @@ CRAFT = [("BlackSmith", "Blacksmith", (120, 150), "onBlacksmithLayer", "village_
          ("Apothecary", "Apothecary", (220, 150), "onApothecaryLayer", "village_apothecary"),
          ("ItemStoreHouse", "Storehouse", (320, 150), "onitemStoreHouseClicked", "village_storehouse"),
          ("MaterialStoreHouse", "Tool shed", (420, 150), "onMaterialStoreHouseClicked", "village_toolshed")]
-RESOURCES = [("Mine", "Mine", 1, (100, 250), "onMineClicked", "village_mine"),
-             ("River", "River", 2, (200, 250), "onRiverClicked", "village_river"),
-             ("Farm", "Farm", 3, (300, 250), "onFarmClicked", "village_farm"),
-             ("Forest", "Forest", 4, (400, 250), "onForestClicked", "village_forest")]
+RESOURCES = [("Mine", "Mine", 1, (106, 250), "onMineClicked", "village_mine"),
+             ("River", "River", 2, (206, 250), "onRiverClicked", "village_river"),
+             ("Farm", "Farm", 3, (306, 250), "onFarmClicked", "village_farm"),
+             ("Forest", "Forest", 4, (406, 250), "onForestClicked", "village_forest")]
 
 
 # The village's ground: the art set's grass laid out as a hex map with a road of hexes
@@ -105,9 +105,12 @@ def village(base=10000, size=400):
         # The gold bar sits under the status bar's strip. Its backdrop is the shop atlas's
         # white cell, as its coin is: the panel draws each atlas in a draw call of its own,
         # ordered by distance, and a backdrop of another atlas would cover the coin.
-        panel.add(s.kit.sprite("GoldBar", "white", wp.vp(470, 56, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9)))
-        panel.add(s.icon("GoldIcon", "gold_coins", wp.vp(412, 56), (16, 16), 5))
+        # It stands under the close button on every screen: held on the top right corner.
+        bar = [panel.add(s.kit.sprite("GoldBar", "white", wp.vp(470, 56, 1), (150, 24), 1, (0.1, 0.12, 0.22, 0.9))),
+               panel.add(s.icon("GoldIcon", "gold_coins", wp.vp(412, 56), (16, 16), 5))]
         gold = panel.add(s.label("Gold", "0", wp.vp(480, 56), 14, 5, TITLE))
+        for n in bar + [gold]:
+            n.edge = 'TopRight'
         blocks = {}
         for name, caption, at, function, picture in CRAFT:
             # The flights of collected materials run at z -10 (the resource buildings set their
@@ -131,7 +134,9 @@ def village(base=10000, size=400):
                 '  float m_effectDuration 1\n  pptr m_dropItemCollectionFX 0 0\n  int32 m_dropItem_waypointsPath 3\n'
                 '%s' % (bid, ready.id, house.id, '\n'.join('  pptr data 0 %d' % p.tid for p in points))))))
             buildings[name] = b
-        res, _ = button(s, panel, "ResourcesButton", "Resources", (500, 290), (90, 26), root, "OnResourcesClicked")
+        # Below the resource buildings' names, which it meets on a 4:3 screen where it stands
+        # nearer the forest.
+        res, _ = button(s, panel, "ResourcesButton", "Resources", (500, 300), (90, 24), root, "OnResourcesClicked")
         close = panel.add(s.kit.button("CloseButton", wp.vp(540, 30, z=-2), (30, 24), None, "OnCloseClicked"))
         close.comps[1].fields = action(close, "OnCloseClicked")
         close.comp(Comp('Behaviour', (0, scripts['LayerCloseButton']), ''))
@@ -150,8 +155,8 @@ def village(base=10000, size=400):
     root = wp.layer("VillageSceneNew", scripts['VillageUIHandler'], True, build)
     head = header("The village (UiLayers/VillageSceneNew, VillageUIHandler): the gold bar, the blacksmith",
                   ["(120, 150), apothecary (220, 150), item house (320, 150) and material house (420, 150); the",
-                   "resource buildings mine (100, 250), river (200, 250), farm (300, 250) and forest (400, 250),",
-                   "each with its ResourceBuildingHandler and collect mark; resources (500, 290), close (540, 30)."],
+                   "resource buildings mine (106, 250), river (206, 250), farm (306, 250) and forest (406, 250),",
+                   "each with its ResourceBuildingHandler and collect mark; resources (500, 300), close (540, 30)."],
                   base, last)
     texture = '%s\nobject %d Texture2D\n  string m_Name "VillageGround"\n  atlastexture village_ground\n' % (
         VILLAGE_GROUND, ground_texture)
@@ -249,6 +254,10 @@ def sale_result(base=11900, size=100):
 
 CELL = 64
 FIRST_CELL = (150, 120)
+# The item house's six columns (70 apart) centred on the view, inside a 4:3 screen's width;
+# its tabs likewise.
+HOUSE_FIRST_CELL = (109, 120)
+TAB_X, TAB_PITCH = 104, 60
 TABS = [("AllTab", "All", "OnAllButtonClicked", "btn_tab_all"),
         ("WeaponTab", "Weapon", "OnWeaponButtonClicked", "btn_tab_weapon"),
         ("ArmourTab", "Armour", "OnArmourButtonClicked", "btn_tab_armour"),
@@ -288,12 +297,13 @@ def drag_contents(node, contents_script, drag):
     node.comp(Comp('Behaviour', (0, contents_script), lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id))
 
 
-def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_fields, list_extra=()):
+def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_fields, list_extra=(),
+         first_cell=FIRST_CELL, drag_fields=GRID_DRAG_FIELDS):
     """A grid list whose cells scroll: `rows` rows in view under a clip and one more pooled,
-    70 points apart, dragged up and down."""
+    70 points apart, dragged up and down; its first cell over view point `first_cell`."""
     list_extra = list(list_extra)
-    holder = parent.add(Node("Grid", wp.vp(*FIRST_CELL, z=-1)))
-    drag = scroll_grid(holder, scripts['MXDraggablePanel'], grid_clip(per_row, rows, (70, 70)))
+    holder = parent.add(Node("Grid", wp.vp(*first_cell, z=-1)))
+    drag = scroll_grid(holder, scripts['MXDraggablePanel'], grid_clip(per_row, rows, (70, 70)), drag_fields)
     cell = holder.add(Node("Cell"))
     cell.comp(Comp('BoxCollider', fields=(CELL - 6, CELL - 6)))
     cell.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION), action(cell, tap)))
@@ -303,6 +313,10 @@ def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_
     title = cell.add(s.label("Title", "", (0, 0, -2), 9, 6, active=False))
     # The count at the picture's lower right corner, inside the frame.
     qty = cell.add(s.label("Quantity", "", (18, -21, -2), 11, 6, TITLE))
+    # Clear strips half a gap above and below the frame: the drag holds the first and last
+    # rows a whole gap inside the clip by these.
+    for name, y in (("TopEdge", 35), ("BottomEdge", -35)):
+        cell.add(s.sprite(name, (0, y, 0), (CELL - 6, 2), 0, (1, 1, 1, 0), sprite="white"))
     cell.comp(Comp('Behaviour', (0, cell_script), wp.refs(CELL_BASE + cell_fields(title, qty, icon))))
     comp = holder.comp(Comp('Behaviour', (0, list_script), lambda: wp.refs([
         ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', per_row),
@@ -312,7 +326,7 @@ def grid(s, parent, scripts, list_script, cell_script, tap, per_row, rows, cell_
 
 DRAG_SCRIPTS = [('MXDraggablePanel', 'UI', MORVA), ('MXDragPanelContents', 'UI', MORVA)]
 HOUSE_SCRIPTS = [('ItemHouseLayerHandler', VILLAGE, MORVA), ('ItemHouseInvenItemListHandler', VILLAGE, MORVA),
-                 ('ItemScrollListItem', VILLAGE, MORVA)] + DRAG_SCRIPTS
+                 ('ItemScrollListItem', VILLAGE, MORVA)] + DRAG_SCRIPTS + [('UIScrollBar', 'Widgets', 'MorvaKits.dll')]
 
 
 def item_house(base=10700, size=300):
@@ -325,15 +339,29 @@ def item_house(base=10700, size=300):
         title = panel.add(s.label("Title", "VILLAGE_STOREHOUSE_TEXT", wp.vp(284, 40), 16, 3, TITLE))
         # Under the grid's three rows in view (y 85-295).
         category = panel.add(s.label("Category", "", wp.vp(284, 303), 11, 3))
+        # The seven tabs fit the narrowest screen's width (4:3) side by side: 58 points wide,
+        # 60 apart around the view's middle, their captions drawn smaller than a button's.
         tabs = []
         for i, (name, caption, function, sprite) in enumerate(TABS):
-            b, _ = button(s, panel, name, caption, (80 + 70 * i, 70), (66, 22), root, function, sprite)
+            b, _ = button(s, panel, name, caption, (TAB_X + TAB_PITCH * i, 70), (TAB_PITCH - 2, 22), root, function,
+                          sprite)
+            b.children[-1].scale = (10, 10, 1)
             tabs.append(b)
+        # The scroll sign: a bar right of the grid, as tall as its three rows in view, whose
+        # thumb shows how much of the grid is in view and where (the drag sets it).
+        bar = panel.add(Node("ScrollBar", wp.vp(HOUSE_FIRST_CELL[0] + 5 * 70 + 33, 88, -1)))
+        track = bar.add(s.sprite("Track", (0, 0, 0), (4, 204), 2, (0.12, 0.15, 0.3, 1), sprite="white"))
+        thumb = bar.add(s.sprite("Thumb", (0, 0, -1), (4, 204), 3, (0.75, 0.8, 0.95, 1), sprite="white"))
+        scroll = bar.comp(Comp('Behaviour', (0, scripts['UIScrollBar']), lambda: (
+            '  pptr mBG 0 %d\n  pptr mFG 0 %d\n  int32 mDir 1\n  bool mInverted 0\n  align\n  float mScroll 0\n'
+            '  float mSize 1' % (track.comps[0].id, thumb.comps[0].id))))
+        drag_fields = lambda: GRID_DRAG_FIELDS.replace('pptr verticalScrollBar 0 0', 'pptr verticalScrollBar 0 %d' % scroll.id)
         lst = grid(s, panel, scripts, scripts['ItemHouseInvenItemListHandler'], scripts['ItemScrollListItem'],
                    "onItemisClicked", 6, 3, lambda title, qty, icon: [('comp', 'm_itemTitleLabel', first(title)),
                                                   ('comp', 'm_itemQtyLabel', first(qty)),
                                                   ('comp', 'm_ImageObj', first(icon)), ('comp', 'm_spriteBg', None),
-                                                  ('comp', 'm_itemStarControl', None)])
+                                                  ('comp', 'm_itemStarControl', None)],
+                   first_cell=HOUSE_FIRST_CELL, drag_fields=drag_fields)
         button(s, panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
         return [('comp', 'm_itemHouseInvenItemListHandler', lst), ('comp', 'm_itemhouseTitleLabel', first(title)),
                 ('comp', 'm_itemCategoryLabel', first(category))] + [
@@ -343,9 +371,9 @@ def item_house(base=10700, size=300):
 
     root = wp.layer("ItemHouseLayerNew", scripts['ItemHouseLayerHandler'], True, build)
     head = header("The item house (UiLayers/ItemHouseLayerNew, ItemHouseLayerHandler): the seven tabs from",
-                  ["(80, 70), 70 apart, the grid (ItemHouseInvenItemListHandler, six cells a row 70 apart, the first",
-                   "over (150, 120), three rows in view under its clip and dragged up and down) of ItemScrollListItem",
-                   "cells, the category (284, 303), close (540, 30)."], base, last)
+                  ["(104, 70), 60 apart, the grid (ItemHouseInvenItemListHandler, six cells a row 70 apart, the first",
+                   "over (109, 120), three rows in view under its clip and dragged up and down) of ItemScrollListItem",
+                   "cells, its scroll bar right of it, the category (284, 303), close (540, 30)."], base, last)
     return wp.write_prefab(root, base, head, last=scripts['ItemHouseLayerHandler'] - 1) + scripts.text()
 
 
@@ -572,6 +600,8 @@ CRAFT_SCRIPTS = [('CraftBuildingLayerHandler', VILLAGE, MORVA), ('CraftBuildingH
                  ('ItemRequirementListItem', VILLAGE, MORVA), ('InventoryMenuDraggablePanel', 'Screens/Menus', MORVA),
                  ('MXDragPanelContents', 'UI', MORVA)]
 RECIPE_ROW = (90, 64)
+# The chosen recipe's column on the crafting screens.
+RIGHT_X = 440
 LIST_BASE = [('int', 'm_itemDist', 0), ('int', 'm_currID', 0), ('int', 'm_grabbedID', 0),
              ('vec3', 'm_worldPos', (0, 0, 0)), ('go', 'm_grabObj', None)]
 ROW_BASE = [('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
@@ -603,10 +633,13 @@ def craft_screen(name, building, base, size=600):
     def build(panel, root):
         dimmed_window(s, panel, (556, 308))
         title = panel.add(s.label("Title", "VILLAGE_CRAFT_TITLE", wp.vp(284, 40), 16, 3, TITLE))
-        # The recipe grid: three recipes a line from (150, 90), 100 x 70 apart, two lines in
+        # Everything lies within the narrowest screen's width (4:3, view x 71-497): the recipes
+        # and materials on the left, the chosen recipe on the right, the filter and sorts along
+        # the bottom.
+        # The recipe grid: three recipes a line from (130, 90), 100 x 70 apart, two lines in
         # view above the materials under a clip, dragged up and down; its five pooled lines
         # recycle.
-        grid = panel.add(Node("Recipes", wp.vp(150, 90, -1)))
+        grid = panel.add(Node("Recipes", wp.vp(130, 90, -1)))
         drag = scroll_grid(grid, scripts['InventoryMenuDraggablePanel'], grid_clip(3, 2, (100, 70)),
                            STAGE_DRAG_FIELDS)
         # The grid's top edge, a clear strip as wide as the clip over the first line's
@@ -638,18 +671,19 @@ def craft_screen(name, building, base, size=600):
             ('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 3),
             ('int', 'm_visibleRow', 5),
             ('comp', 'm_inventoryPanel', drag)])()))
-        # The selected recipe on the right.
-        item = panel.add(s.kit.texture("Item", wp.vp(400, 95, -1), (48, 48), 3))
-        item_name = panel.add(s.label("ItemName", "", wp.vp(480, 85), 12, 3, TITLE))
-        owned = panel.add(s.label("Owned", "", wp.vp(480, 105), 10, 3))
-        details = panel.add(s.label("Details", "ITEM_DETAILS_TEXT", wp.vp(420, 130), 10, 3, (0.8, 0.9, 1, 1)))
-        # The stat lines scroll under a clip of six lines.
-        clip = panel.add(Node("StatsClip", wp.vp(440, 180, -1)))
+        # The selected recipe on the right, in a column around x 440: its picture, name, count
+        # owned, the details' caption and the stat lines.
+        item = panel.add(s.kit.texture("Item", wp.vp(RIGHT_X, 80, -1), (40, 40), 3))
+        item_name = panel.add(s.label("ItemName", "", wp.vp(RIGHT_X, 110), 12, 3, TITLE))
+        owned = panel.add(s.label("Owned", "", wp.vp(RIGHT_X, 126), 10, 3))
+        details = panel.add(s.label("Details", "ITEM_DETAILS_TEXT", wp.vp(RIGHT_X, 144), 10, 3, (0.8, 0.9, 1, 1)))
+        # The stat lines scroll under a clip of four lines as wide as the column.
+        clip = panel.add(Node("StatsClip", wp.vp(RIGHT_X, 190, -1)))
         clip.comp(Comp('Behaviour', (0, wp.S_PANEL),
                        '  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n'
                        '  align\n  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n'
-                       '  int32 mClipping 1\n  color mClipRange 0 0 200 84\n  float x 4\n  float y 4'))
-        stats = clip.add(Node("Stats", (-60, 35, 0)))
+                       '  int32 mClipping 1\n  color mClipRange 0 0 108 58\n  float x 4\n  float y 4'))
+        stats = clip.add(Node("Stats", (-25, 22, 0)))
         line = stats.add(Node("Line"))
         # The stat's name is drawn at scale 25 (its row sets it) under a holder that brings
         # it to the lines' 9 units.
@@ -663,20 +697,23 @@ def craft_screen(name, building, base, size=600):
             ('go', 'm_listItemTemplate', line), ('go', 'm_panel', None), ('int', 'm_itemSize', 14),
             ('go', 'm_indicator', None)])()))
         # The materials start clear of the filter's name and count at the left.
-        requires = panel.add(s.label("Requires", "UNIT_MATERIALS_REQUIRED_TEXT", wp.vp(132, 205), 10, 3,
+        requires = panel.add(s.label("Requires", "UNIT_MATERIALS_REQUIRED_TEXT", wp.vp(132, 201), 10, 3,
                                      (0.8, 0.9, 1, 1)))
-        cell = requirement_cell(s, panel, "Material", wp.vp(132, 245, -1), scripts['ItemRequirementListItem'], root)
+        cell = requirement_cell(s, panel, "Material", wp.vp(132, 240, -1), scripts['ItemRequirementListItem'], root)
         cell.active = False
-        cost = panel.add(s.label("Cost", "", wp.vp(470, 240), 12, 3, TITLE))
-        craft, craft_label = button(s, panel, "CraftButton", "VILLAGE_CRAFT_TEXT", (470, 270), (100, 26), root,
+        cost = panel.add(s.label("Cost", "", wp.vp(RIGHT_X + 12, 236), 12, 3, TITLE))
+        craft, craft_label = button(s, panel, "CraftButton", "VILLAGE_CRAFT_TEXT", (RIGHT_X, 262), (96, 26), root,
                                     "OnCraftItemClicked")
         upgrade, _ = button(s, panel, "UpgradeButton", "Upgrade", (460, 30), (80, 22), root, "OnUpgradeClicked")
-        button(s, panel, "FilterButton", "Filter", (60, 290), (70, 22), root, "OnFilterClicked")
-        filter_title = panel.add(s.label("FilterCount", "", wp.vp(60, 268), 9, 3))
-        filter_text = panel.add(s.label("FilterName", "", wp.vp(60, 252), 9, 3, TITLE))
+        button(s, panel, "FilterButton", "Filter", (112, 290), (70, 22), root, "OnFilterClicked")
+        # The filter's name and its recipes' count head the recipe grid, in a box of their own
+        # at its top left.
+        panel.add(s.sprite("FilterBox", wp.vp(130, 36, 1), (92, 28), 2, (0.2, 0.26, 0.45, 1)))
+        filter_title = panel.add(s.label("FilterCount", "", wp.vp(130, 43), 9, 3))
+        filter_text = panel.add(s.label("FilterName", "", wp.vp(130, 29), 9, 3, TITLE))
         sorts = []
         for i, sort in enumerate(["All", "Weapon", "Armor", "Accessory"]):
-            b, _ = button(s, panel, sort, sort, (160 + 70 * i, 290), (66, 22), root, "OnSortClicked")
+            b, _ = button(s, panel, sort, sort, (180 + 64 * i, 290), (62, 22), root, "OnSortClicked")
             sorts.append(b)
         # Wide enough for its localized caption ("Close").
         close, close_label = button(s, panel, "CloseButton", "X", (534, 30), (54, 24), root, "OnCloseClicked",
@@ -690,7 +727,7 @@ def craft_screen(name, building, base, size=600):
             mats.append(m)
         success = animation.add(s.label("Success", "Crafted!", (0, -30, -2), 16, 10, TITLE, active=False))
         # The price's sign: the coin the gold bar shows, left of the price.
-        panel.add(s.icon("CostCoin", "gold_coins", wp.vp(444, 240), (14, 14), 5))
+        panel.add(s.icon("CostCoin", "gold_coins", wp.vp(RIGHT_X - 14, 236), (14, 14), 5))
         root.comp(Comp('Behaviour', (0, scripts['CraftBuildingHandler']),
                        '  int32 m_level 1\n  int32 m_buildID %d\n  string m_strName ""' % building))
         refs.extend([('int', 'm_buildingID', building), ('comp', 'm_craftingListMenuHandler', recipes),
@@ -710,10 +747,11 @@ def craft_screen(name, building, base, size=600):
     root = wp.layer(name, scripts['CraftBuildingLayerHandler'], True, build)
     head = header("The %s (UiLayers/%s, CraftBuildingLayerHandler for building %d): the recipe grid" %
                   ("blacksmith" if building == 1 else "apothecary", name, building),
-                  ["(CraftingMenuListHandler, three a line from (150, 90), 100 x 70 apart, two lines in view under",
+                  ["(CraftingMenuListHandler, three a line from (130, 90), 100 x 70 apart, two lines in view under",
                    "its clip and dragged up and down), the chosen recipe's",
-                   "item, stat lines and material cells, craft (470, 270), upgrade (470, 30), filter (60, 290),",
-                   "the sorts All, Weapon, Armor, Accessory (160/230/300/370, 290), close (540, 30)."], base, last)
+                   "item, stat lines and material cells, craft (440, 262), upgrade (460, 30), filter (112, 290) and",
+                   "its name and count (130, 36), the sorts All, Weapon, Armor, Accessory (180/244/308/372, 290),",
+                   "close (534, 30)."], base, last)
     return wp.write_prefab(root, base, head, last=scripts['CraftBuildingLayerHandler'] - 1) + scripts.text()
 
 
