@@ -41,13 +41,17 @@ CELLS = [('btn_english', 0, 0, 48, 32, 30, 50, 130, 'image flags/loyalist-flag-i
           'image flags/wood-elvish-flag-icon.png pad 2 backed grey'),
          ('btn_spanish', 192, 0, 48, 32, 200, 40, 40, 'image flags/ragged-flag-icon.png pad 2 backed grey')]
 
-# The language row: the list's object over the first item, items LANG_PITCH apart; the
-# five languages fit the clip (view columns 44-524).
-LANG_AT, LANG_DISPLAY, LANG_GAP = (92, 160), 80, 16
-LANG_CLIP_W = 480
-# The avatar grid: five cells a row, AVATAR_PITCH apart, two rows shown; its clip starts
-# under the description, so that cells dragged up pass under the clip's edge, not over it.
-AVATAR_AT, AVATAR_PITCH, AVATAR_PER_ROW, AVATAR_ROWS = (84, 118), 100, 5, 2
+# The language row: the list's object over the first item, items LANG_DISPLAY + LANG_GAP
+# apart; the five languages fit the clip (view columns 94-474), inside the window as it
+# is scaled across on the narrowest (4:3) screen (390 points, 89-479).
+LANG_AT, LANG_DISPLAY, LANG_GAP = (132, 160), 70, 6
+LANG_CLIP_W = 380
+LANG_WINDOW_W = 520
+S_STRETCH = 963  # the toolkit's UIStretch (resources.txt)
+# The avatar grid: four cells a row, AVATAR_PITCH apart (the list's own pitch), two rows
+# shown, inside the narrowest (4:3) screen (view x 91-477); its clip starts under the
+# description, so that cells dragged up pass under the clip's edge, not over it.
+AVATAR_AT, AVATAR_PITCH, AVATAR_PER_ROW, AVATAR_ROWS = (134, 118), 100, 4, 2
 
 DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
                '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x %d\n  float y %d\n'
@@ -253,7 +257,13 @@ def language_popup():
     f = {}
 
     def build(panel, root):
-        dimmed_window(s, panel, (520, 250))
+        panel.add(s.sprite("Dim", (0, 0, 12), (568, 320), 0, DIM))
+        # Scaled across with the screen's width; the close is held on the screen's top right,
+        # inside the window's corner on every screen.
+        window = panel.add(s.sprite("Window", wp.vp(284, 160, z=8), (LANG_WINDOW_W, 250), 1, WINDOW))
+        window.comp(Comp('Behaviour', (0, S_STRETCH), '  pptr uiCamera 0 0\n  pptr widgetContainer 0 0\n'
+                         '  pptr panelContainer 0 0\n  int32 style 1\n  float x %.9g\n  float y 1'
+                         % (LANG_WINDOW_W / 568.0)))
         f["title"] = label(s, panel, "Title", "", (284, 55), 18, TITLE)
         f["choose"] = label(s, panel, "Choose", "", (284, 85), 13)
         lst = panel.add(Node("LanguageList", wp.vp(*LANG_AT, z=-1)))
@@ -263,11 +273,11 @@ def language_popup():
                              '\n  float x 0\n  float y 0\n  vector3 m_constraint 0 0 0'))
         item = lst.add(Node("Item", (0, 0, 0), active=False))
         item.comp(Comp('BoxCollider', fields=(LANG_DISPLAY, 80)))
-        highlight = item.add(s.sprite("Highlight", (0, -4, 0), (LANG_DISPLAY + 10, 86), 3, CHOSEN, sprite="white",
+        highlight = item.add(s.sprite("Highlight", (0, -4, 0), (LANG_DISPLAY + 6, 86), 3, CHOSEN, sprite="white",
                                       active=False))
         # The flags are a draw call of their own atlas, ordered by distance: nearer than the
         # frame behind them.
-        flag = item.add(kit.sprite("Flag", "btn_english", (0, 6, -6), (72, 48), 5))
+        flag = item.add(kit.sprite("Flag", "btn_english", (0, 6, -6), (LANG_DISPLAY - 6, 43), 5))
         name = item.add(kit.label("Name", "", (0, -32, -2), 12, 6))
         item_comp = Comp('Behaviour', (0, ids["item"]), wp.refs([
             ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
@@ -287,9 +297,9 @@ def language_popup():
     root = wp.layer("LanguageSettingsPopup", ids["handler"], True, build)
     head = ["# The language choice (UiLayers/LanguageSettingsPopup, LanguageSettingsPopupHandler, view",
             "# \"LanguageSettingWindow\"): the title, the row of languages (LanguageSettingsListHandler on a",
-            "# clipped, draggable panel; items %d apart from view point (%d, %d): EN, JP, FR, PR, ES)" % (
+            "# clipped, draggable panel; items %d apart from view point (%d, %d): EN, JP, FR, PR, ES), the" % (
                 LANG_DISPLAY + LANG_GAP, LANG_AT[0], LANG_AT[1]),
-            "# and close (520, 55). Path ids 14400-14699, its scripts at 14690-14693.",
+            "# window scaled across with the screen's width, and close (520, 55). Path ids 14400-14699, its scripts at 14690-14693.",
             "# Written by content/game/layout/profile_layout.py."]
     text = wp.write_prefab(root, 14400, head, last=14689)
     return (text + script(ids["handler"], "LanguageSettingsPopupHandler") +
