@@ -295,14 +295,15 @@ def news_popup():
         frame.active = False
         row.add(sprite("RowBackground", (0, -20, 0), (NEWS_ROW_W - 2, 36), 2, (0.14, 0.18, 0.3, 1), sprite="white"))
         icon = row.add(kit.texture("Icon", (-NEWS_ROW_W / 2 + 19, -20, -1), (28, 28), 3))
-        title = row.add(kit.label("Title", "", (-14, -12, 0), 14, 3))
+        # The title starts right of the icon; the time left under it, the "new" mark beside that.
+        title = row.add(kit.label("Title", "", (-NEWS_ROW_W / 2 + 38, -12, 0), 13, 3, pivot=3))
         # The header sets its time label's scale to 27 and shrinks it to its width: the
         # label sits in a holder scaled to the row (27 there is 12 here), its width of
-        # 100 units here measured in the holder's units.
+        # 90 units here measured in the holder's units.
         time_scale = 12 / 27
-        time_holder = row.add(Node("TimeLeftHolder", (-14, -29, 0), (time_scale, time_scale, 1)))
-        time = time_holder.add(kit.label("TimeLeft", "", (0, 0, 0), 27, 3, width=round(100 / time_scale)))
-        new = row.add(kit.label("New", "NEW_TEXT", (NEWS_ROW_W / 2 - 24, -13, 0), 11, 3, (1, 0.9, 0.2, 1)))
+        time_holder = row.add(Node("TimeLeftHolder", (-2, -29, 0), (time_scale, time_scale, 1)))
+        time = time_holder.add(kit.label("TimeLeft", "", (0, 0, 0), 27, 3, width=round(90 / time_scale)))
+        new = row.add(kit.label("New", "NEW_TEXT", (NEWS_ROW_W / 2 - 20, -29, 0), 11, 3, (1, 0.9, 0.2, 1)))
         header.fields = wp.refs([('comp', 'm_iconTexture', icon.comps[0]), ('comp', 'm_titleLabel', title.comps[0]),
                                  ('comp', 'm_timeLabel', time.comps[0]), ('go', 'm_selectedFrame', frame),
                                  ('comp', 'm_newLabel', new.comps[0])])

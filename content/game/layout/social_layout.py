@@ -109,8 +109,9 @@ def social_friend_layer():
             f[key + "Tab"] = tab
             f[key + "Active"] = tab.add(s.label("Active", "", (0, 0, -1), 13, 5, TITLE))
             f[key + "Inactive"] = tab.add(s.label("Inactive", "", (0, 0, -1), 13, 5))
-        f["friendCount"] = panel.add(s.label("FriendCount", "", wp.vp(420, 40), 12, 3, active=False))
-        f["requestCount"] = panel.add(s.label("RequestCount", "", wp.vp(420, 40), 12, 3, active=False))
+        # The counts under the tabs' row, ending at the lists' right edge.
+        f["friendCount"] = panel.add(s.label("FriendCount", "", wp.vp(484, 63), 11, 3, active=False, pivot=5))
+        f["requestCount"] = panel.add(s.label("RequestCount", "", wp.vp(484, 63), 11, 3, active=False, pivot=5))
         f["refresh"] = s.button(panel, "RefreshButton", "REFRESH", wp.vp(470, 40, z=-2), (52, 26), root,
                                 "OnRefreshRequestClicked", active=False, text_size=10)
 
