@@ -243,7 +243,8 @@ def social_friend_info_popup():
 
     def build(panel, root):
         panel.add(s.sprite("Dim", (0, 0, 10), (568, 320), 0, DIM))
-        panel.add(s.sprite("Window", (0, 0, 5), (440, 270), 1, WINDOW))
+        # Inside the narrowest (4:3) screen, view x 74-494, its close in the corner.
+        panel.add(s.sprite("Window", (0, 0, 5), (420, 270), 1, WINDOW))
         f["name"] = panel.add(s.label("PlayerName", "", wp.vp(284, 42), 16, 3, TITLE))
         captions = (("idCaption", "PLAYER ID", 110, 75), ("loginCaption", "LAST LOGIN", 110, 100),
                     ("messageCaption", "MESSAGE", 110, 225))
@@ -267,7 +268,7 @@ def social_friend_info_popup():
                    ("delete", "DELETE", 370, "OnDeleteClicked"))
         for key, text, x, function in buttons:
             f[key] = s.button(panel, key.capitalize() + "Button", text, wp.vp(x, 262, z=-2), (110, 30), root, function)
-        s.button(panel, "CloseButton", "X", wp.vp(486, 42, z=-2), (28, 28), root, "OnCloseClicked")
+        s.button(panel, "CloseButton", "X", wp.vp(476, 42, z=-2), (28, 28), root, "OnCloseClicked")
         c = lambda key: f[key].comps[0]  # noqa: E731
         return [('comp', 'm_hpLabel', c("hpCaption")), ('comp', 'm_atkLabel', c("atkCaption")),
                 ('comp', 'm_defLabel', c("defCaption")), ('comp', 'm_recLabel', c("recCaption")),
