@@ -175,7 +175,8 @@ def detail_popup():
 
     def build(panel, root):
         panel.add(kit.sprite("Shade", "panel_bg", (0, 0, 12), (568, 320), 0, (0, 0, 0, 0.6), own=False))
-        panel.add(kit.sprite("Window", "panel_bg", wp.vp(284, 160, z=8), (440, 290), 1, WINDOW, own=False))
+        # Inside the narrowest (4:3) screen, view x 74-494, its close at the corner.
+        panel.add(kit.sprite("Window", "panel_bg", wp.vp(284, 160, z=8), (420, 290), 1, WINDOW, own=False))
         title = panel.add(kit.label("Title", "", wp.vp(284, 32), 18, 3, TITLE))
         sender = panel.add(kit.label("Sender", "", wp.vp(284, 58), 14, 3))
         banner = panel.add(kit.texture("Banner", wp.vp(284, 90, z=-6), (300, 50), 6))
@@ -195,13 +196,13 @@ def detail_popup():
         # (the gifts move below the text by it) and replaces with the letter's.
         message = container.add(kit.label("Message", "Message", (0, LETTER_TEXT_H / 2, 0), 12, 3, pivot=1,
                                           width=LETTER_TEXT_W))
-        time = panel.add(kit.label("Time", "", wp.vp(470, 58), 10, 3))
+        time = panel.add(kit.label("Time", "", wp.vp(456, 58), 10, 3))
         # The gifts stand a line higher than where they show: the popup moves them down by
         # the text's height (a one-line letter puts them at view y 186).
         block = panel.add(Node("Attachment", wp.vp(284, 174)))
         gift = block.add(kit.label("Caption", "", (-150, 0, 0), 12, 3, TITLE))
         _, grid = gift_grid(kit, block, "Gifts", (-GRID_PITCH * 1.5, -40, 0), ids)
-        close, _ = button(panel, "CloseButton", wp.vp(484, 32, z=-2), (32, 28), root, "OnCancleBtnClicked", "X")
+        close, _ = button(panel, "CloseButton", wp.vp(474, 32, z=-2), (32, 28), root, "OnCancleBtnClicked", "X")
         claim, claim_label = button(panel, "ClaimButton", wp.vp(284, 270, z=-2), (120, 34), root, "OnCollectBtnClicked")
         return [('go', 'm_closeButton', close), ('go', 'm_claimButton', claim), ('go', 'm_attachment', block),
                 ('comp', 'm_bannerTexture', banner.comps[0]), ('comp', 'm_LabelTitle', title.comps[0]),
@@ -212,7 +213,7 @@ def detail_popup():
     root = wp.layer("InboxLetterDetailPopup", ids["handler"], True, build)
     head = ["# One letter in full (UiLayers/InboxLetterDetailPopup, InboxLetterDetailPopupHandler): title,",
             "# letter title, banner, text, the gift caption and grid (InboxAttachmentListHandler, %d a row)," % GRID_PER_ROW,
-            "# the text in a clipped panel it drags in, close (484, 32) and claim (284, 270). Path ids",
+            "# the text in a clipped panel it drags in, close (474, 32) and claim (284, 270). Path ids",
             "# 77500-77699, its scripts at 77690-77694.",
             "# Written by content/game/layout/inbox_layout.py."]
     text = wp.write_prefab(root, 77500, head, last=77689)
