@@ -462,7 +462,7 @@ TEST(ScreenLayout, TheVillagesGoldBarShowsItsCoinOverTheBar)
     EXPECT_LT(village.Position(amount).z, village.Position(bar).z);
 }
 
-// The avatar choice holds every unit kind of the seed, two rows of five in view: its grid
+// The avatar choice holds every unit kind of the seed, two rows of four in view: its grid
 // drags. A cell hands its drag to the grid's draggable panel, and the grid's pool holds
 // more rows than its clip shows (a pool that fits its clip does not drag, the other
 // units out of reach); the clip begins under the description, so that the cells dragged

@@ -28,8 +28,8 @@ TEST_F(GameFriendsShotsTest, TheHubListsTheServersRequestsAndAcceptingOneSendsIt
 {
     PassTutorial();
     ASSERT_EQ(Run("log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n"
-                  "+60 load-level DevScreens\n+240 tap 100 120\n+240 screenshot hub.png\n+1 tap 220 40\n"
-                  "+240 screenshot requests.png\n+1 tap 450 100\n+240 screenshot accepted.png\n+1 quit\n",
+                  "+60 load-level DevScreens\n+240 tap 100 120\n+240 screenshot hub.png\n+1 tap 268 40\n"
+                  "+240 screenshot requests.png\n+1 tap 414 100\n+240 screenshot accepted.png\n+1 quit\n",
                   90),
               0)
         << Log();

@@ -42,7 +42,7 @@ TEST_F(GameNavigationShotsTest, TheBarLeadsToTheFriendHubAndBackHome)
     auto at = [](const Image& shot, int x) { return shot.AtRoot(x - 284, 160 - 293); };
     EXPECT_TRUE(Near(at(shots[0], 14), 230, 170, 50)) << "home selected";
     EXPECT_TRUE(Near(at(shots[0], 110), 60, 80, 130)) << "social not selected";
-    EXPECT_TRUE(Near(shots[1].AtRoot(120 - 284, 160 - 33), 230, 170, 50)) << "the hub's friends tab";
+    EXPECT_TRUE(Near(shots[1].AtRoot(182 - 284, 160 - 33), 230, 170, 50)) << "the hub's friends tab";
     EXPECT_TRUE(Near(at(shots[2], 14), 230, 170, 50)) << "home selected again";
     EXPECT_TRUE(Near(at(shots[2], 110), 60, 80, 130)) << "social not selected again";
 }

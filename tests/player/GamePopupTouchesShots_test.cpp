@@ -55,9 +55,9 @@ TEST_F(PopupTouchesShotsTest, APopupTakesEveryTouchOverItsPanelAndBackdrop)
                                                      "log:\"UINormalShopLayer is fired\"+60",
          "tap 140 200"},
         {"the credits over the profile's language", "log:\"MainScreen is ready for input\"+60 tap 110 60\n"
-                                                    "log:\"queried value for key EDIT_NAME_TEXT\"+90 tap 514 295\n"
+                                                    "log:\"queried value for key EDIT_NAME_TEXT\"+90 tap 459 295\n"
                                                     "log:\"^Screen CreditsPopup\"+30",
-         "tap 54 295"},
+         "tap 109 295"},
     };
     setenv("VANTA_GAME_LOG", "info", 1);
     for (const Case& c : cases)
@@ -85,7 +85,7 @@ TEST_F(PopupTouchesShotsTest, TheCreditsNameTheArtSetTheGameDraws)
         return;
     setenv("VANTA_GAME_LOG", "info", 1);
     ASSERT_EQ(Run("log:\"MainScreen is ready for input\"+60 tap 520 50\n+60 tap 110 60\n"
-                  "log:\"queried value for key EDIT_NAME_TEXT\"+90 tap 514 295\n"
+                  "log:\"queried value for key EDIT_NAME_TEXT\"+90 tap 459 295\n"
                   "log:\"^Screen CreditsPopup\"+30 screenshot credits.png\n+1 quit\n",
                   60),
               0)

@@ -31,7 +31,7 @@ TEST_F(GameProfileShotsTest, TheLanguageSwitchEntersTheHomeScreenInJapanese)
     // (its X), as a player would before reaching for the profile; the news stay closed
     // until their button is tapped.
     ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
-                  "+60 screenshot home.png\n+1 tap 518 48\n+60 tap 110 60\n+240 screenshot profile.png\n+1 tap 54 295\n+120 screenshot language.png\n"
+                  "+60 screenshot home.png\n+1 tap 518 48\n+60 tap 110 60\n+240 screenshot profile.png\n+1 tap 109 295\n+120 screenshot language.png\n"
                   "+1 tap 188 160\n+60 tap 179 185\n"
                   "log:\"MainScreen is loaded successfully!\"+300 screenshot home_jp.png\n+1 quit\n",
                   120),
@@ -52,7 +52,7 @@ TEST_F(GameProfileShotsTest, TheFaqShowsItsSectionsQuestionsAndScrollsThem)
 {
     PassTutorial();
     ASSERT_EQ(Run("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n"
-                  "+60 tap 518 48\n+60 tap 110 60\n+240 tap 238 295\n+120 screenshot faq.png\n"
+                  "+60 tap 518 48\n+60 tap 110 60\n+240 tap 249 295\n+120 screenshot faq.png\n"
                   "+1 drag 284 240 284 120 20\n+120 screenshot faq_scrolled.png\n+1 tap 284 56\n+60 screenshot sections.png\n"
                   "+1 tap 284 75\n+120 screenshot faq_technical.png\n+1 quit\n",
                   90),

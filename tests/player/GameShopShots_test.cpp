@@ -101,9 +101,9 @@ TEST_F(GameShopShotsTest, TheGemPlusOpensTheShopAndABoughtPackIsCredited)
     // The 600 gems bought reach VIP 2 (the server keeps them apart from the 420 given): the
     // reloaded shop's VIP bar fills to 600 / 1500 from empty, its far end still empty.
     auto filled = [](const uint8_t* p) { return p[0] > 180 && p[1] > 140 && p[2] < 110; };
-    const uint8_t* before = shots[0].AtRoot(-170, -130);
-    const uint8_t* after = shots[2].AtRoot(-170, -130);
-    const uint8_t* end = shots[2].AtRoot(-70, -130);
+    const uint8_t* before = shots[0].AtRoot(-144, -130);
+    const uint8_t* after = shots[2].AtRoot(-144, -130);
+    const uint8_t* end = shots[2].AtRoot(-64, -130);
     EXPECT_FALSE(filled(before)) << int(before[0]) << "," << int(before[1]) << "," << int(before[2]);
     EXPECT_TRUE(filled(after)) << int(after[0]) << "," << int(after[1]) << "," << int(after[2]);
     EXPECT_FALSE(filled(end)) << int(end[0]) << "," << int(end[1]) << "," << int(end[2]);
@@ -242,8 +242,8 @@ TEST_F(GamePurchaseRestartShotsTest, APaymentWhoseServerDiedIsCreditedOnceAfterT
     ASSERT_EQ(after.size(), 2u);
     // The reloaded shop's VIP bar filled by the gems bought.
     auto filled = [](const uint8_t* p) { return p[0] > 180 && p[1] > 140 && p[2] < 110; };
-    EXPECT_FALSE(filled(before[0].AtRoot(-170, -130)));
-    EXPECT_TRUE(filled(after[1].AtRoot(-170, -130)));
+    EXPECT_FALSE(filled(before[0].AtRoot(-144, -130)));
+    EXPECT_TRUE(filled(after[1].AtRoot(-144, -130)));
 }
 
 // A purchase whose report meets a 503: the shop says the payment is pending and will be

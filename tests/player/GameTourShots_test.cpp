@@ -1401,14 +1401,14 @@ TEST_F(GameTourLanguagesTest, TheHomeScreenAndTheGemShopFitTheirCaptionsInJapane
     MergeIntoEveryCopy({VANTA_TOUR_PLAYER});
     // The early-bird offer closed at its corner (520, 50); home's Menu (536, 170) opens the
     // settings, whose profile (284, 280) and the profile block (110, 60) lead to the
-    // profile; its Language (54, 295), the Japanese tile (188, 150) and the confirmation's
+    // profile; its Language (109, 295), the Japanese tile (188, 150) and the confirmation's
     // Confirm (180, 185); the gem shop from the status bar's gem plus (367, 14).
     const std::string input = "0 view 568x320\n"
                               "log:\"EarlyBirdPopup shown\"+120 tap 520 50\n"
                               "+121 tap 536 170\n"
                               "log:\"queried value for key PUSH_NOTIFICATION_TEXT\"+60 tap 284 280\n"
                               "+60 tap 110 60\n"
-                              "log:\"queried value for key EDIT_NAME_TEXT\"+120 tap 54 295\n"
+                              "log:\"queried value for key EDIT_NAME_TEXT\"+120 tap 109 295\n"
                               "log:\"Screen LanguageSettingsPopup:\"+10 tap 188 150\n"
                               "+60 tap 180 185\n"
                               "log:\"MainScreen is ready for input\"+120 screenshot shots/jp/home.png\n"

@@ -96,15 +96,16 @@ def inbox_layer():
                       wp.panel_fields(1, (0, -(315 - 65) / 2 + (FIRST_Y - 65), 560, 315 - 65))))
         drag = lst.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS))
         row = lst.add(Node("Row", (0, 0, 0), active=False))
-        row.add(sprite("Background", (0, 0, 0), (540, ROW_H), 2, ROW))
+        # The row lies inside the narrowest (4:3) screen, view x 74-494.
+        row.add(sprite("Background", (0, 0, 0), (420, ROW_H), 2, ROW))
         # The envelope, a plain sprite of the inbox atlas (a draw call of its own, ordered by
         # distance): nearer than everything of the row, so that its call is drawn last.
-        icon = row.add(Node("Envelope", (60 - 284, 0, -4), (30, 22, 1)))
+        icon = row.add(Node("Envelope", (100 - 284, 0, -4), (30, 22, 1)))
         icon.comp(Comp('Behaviour', (0, wp.S_SPRITE),
                        '  pptr mMat 0 0\n  color mColor 1 1 1 1\n  int32 mPivot 4\n  int32 mDepth 4\n'
                        '  pptr mAtlas 0 %d\n  string mSpriteName "icon_mail_unread"' % INBOX_ATLAS))
-        sender = row.add(kit.label("Sender", "", (90 - 284, 9, 0), 11, 5, pivot=3))
-        title = row.add(kit.label("Title", "", (90 - 284, -9, 0), 13, 5, pivot=3))
+        sender = row.add(kit.label("Sender", "", (124 - 284, 9, 0), 11, 5, pivot=3))
+        title = row.add(kit.label("Title", "", (124 - 284, -9, 0), 13, 5, pivot=3))
         time = row.add(kit.label("TimeLeft", "", (330 - 284, 0, 0), 11, 5, pivot=3))
         view, view_label = button(row, "ViewButton", "", (450 - 284, 0, -2), (70, 30), row, "OnViewItemClicked", 12)
         list_comp = Comp('Behaviour', (0, ids["list"]), None)
@@ -174,7 +175,8 @@ def detail_popup():
 
     def build(panel, root):
         panel.add(kit.sprite("Shade", "panel_bg", (0, 0, 12), (568, 320), 0, (0, 0, 0, 0.6), own=False))
-        panel.add(kit.sprite("Window", "panel_bg", wp.vp(284, 160, z=8), (440, 290), 1, WINDOW, own=False))
+        # Inside the narrowest (4:3) screen, view x 74-494, its close at the corner.
+        panel.add(kit.sprite("Window", "panel_bg", wp.vp(284, 160, z=8), (420, 290), 1, WINDOW, own=False))
         title = panel.add(kit.label("Title", "", wp.vp(284, 32), 18, 3, TITLE))
         sender = panel.add(kit.label("Sender", "", wp.vp(284, 58), 14, 3))
         banner = panel.add(kit.texture("Banner", wp.vp(284, 90, z=-6), (300, 50), 6))
@@ -194,13 +196,13 @@ def detail_popup():
         # (the gifts move below the text by it) and replaces with the letter's.
         message = container.add(kit.label("Message", "Message", (0, LETTER_TEXT_H / 2, 0), 12, 3, pivot=1,
                                           width=LETTER_TEXT_W))
-        time = panel.add(kit.label("Time", "", wp.vp(470, 58), 10, 3))
+        time = panel.add(kit.label("Time", "", wp.vp(456, 58), 10, 3))
         # The gifts stand a line higher than where they show: the popup moves them down by
         # the text's height (a one-line letter puts them at view y 186).
         block = panel.add(Node("Attachment", wp.vp(284, 174)))
         gift = block.add(kit.label("Caption", "", (-150, 0, 0), 12, 3, TITLE))
         _, grid = gift_grid(kit, block, "Gifts", (-GRID_PITCH * 1.5, -40, 0), ids)
-        close, _ = button(panel, "CloseButton", wp.vp(484, 32, z=-2), (32, 28), root, "OnCancleBtnClicked", "X")
+        close, _ = button(panel, "CloseButton", wp.vp(474, 32, z=-2), (32, 28), root, "OnCancleBtnClicked", "X")
         claim, claim_label = button(panel, "ClaimButton", wp.vp(284, 270, z=-2), (120, 34), root, "OnCollectBtnClicked")
         return [('go', 'm_closeButton', close), ('go', 'm_claimButton', claim), ('go', 'm_attachment', block),
                 ('comp', 'm_bannerTexture', banner.comps[0]), ('comp', 'm_LabelTitle', title.comps[0]),
@@ -211,7 +213,7 @@ def detail_popup():
     root = wp.layer("InboxLetterDetailPopup", ids["handler"], True, build)
     head = ["# One letter in full (UiLayers/InboxLetterDetailPopup, InboxLetterDetailPopupHandler): title,",
             "# letter title, banner, text, the gift caption and grid (InboxAttachmentListHandler, %d a row)," % GRID_PER_ROW,
-            "# the text in a clipped panel it drags in, close (484, 32) and claim (284, 270). Path ids",
+            "# the text in a clipped panel it drags in, close (474, 32) and claim (284, 270). Path ids",
             "# 77500-77699, its scripts at 77690-77694.",
             "# Written by content/game/layout/inbox_layout.py."]
     text = wp.write_prefab(root, 77500, head, last=77689)
@@ -251,7 +253,13 @@ UIDRAG_FIELDS = ('  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFit
                  '  bool smoothDragStart 1\n  align\n  float x 0\n  float y 1\n  float z 0\n  float scrollWheelFactor 0\n'
                  '  float momentumAmount 35\n  float x 0\n  float y 0\n  bool repositionClipping 0\n  align\n'
                  '  pptr horizontalScrollBar 0 0\n  pptr verticalScrollBar 0 0\n  int32 showScrollBars 0')
-NEWS_TEXT_W, NEWS_TEXT_H = 230, 84
+# The popup's panel is NEWS_W wide on a 16:9 screen and scaled across with the screen's
+# width (390 points at 4:3), its close held on the screen's top right inside the panel's
+# corner; the header column (rows NEWS_ROW_W wide) and the detail pane (its text
+# NEWS_TEXT_W wide) lie inside the narrowest panel, clear of the close.
+NEWS_W, NEWS_ROW_W, NEWS_LIST_X, NEWS_DETAIL_X = 520, 170, -100, 88
+NEWS_TEXT_W, NEWS_TEXT_H = 190, 84
+S_STRETCH = 963  # the toolkit's UIStretch (resources.txt)
 
 
 def news_popup():
@@ -268,44 +276,47 @@ def news_popup():
         return b, label
 
     def build(panel, root):
-        panel.add(sprite("Background", (0, -25, 0), (520, 210), 0))
+        backing = panel.add(sprite("Background", (0, -25, 0), (NEWS_W, 210), 0))
+        backing.comp(Comp('Behaviour', (0, S_STRETCH), '  pptr uiCamera 0 0\n  pptr widgetContainer 0 0\n'
+                          '  pptr panelContainer 0 0\n  int32 style 1\n  float x %.9g\n  float y 1' % (NEWS_W / 568.0)))
         f["caption"] = panel.add(kit.label("Caption", "NEWS_TITLE_TEXT", (0, 64, 0), 20, 3, (1, 0.9, 0.4, 1)))
-        f["listCaption"] = panel.add(kit.label("ListCaption", "NEWS_LIST_TITLE_TEXT", (-140, 42, 0), 14, 3,
+        f["listCaption"] = panel.add(kit.label("ListCaption", "NEWS_LIST_TITLE_TEXT", (NEWS_LIST_X, 42, 0), 14, 3,
                                                (0.8, 0.85, 1, 1)))
         # The header column: the template row at the list's origin, the popup stacks its
         # clones down by the row's measured height.
-        lst = panel.add(Node("NewsList", (-140, 20, 0)))
+        lst = panel.add(Node("NewsList", (NEWS_LIST_X, 20, 0)))
         row = lst.add(Node("NewsHeaderTemplate"))
-        row.comp(Comp('BoxCollider', fields=(230, 40)))
+        row.comp(Comp('BoxCollider', fields=(NEWS_ROW_W, 40)))
         header = Comp('Behaviour', (0, NEWS_SCRIPTS["header"]), None)
         row.comp(header)
         row.comp(Comp('Behaviour', (0, wp.S_BUTTONACTION),
                       lambda: '  pptr m_target 0 %d\n  string m_functionName "OnButtonClicked"\n  int32 m_trigger 0\n'
                               '  bool m_includeChildren 0\n  align' % row.id))
-        frame = row.add(sprite("SelectedFrame", (0, -20, 0), (236, 42), 1, sprite="btn_common_green_3Parts"))
+        frame = row.add(sprite("SelectedFrame", (0, -20, 0), (NEWS_ROW_W + 6, 42), 1, sprite="btn_common_green_3Parts"))
         frame.active = False
-        row.add(sprite("RowBackground", (0, -20, 0), (228, 36), 2, (0.14, 0.18, 0.3, 1), sprite="white"))
-        icon = row.add(kit.texture("Icon", (-96, -20, -1), (28, 28), 3))
-        title = row.add(kit.label("Title", "", (-30, -12, 0), 15, 3))
+        row.add(sprite("RowBackground", (0, -20, 0), (NEWS_ROW_W - 2, 36), 2, (0.14, 0.18, 0.3, 1), sprite="white"))
+        icon = row.add(kit.texture("Icon", (-NEWS_ROW_W / 2 + 19, -20, -1), (28, 28), 3))
+        # The title starts right of the icon; the time left under it, the "new" mark beside that.
+        title = row.add(kit.label("Title", "", (-NEWS_ROW_W / 2 + 38, -12, 0), 13, 3, pivot=3))
         # The header sets its time label's scale to 27 and shrinks it to its width: the
         # label sits in a holder scaled to the row (27 there is 12 here), its width of
-        # 110 units here measured in the holder's units.
+        # 90 units here measured in the holder's units.
         time_scale = 12 / 27
-        time_holder = row.add(Node("TimeLeftHolder", (-30, -29, 0), (time_scale, time_scale, 1)))
-        time = time_holder.add(kit.label("TimeLeft", "", (0, 0, 0), 27, 3, width=round(110 / time_scale)))
-        new = row.add(kit.label("New", "NEW_TEXT", (86, -13, 0), 11, 3, (1, 0.9, 0.2, 1)))
+        time_holder = row.add(Node("TimeLeftHolder", (-2, -29, 0), (time_scale, time_scale, 1)))
+        time = time_holder.add(kit.label("TimeLeft", "", (0, 0, 0), 27, 3, width=round(90 / time_scale)))
+        new = row.add(kit.label("New", "NEW_TEXT", (NEWS_ROW_W / 2 - 20, -29, 0), 11, 3, (1, 0.9, 0.2, 1)))
         header.fields = wp.refs([('comp', 'm_iconTexture', icon.comps[0]), ('comp', 'm_titleLabel', title.comps[0]),
                                  ('comp', 'm_timeLabel', time.comps[0]), ('go', 'm_selectedFrame', frame),
                                  ('comp', 'm_newLabel', new.comps[0])])
         f["list"], f["template"] = lst, row
         # The detail pane: title, banner (hidden until its picture is set), the text in a
         # container that drags inside its clipped panel, and the go button.
-        detail = panel.add(Node("NewsDetail", (130, 0, 0)))
+        detail = panel.add(Node("NewsDetail", (NEWS_DETAIL_X, 0, 0)))
         dtitle = detail.add(kit.label("Title", "", (0, 46, 0), 16, 3, (1, 0.9, 0.4, 1)))
         # The banner shows the middle strip of its picture (a landscape 4:3 picture in a box
-        # 220 x 36), under the title and over the text; a draw call of its own, nearer than the
+        # 200 x 33), under the title and over the text; a draw call of its own, nearer than the
         # popup's backing and the text's panel.
-        banner = detail.add(kit.texture("Banner", (0, 17, -3), (220, 36), 3))
+        banner = detail.add(kit.texture("Banner", (0, 17, -3), (NEWS_TEXT_W, 33), 3))
         banner.comps[0].fields = banner.comps[0].fields.replace("color mRect 0 0 1 1", "color mRect 0 0.4 1 0.2")
         banner.active = False
         # The text's clipped panel is drawn apart from the popup's own widgets: nearer the
@@ -328,19 +339,21 @@ def news_popup():
             ('comp', 'm_buttonLabel', go_label.comps[0]), ('go', 'm_button', go), ('comp', 'm_banner', banner.comps[0]),
             ('go', 'm_messageContainer', container)])))
         f["detail"] = detail
-        button(panel, "CloseButton", "X", (238, 60, -2), (32, 32), root, "OnCloseButtonClicked", 16,
+        button(panel, "CloseButton", "X", (NEWS_W / 2 - 22, 60, -2), (32, 32), root, "OnCloseButtonClicked", 16,
                "btn_common_green_3Parts_grey")
         return [('comp', 'm_newsListHeaderLabel', f["listCaption"].comps[0]),
                 ('comp', 'm_newsHeaderLabel', f["caption"].comps[0]), ('go', 'm_newsListPanel', f["list"]),
                 ('go', 'm_templateObject', f["template"]), ('comp', 'm_newsDetailHandler', f["detail"].comps[0])]
 
     root = wp.layer("NewsPopup", NEWS_SCRIPTS["handler"], True, build)
-    head = ["# The news popup (UiLayers/NewsPopup, NewsPopupHandler): a navy panel 520 x 210 below the",
-            "# view's centre with the caption, on the left the header rows stacked down from a template row",
+    head = ["# The news popup (UiLayers/NewsPopup, NewsPopupHandler): a navy panel %d x 210 below the" % NEWS_W,
+            "# view's centre (scaled across with the screen's width) with the caption, on the left the",
+            "# header rows stacked down from a template row",
             "# (NewsHeaderObject: a dark slate strip with the icon, title, time left, \"new\" mark and green",
             "# selection frame; a tap selects it), on the right the detail pane (NewsDetailHandler: title,",
             "# banner, the text in a clipped panel it drags in, and the green go button over view point",
-            "# (420, 260)) and a close button over (522, 100). Path ids 24000-24099, the scripts at",
+            "# (%d, 260)) and a close button over (%d, 100). Path ids 24000-24099, the scripts at" % (
+                284 + NEWS_DETAIL_X + 6, 284 + NEWS_W / 2 - 22),
             "# 24094-24097. Written by content/game/layout/inbox_layout.py."]
     text = wp.write_prefab(root, 24000, head, last=24093)
     return (text + script(NEWS_SCRIPTS["handler"], "NewsPopupHandler", "Screens")

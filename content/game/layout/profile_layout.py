@@ -41,13 +41,17 @@ CELLS = [('btn_english', 0, 0, 48, 32, 30, 50, 130, 'image flags/loyalist-flag-i
           'image flags/wood-elvish-flag-icon.png pad 2 backed grey'),
          ('btn_spanish', 192, 0, 48, 32, 200, 40, 40, 'image flags/ragged-flag-icon.png pad 2 backed grey')]
 
-# The language row: the list's object over the first item, items LANG_PITCH apart; the
-# five languages fit the clip (view columns 44-524).
-LANG_AT, LANG_DISPLAY, LANG_GAP = (92, 160), 80, 16
-LANG_CLIP_W = 480
-# The avatar grid: five cells a row, AVATAR_PITCH apart, two rows shown; its clip starts
-# under the description, so that cells dragged up pass under the clip's edge, not over it.
-AVATAR_AT, AVATAR_PITCH, AVATAR_PER_ROW, AVATAR_ROWS = (84, 118), 100, 5, 2
+# The language row: the list's object over the first item, items LANG_DISPLAY + LANG_GAP
+# apart; the five languages fit the clip (view columns 94-474), inside the window as it
+# is scaled across on the narrowest (4:3) screen (390 points, 89-479).
+LANG_AT, LANG_DISPLAY, LANG_GAP = (132, 160), 70, 6
+LANG_CLIP_W = 380
+LANG_WINDOW_W = 520
+S_STRETCH = 963  # the toolkit's UIStretch (resources.txt)
+# The avatar grid: four cells a row, AVATAR_PITCH apart (the list's own pitch), two rows
+# shown, inside the narrowest (4:3) screen (view x 91-477); its clip starts under the
+# description, so that cells dragged up pass under the clip's edge, not over it.
+AVATAR_AT, AVATAR_PITCH, AVATAR_PER_ROW, AVATAR_ROWS = (134, 118), 100, 4, 2
 
 DRAG_FIELDS = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
                '  align\n  int32 dragEffect 2\n  bool smoothDragStart 1\n  align\n  float x %d\n  float y %d\n'
@@ -120,8 +124,11 @@ def ui_button(node, tint):
 # The record columns: the first row's centre at view y RECORDS_TOP + RECORD_H / 2, RECORD_H
 # apart, five in view; the menu row below them.
 RECORDS_TOP, RECORD_H, RECORD_ROWS = 176, 20, 5
-RECORDS_LEFT, RECORDS_RIGHT, RECORD_W = 148, 420, 256
+# Both columns and the menu row lie inside the narrowest (4:3) screen, view x 71-497.
+RECORDS_LEFT, RECORDS_RIGHT, RECORD_W = 182, 390, 200
 MENU_Y = 295
+MENU_W, MENU_PITCH = 66, 70
+AVATAR_X = 112
 RECORD_SCRIPTS = {"arena": 14391, "arenaItem": 14392, "overall": 14393, "overallItem": 14394, "drag": 14395,
                   "contents": 14396}
 RECORD_DRAG = ('  bool m_centerOnChild 0\n  align\n  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 1\n'
@@ -169,39 +176,41 @@ def profile_layer():
         panel.add(s.sprite("Background", (0, 0, 12), (568, 320), 0, WINDOW))
         # The avatar: the unit's icon (a texture, nearer than its frame) with its edit button
         # over it.
-        panel.add(s.sprite("AvatarFrame", wp.vp(60, 90, z=4), (76, 76), 2, (0.3, 0.4, 0.7, 1)))
-        avatar = panel.add(s.kit.texture("Avatar", wp.vp(60, 90, z=-6), (70, 70), 6))
+        panel.add(s.sprite("AvatarFrame", wp.vp(AVATAR_X, 90, z=4), (76, 76), 2, (0.3, 0.4, 0.7, 1)))
+        avatar = panel.add(s.kit.texture("Avatar", wp.vp(AVATAR_X, 90, z=-6), (70, 70), 6))
         f["avatar"] = avatar.comps[0]
-        edit_avatar = panel.add(s.kit.button("EditAvatarButton", wp.vp(60, 90, z=-2), (74, 74), root,
+        edit_avatar = panel.add(s.kit.button("EditAvatarButton", wp.vp(AVATAR_X, 90, z=-2), (74, 74), root,
                                              "OnEditChangeAvatarClicked"))
         f["editAvatar"] = edit_avatar.add(s.kit.label("Label", "", (0, -46, -1), 11, 5)).comps[0]
-        f["name"] = label(s, panel, "Name", "", (104, 40), 14, TITLE, pivot=3)
-        _, f["editName"] = button(s, panel, "EditNameButton", "", (220, 60), (90, 26), root, "OnEditNameClicked")
-        f["vip"] = label(s, panel, "Vip", "", (104, 62), 12, pivot=3)
-        f["level"] = label(s, panel, "LevelCaption", "", (104, 84), 12, pivot=3)
-        f["levelValue"] = label(s, panel, "LevelValue", "", (184, 84), 12, pivot=3)
-        f["id"] = label(s, panel, "IdCaption", "", (104, 104), 12, pivot=3)
-        f["idValue"] = label(s, panel, "IdValue", "", (184, 104), 11, pivot=3)
-        f["guild"] = label(s, panel, "GuildCaption", "", (104, 124), 12, pivot=3)
-        f["guildValue"] = label(s, panel, "GuildValue", "-", (184, 124), 12, pivot=3)
-        f["guildId"] = label(s, panel, "GuildIdCaption", "", (300, 124), 12, pivot=3)
-        f["guildIdValue"] = label(s, panel, "GuildIdValue", "-", (380, 124), 12, pivot=3)
-        f["exp"] = label(s, panel, "Exp", "", (380, 148), 11, pivot=3)
-        f["slider"] = s.slider(panel, "ExpSlider", (220, 148), 220, root, "")
+        f["name"] = label(s, panel, "Name", "", (156, 40), 14, TITLE, pivot=3)
+        _, f["editName"] = button(s, panel, "EditNameButton", "", (300, 60), (90, 26), root, "OnEditNameClicked")
+        f["vip"] = label(s, panel, "Vip", "", (156, 62), 12, pivot=3)
+        f["level"] = label(s, panel, "LevelCaption", "", (156, 84), 12, pivot=3)
+        f["levelValue"] = label(s, panel, "LevelValue", "", (226, 84), 12, pivot=3)
+        f["id"] = label(s, panel, "IdCaption", "", (156, 104), 12, pivot=3)
+        f["idValue"] = label(s, panel, "IdValue", "", (226, 104), 11, pivot=3)
+        f["guild"] = label(s, panel, "GuildCaption", "", (156, 124), 12, pivot=3)
+        f["guildValue"] = label(s, panel, "GuildValue", "-", (226, 124), 12, pivot=3)
+        f["guildId"] = label(s, panel, "GuildIdCaption", "", (320, 124), 12, pivot=3)
+        f["guildIdValue"] = label(s, panel, "GuildIdValue", "-", (400, 124), 12, pivot=3)
+        f["exp"] = label(s, panel, "Exp", "", (396, 148), 11, pivot=3)
+        f["slider"] = s.slider(panel, "ExpSlider", (270, 148), 220, root, "")
         # The records: the arena's and the overall ones, a clipped, draggable column each.
         f["arena"] = record_list(s, panel, "ArenaRecords", "Arena Records", RECORDS_LEFT, RECORD_SCRIPTS["arena"],
                                  RECORD_SCRIPTS["arenaItem"])
         f["overall"] = record_list(s, panel, "OverallRecords", "Overall Records", RECORDS_RIGHT,
                                    RECORD_SCRIPTS["overall"], RECORD_SCRIPTS["overallItem"])
         # The menus: one row of buttons and the social binding.
-        for key, name, x, function in (("language", "LanguageButton", 54, "OnLanguageClicked"),
-                                       ("community", "CommunityButton", 146, "OnCommunityClicked"),
-                                       ("contact", "ContactButton", 238, "OnContactUsClicked"),
-                                       ("settings", "SettingsButton", 330, "OnSettingsClicked"),
-                                       ("faq", "FaqButton", 422, "OnFaqClicked"),
-                                       ("credits", "CreditsButton", 514, "OnCreditsClicked")):
-            _, f[key] = button(s, panel, name, "", (x, MENU_Y), (88, 28), root, function)
-        fb, f["fbLabel"] = button(s, panel, "FacebookButton", "Facebook", (480, 80), (110, 30), root,
+        for i, (key, name, function) in enumerate((("language", "LanguageButton", "OnLanguageClicked"),
+                                                   ("community", "CommunityButton", "OnCommunityClicked"),
+                                                   ("contact", "ContactButton", "OnContactUsClicked"),
+                                                   ("settings", "SettingsButton", "OnSettingsClicked"),
+                                                   ("faq", "FaqButton", "OnFaqClicked"),
+                                                   ("credits", "CreditsButton", "OnCreditsClicked"))):
+            b, f[key] = button(s, panel, name, "", (284 + MENU_PITCH * (i - 2.5), MENU_Y), (MENU_W, 28), root,
+                               function)
+            b.children[-1].scale = (12, 12, 1)  # the caption's size: "Community" within the button
+        fb, f["fbLabel"] = button(s, panel, "FacebookButton", "Facebook", (440, 80), (100, 30), root,
                                   "OnFacebookClicked")
         f["fb"] = ui_button(fb, fb.children[0])
         # Below the status bar, which the popup service draws over this layer.
@@ -222,11 +231,11 @@ def profile_layer():
 
     root = wp.layer("SettingProfileLayer", ids["handler"], True, build)
     head = ["# The player's profile (UiLayers/SettingProfileLayer, PlayerProfileSettingsHandler, view",
-            "# \"PlayerProfileWindow\"): the avatar and its edit button (60, 90), name and its edit button",
-            "# (220, 60), rank, level, id, guild and experience; the arena and overall records (two clipped",
+            "# \"PlayerProfileWindow\"): the avatar and its edit button (%d, 90), name and its edit button" % AVATAR_X,
+            "# (300, 60), rank, level, id, guild and experience; the arena and overall records (two clipped",
             "# columns of %d-unit rows from view y %d); language, community, contact, settings, FAQ and" % (
                 RECORD_H, RECORDS_TOP),
-            "# credits along y %d (x 54 to 514), the social binding (480, 80), close (540, 46). Path ids" % MENU_Y,
+            "# credits along y %d (x 109 to 459), the social binding (440, 80), close (540, 46). Path ids" % MENU_Y,
             "# 14000-14399, its scripts at 14390-14399.",
             "# Written by content/game/layout/profile_layout.py."]
     text = wp.write_prefab(root, 14000, head, last=14389)
@@ -248,7 +257,13 @@ def language_popup():
     f = {}
 
     def build(panel, root):
-        dimmed_window(s, panel, (520, 250))
+        panel.add(s.sprite("Dim", (0, 0, 12), (568, 320), 0, DIM))
+        # Scaled across with the screen's width; the close is held on the screen's top right,
+        # inside the window's corner on every screen.
+        window = panel.add(s.sprite("Window", wp.vp(284, 160, z=8), (LANG_WINDOW_W, 250), 1, WINDOW))
+        window.comp(Comp('Behaviour', (0, S_STRETCH), '  pptr uiCamera 0 0\n  pptr widgetContainer 0 0\n'
+                         '  pptr panelContainer 0 0\n  int32 style 1\n  float x %.9g\n  float y 1'
+                         % (LANG_WINDOW_W / 568.0)))
         f["title"] = label(s, panel, "Title", "", (284, 55), 18, TITLE)
         f["choose"] = label(s, panel, "Choose", "", (284, 85), 13)
         lst = panel.add(Node("LanguageList", wp.vp(*LANG_AT, z=-1)))
@@ -258,11 +273,11 @@ def language_popup():
                              '\n  float x 0\n  float y 0\n  vector3 m_constraint 0 0 0'))
         item = lst.add(Node("Item", (0, 0, 0), active=False))
         item.comp(Comp('BoxCollider', fields=(LANG_DISPLAY, 80)))
-        highlight = item.add(s.sprite("Highlight", (0, -4, 0), (LANG_DISPLAY + 10, 86), 3, CHOSEN, sprite="white",
+        highlight = item.add(s.sprite("Highlight", (0, -4, 0), (LANG_DISPLAY + 6, 86), 3, CHOSEN, sprite="white",
                                       active=False))
         # The flags are a draw call of their own atlas, ordered by distance: nearer than the
         # frame behind them.
-        flag = item.add(kit.sprite("Flag", "btn_english", (0, 6, -6), (72, 48), 5))
+        flag = item.add(kit.sprite("Flag", "btn_english", (0, 6, -6), (LANG_DISPLAY - 6, 43), 5))
         name = item.add(kit.label("Name", "", (0, -32, -2), 12, 6))
         item_comp = Comp('Behaviour', (0, ids["item"]), wp.refs([
             ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
@@ -282,9 +297,9 @@ def language_popup():
     root = wp.layer("LanguageSettingsPopup", ids["handler"], True, build)
     head = ["# The language choice (UiLayers/LanguageSettingsPopup, LanguageSettingsPopupHandler, view",
             "# \"LanguageSettingWindow\"): the title, the row of languages (LanguageSettingsListHandler on a",
-            "# clipped, draggable panel; items %d apart from view point (%d, %d): EN, JP, FR, PR, ES)" % (
+            "# clipped, draggable panel; items %d apart from view point (%d, %d): EN, JP, FR, PR, ES), the" % (
                 LANG_DISPLAY + LANG_GAP, LANG_AT[0], LANG_AT[1]),
-            "# and close (520, 55). Path ids 14400-14699, its scripts at 14690-14693.",
+            "# window scaled across with the screen's width, and close (520, 55). Path ids 14400-14699, its scripts at 14690-14693.",
             "# Written by content/game/layout/profile_layout.py."]
     text = wp.write_prefab(root, 14400, head, last=14689)
     return (text + script(ids["handler"], "LanguageSettingsPopupHandler") +

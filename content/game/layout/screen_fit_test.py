@@ -23,16 +23,8 @@ CONTENT = os.path.dirname(HERE)
 # buttons, the village's buildings): the row needs laying out to the screen as a whole.
 MEET = 'anchored controls meet their neighbours on a narrower screen'
 KNOWN = {
-    'prefabs/UiLayers/SettingProfileLayer.txt': MEET,
-    'prefabs/UiLayers/ShopIAPLayer.txt': MEET,
-    'prefabs/UiLayers/ShopUiLayerNew.txt': MEET,
-    'prefabs/UiLayers/ShopUiPopupNew.txt': MEET,
-    'prefabs/UiLayers/SocialGiftPanel.txt': MEET,
     'prefabs/UiLayers/TeamFormationPopup.txt': MEET,
     'prefabs/UiLayers/UnitSelectPopup.txt': MEET,
-    # The news' message column scrolls inside its panel: the panel needs laying out to the
-    # narrowest screen.
-    'prefabs/UiLayers/NewsPopup.txt': 'the message column is wider than a 4:3 screen',
     # The unit-detail button keeps a path-id block of its own, laid out before the layer.
     'prefabs/UiLayers/SquadSelectionLayer.txt': 'the layer moves its windows itself (their arrows stay), and the unit-detail '
                                                 'button keeps a path-id block of its own',

@@ -214,10 +214,12 @@ def gem_shop(name, base):
         grid = card_grid(s, panel, scripts, "CardGrid")
         labels = []
         for i, (text, function) in enumerate(REFILLS):
-            _, lab = s.button(panel, text + "Button", text, (84 + 80 * i, 252), (72, 20), root, function)
+            # Centred on the view, so that the row lies inside a 4:3 screen as well.
+            _, lab = s.button(panel, text + "Button", text, (124 + 80 * i, 252), (72, 20), root, function)
             labels.append(lab)
         # The VIP panel along the bottom: the rank now, the bar to the next rank, the gems to go.
-        cur = panel.add(s.label("CurrentVip", "", wp.vp(60, 290), 13, 3, TITLE))
+        # Inside the narrowest (4:3) screen's 71-497 of the view.
+        cur = panel.add(s.label("CurrentVip", "", wp.vp(100, 290), 13, 3, TITLE))
         bottom = panel.add(Node("NextVip"))
         # "Buy" ends left of the gems to go and the next rank starts right of them, so that
         # longer words (another language's) grow away from the count.
@@ -225,17 +227,17 @@ def gem_shop(name, base):
         buy = bottom.add(s.kit.label("PurchaseLabel", "SHOP_BUY_TEXT", wp.vp(284, 290), 10, 3, pivot=5))
         req = bottom.add(s.label("GemsRequired", "", wp.vp(298, 290), 10, 3))
         toget = bottom.add(s.label("ToGetLabel", "SHOP_TO_GET_TEXT", wp.vp(296, 276), 9, 3, (0.8, 0.9, 1, 1)))
-        bar = bottom.add(Node("ProgressBar", wp.vp(170, 290, z=-2)))
-        bar.add(s.icon("Track", "vip_track", (0, 0, 0), (140, 10), 4))
-        fill = bar.add(s.icon("Fill", "vip_bar", (-70, 0, -1), (140, 10), 5))
+        bar = bottom.add(Node("ProgressBar", wp.vp(180, 290, z=-2)))
+        bar.add(s.icon("Track", "vip_track", (0, 0, 0), (100, 10), 4))
+        fill = bar.add(s.icon("Fill", "vip_bar", (-50, 0, -1), (100, 10), 5))
         fill.comps[0].fields = fill.comps[0].fields.replace("int32 mPivot 4", "int32 mPivot 3")
         thumb = bar.add(s.icon("Thumb", "gem1", (0, 0, -2), (12, 12), 6))
         slider = bar.comp(Comp('Behaviour', (0, S_SLIDER), lambda: (
-            '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x 140\n  float y 10\n'
+            '  pptr foreground 0 %d\n  pptr thumb 0 0\n  int32 direction 0\n  float x 100\n  float y 10\n'
             '  pptr eventReceiver 0 0\n  string functionName ""\n  int32 numberOfSteps 0\n  float rawValue 0'
             % fill.tid)))
-        progress = bottom.add(s.label("Progress", "", wp.vp(170, 276), 9, 4))
-        vip, viplab = s.button(panel, "VipButton", "SHOP_VIPBENEFIT_TEXT", (480, 290), (120, 26), root,
+        progress = bottom.add(s.label("Progress", "", wp.vp(180, 276), 9, 4))
+        vip, viplab = s.button(panel, "VipButton", "SHOP_VIPBENEFIT_TEXT", (430, 290), (120, 26), root,
                                "OnBenefitClicked")
         return [('comp', 'm_bundleListHandler', grid), ('comp', 'm_titleLabel', first(title)),
                 ('comp', 'm_titleSubLabel', first(sub)), ('comp', 'm_vipBenefitBtnLabel', viplab),
@@ -252,7 +254,7 @@ def gem_shop(name, base):
     head = ["# The gem shop (UiLayers/%s, ShopLayerNewHandler): the title, close (540, 30), the" % name,
             "# information button of Japanese devices (30, 30, hidden), the pack cards (ShopIAPListHandler,",
             "# ShopIAPItemHandler cards of 130 x 150, the first over (150, 160)), the refill row along view",
-            "# row 252, the VIP panel along the bottom and its benefits button (480, 290).",
+            "# row 252 (x 124 to 444), the VIP panel along the bottom and its benefits button (430, 290).",
             "# Path ids %d-%d. Written by content/game/layout/shop_layout.py." % (base, last)]
     return wp.write_prefab(root, base, head, last=scripts['ShopLayerNewHandler'] - 1) + scripts.text()
 
@@ -467,16 +469,17 @@ def legacy_layer(base):
     def build(panel, root):
         dimmed_window(s, panel, (556, 308))
         title = panel.add(s.label("Title", "Gems", wp.vp(284, 24), 18, 3, TITLE))
-        bought = panel.add(s.label("GemsBought", "", wp.vp(100, 290), 11, 3))
-        need = panel.add(s.label("GemsRequired", "", wp.vp(200, 290), 11, 3))
+        bought = panel.add(s.label("GemsBought", "", wp.vp(130, 290), 11, 3))
+        need = panel.add(s.label("GemsRequired", "", wp.vp(230, 290), 11, 3))
         shop = panel.add(Node("ShopWindow"))
         grid = card_grid(s, shop, scripts, "CardGrid")
         vipwin = panel.add(Node("VipWindow", active=False))
         page = vip_lists(s, vipwin, scripts, (284, 150))
         left, _ = s.button(vipwin, "LeftButton", "<", (60, 150), (30, 40), root, "OnLeftClicked")
         right, _ = s.button(vipwin, "RightButton", ">", (508, 150), (30, 40), root, "OnRightClicked")
-        s.button(panel, "BenefitButton", "VIP", (420, 290), (80, 26), root, "OnBenefitClicked")
-        s.button(panel, "BuyButton", "Gems", (500, 290), (80, 26), root, "OnBuyClicked")
+        # Side by side inside the narrowest (4:3) screen.
+        s.button(panel, "BenefitButton", "VIP", (336, 290), (80, 26), root, "OnBenefitClicked")
+        s.button(panel, "BuyButton", "Gems", (424, 290), (80, 26), root, "OnBuyClicked")
         s.button(panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseClicked", "btn_common_green_3Parts_grey")
         return [('comp', 'm_bundleListHandler', grid), ('comp', 'm_vipBenefitListHandler', page),
                 ('comp', 'm_title', first(title)), ('go', 'm_shopListWindow', shop),
@@ -485,7 +488,7 @@ def legacy_layer(base):
 
     root = wp.layer("ShopIAPLayer", scripts['ShopIAPLayerHandler'], True, build)
     head = ["# The older store layer (UiLayers/ShopIAPLayer, ShopIAPLayerHandler): the card grid and the",
-            "# VIP rank page with its arrows, switched by the VIP (420, 290) and Gems (500, 290) buttons;",
+            "# VIP rank page with its arrows, switched by the VIP (336, 290) and Gems (424, 290) buttons;",
             "# close (540, 30). Path ids %d-%d. Written by content/game/layout/shop_layout.py." % (base, last)]
     return wp.write_prefab(root, base, head, last=scripts['ShopIAPLayerHandler'] - 1) + scripts.text()
 

@@ -27,6 +27,11 @@ ROW, ROW_DARK = (0.22, 0.3, 0.5, 1), (0.14, 0.18, 0.3, 1)
 # The lists lay their rows out 160 (friends) and 150 (requests) units apart: they sit under
 # a node of this scale, so that a row is 48 and 45 points of the view.
 LIST_SCALE = 0.3
+# The friend hub's tabs along view row 40, its lists' first row over LIST_AT and a request
+# row's accept and reject buttons: inside the narrowest (4:3) screen, view x 71-497.
+TABS_X = (182, 268, 354)
+LIST_AT = (284, 100)
+ACCEPT_X, REJECT_X = 414, 468
 
 
 class Screen:
@@ -88,38 +93,44 @@ def social_friend_layer():
         # the view above row 282, the bar's strip down to row 286 (above the social
         # button's request badge, rows 286-296), and right of x 210 below row 282.
         panel.add(s.sprite("Background", wp.vp(284, 141, z=10), (568, 282), 0, WINDOW))
-        panel.add(s.sprite("BackgroundStrip", wp.vp(87.5, 284, z=10), (175, 4), 0, WINDOW))
-        panel.add(s.sprite("BackgroundRight", wp.vp(389, 301, z=10), (358, 38), 0, WINDOW))
-        panel.add(s.label("Title", "Friends", wp.vp(38, 40), 15, 3, TITLE))
+        # The bar is held on the screen's bottom left: the strip and the backdrop right of
+        # the bar are held there too, so that a narrower screen still shows the whole bar.
+        strip = panel.add(s.sprite("BackgroundStrip", wp.vp(87.5, 284, z=10), (175, 4), 0, WINDOW))
+        strip.edge = 'BottomLeft'
+        right = panel.add(s.sprite("BackgroundRight", wp.vp(389, 301, z=10), (358, 38), 0, WINDOW))
+        right.edge = 'BottomLeft'
+        # The title, tabs, counts and lists lie inside the narrowest (4:3) screen, view x 71-497.
+        panel.add(s.label("Title", "Friends", wp.vp(76, 40), 14, 3, TITLE, pivot=3))
         # The tabs: each a button sending OnTabClicked with itself, its sprite showing the
         # state, an active (yellow) and an inactive caption.
-        for key, x in (("friend", 120), ("request", 220), ("addFriend", 320)):
-            tab = panel.add(s.kit.button(key.capitalize() + "Tab", wp.vp(x, 40, z=-2), (90, 28), root, "OnTabClicked"))
-            tab.add(s.sprite("Background", (0, 0, 0), (90, 28), 4, sprite="tab_selected"))
+        for key, x in (("friend", TABS_X[0]), ("request", TABS_X[1]), ("addFriend", TABS_X[2])):
+            tab = panel.add(s.kit.button(key.capitalize() + "Tab", wp.vp(x, 40, z=-2), (82, 28), root, "OnTabClicked"))
+            tab.add(s.sprite("Background", (0, 0, 0), (82, 28), 4, sprite="tab_selected"))
             f[key + "Tab"] = tab
             f[key + "Active"] = tab.add(s.label("Active", "", (0, 0, -1), 13, 5, TITLE))
             f[key + "Inactive"] = tab.add(s.label("Inactive", "", (0, 0, -1), 13, 5))
-        f["friendCount"] = panel.add(s.label("FriendCount", "", wp.vp(430, 40), 12, 3, active=False))
-        f["requestCount"] = panel.add(s.label("RequestCount", "", wp.vp(430, 40), 12, 3, active=False))
-        f["refresh"] = s.button(panel, "RefreshButton", "REFRESH", wp.vp(528, 40, z=-2), (70, 26), root,
-                                "OnRefreshRequestClicked", active=False, text_size=12)
+        # The counts under the tabs' row, ending at the lists' right edge.
+        f["friendCount"] = panel.add(s.label("FriendCount", "", wp.vp(484, 63), 11, 3, active=False, pivot=5))
+        f["requestCount"] = panel.add(s.label("RequestCount", "", wp.vp(484, 63), 11, 3, active=False, pivot=5))
+        f["refresh"] = s.button(panel, "RefreshButton", "REFRESH", wp.vp(470, 40, z=-2), (52, 26), root,
+                                "OnRefreshRequestClicked", active=False, text_size=10)
 
         # The panels the tabs switch.
         f["friendPanel"] = panel.add(Node("FriendPanel"))
         f["requestPanel"] = rp = panel.add(Node("RequestListPanel"))
-        # The headers over the rows' accept (450) and reject (510) buttons, each wrapped to its
-        # button's width so the two never touch.
-        f["acceptAll"] = rp.add(s.label("AcceptCaption", "", wp.vp(450, 70), 11, 3, width=54))
-        f["rejectAll"] = rp.add(s.label("RejectCaption", "", wp.vp(510, 70), 11, 3, width=54))
+        # The headers over the rows' accept and reject buttons, each wrapped to its button's
+        # width so the two never touch.
+        f["acceptAll"] = rp.add(s.label("AcceptCaption", "", wp.vp(ACCEPT_X, 70), 11, 3, width=50))
+        f["rejectAll"] = rp.add(s.label("RejectCaption", "", wp.vp(REJECT_X, 70), 11, 3, width=50))
         f["addPanel"] = panel.add(Node("AddFriendListPanel"))
         nf = f["noFriendsPanel"] = panel.add(Node("NoFriendsPanel"))
         f["noFriendsLabel"] = nf.add(s.label("Message", "", wp.vp(284, 160), 14, 3))
         nr = f["noRequestPanel"] = panel.add(Node("NoRequestPanel"))
         f["noRequestsLabel"] = nr.add(s.label("Message", "", wp.vp(284, 160), 14, 3))
 
-        # The friend list: its first row's centre over (200, 100).
+        # The friend list: its first row's centre over LIST_AT.
         sc = LIST_SCALE
-        origin = (200, 100)
+        origin = LIST_AT
         holder, drag = scrolling(panel, "FriendList", origin)
         lst = holder.add(Node("FriendList", (0, 0, 0), (sc, sc, 1)))
         row = lst.add(s.kit.button("Row", (0, 0, 0), (400 / sc, 44 / sc), None, "OnThisItemSelected", active=False))
@@ -127,11 +138,11 @@ def social_friend_layer():
                                '  int32 m_trigger 0\n  bool m_includeChildren 0\n  align' % r.id)
         row.comp(Comp('Behaviour', (0, ids["contents"]), lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id))
         bg = row.add(s.sprite("Background", (0, 0, 0), (400 / sc, 44 / sc), 3, ROW))
-        avatar = row.add(s.kit.texture("Avatar", local((30, 100), origin, sc), (36 / sc, 36 / sc), 5))
-        name = row.add(s.label("Name", "", local((60, 92), origin, sc), 13 / sc, 5, pivot=3))
-        level = row.add(s.label("Level", "", local((60, 110), origin, sc), 11 / sc, 5, pivot=3))
-        online = row.add(s.label("LastLogin", "", local((300, 100), origin, sc), 10 / sc, 5, pivot=3))
-        fav = row.add(s.sprite("Favourite", local((385, 100), origin, sc), (14 / sc, 14 / sc), 6, sprite="star_result"))
+        avatar = row.add(s.kit.texture("Avatar", local((114, 100), origin, sc), (36 / sc, 36 / sc), 5))
+        name = row.add(s.label("Name", "", local((144, 92), origin, sc), 13 / sc, 5, pivot=3))
+        level = row.add(s.label("Level", "", local((144, 110), origin, sc), 11 / sc, 5, pivot=3))
+        online = row.add(s.label("LastLogin", "", local((384, 100), origin, sc), 10 / sc, 5, pivot=3))
+        fav = row.add(s.sprite("Favourite", local((469, 100), origin, sc), (14 / sc, 14 / sc), 6, sprite="star_result"))
         row.comp(Comp('Behaviour', (0, ids["row"]), lambda: (
             '  int32 m_dataIndex 0\n  int32 m_currentIndex 0\n  int32 m_itemSize 0\n  float m_oriOffstY 0\n'
             '  float m_oriOffstX 0\n  pptr m_playerName 0 %d\n  pptr m_level 0 %d\n  pptr m_onlineStatus 0 %d\n'
@@ -140,7 +151,7 @@ def social_friend_layer():
         f["friendList"] = lst.comp(Comp('Behaviour', (0, ids["list"]), lambda: (
             '  pptr m_listItemTemplate 0 %d\n  pptr m_panel 0 0' % row.id)))
 
-        # The request list, its rows with accept (450) and reject (510).
+        # The request list, its rows with accept and reject.
         rholder, rdrag = scrolling(panel, "RequestList", origin)
         rl = rholder.add(Node("RequestList", (0, 0, 0), (sc, sc, 1)))
         rrow = rl.add(s.kit.button("Row", (0, 0, 0), (300 / sc, 40 / sc), None, "OnThisItemSelected", active=False))
@@ -149,11 +160,12 @@ def social_friend_layer():
         rrow.comp(Comp('Behaviour', (0, ids["contents"]), lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0'
                        % rdrag.id))
         rbg = rrow.add(s.sprite("Background", (0, 0, 0), (400 / sc, 40 / sc), 3, sprite="division1"))
-        ravatar = rrow.add(s.kit.texture("Avatar", local((30, 100), origin, sc), (34 / sc, 34 / sc), 5))
-        rname = rrow.add(s.label("Name", "", local((60, 92), origin, sc), 13 / sc, 5, pivot=3))
-        rlevel = rrow.add(s.label("Level", "", local((60, 110), origin, sc), 11 / sc, 5, pivot=3))
-        for text, x, function in (("ACCEPT", 450, "OnAcceptFriendClicked"), ("REJECT", 510, "OnRemoveFriendClicked")):
-            b = s.button(rrow, text.capitalize() + "Button", text, local((x, 100), origin, sc), (54 / sc, 30 / sc),
+        ravatar = rrow.add(s.kit.texture("Avatar", local((114, 100), origin, sc), (34 / sc, 34 / sc), 5))
+        rname = rrow.add(s.label("Name", "", local((144, 92), origin, sc), 13 / sc, 5, pivot=3))
+        rlevel = rrow.add(s.label("Level", "", local((144, 110), origin, sc), 11 / sc, 5, pivot=3))
+        for text, x, function in (("ACCEPT", ACCEPT_X, "OnAcceptFriendClicked"),
+                                  ("REJECT", REJECT_X, "OnRemoveFriendClicked")):
+            b = s.button(rrow, text.capitalize() + "Button", text, local((x, 100), origin, sc), (50 / sc, 30 / sc),
                          rrow, function, text_size=11 / sc)
             b.pos = (b.pos[0], b.pos[1], -2 / sc)
         rrow.comp(Comp('Behaviour', (0, ids["rrow"]), lambda: (
@@ -209,9 +221,10 @@ def social_friend_layer():
 
     root = wp.layer("SocialFriendLayer", ids["handler"], True, build)
     head = ["# The friend hub (UiLayers/SocialFriendLayer, SocialFriendLayerHandler): a backdrop that leaves",
-            "# the navigation bar along the bottom left uncovered, the title (38, 40), the friends (120, 40),",
-            "# requests (220, 40) and add-friends (320, 40) tabs, the friend and request lists (first row",
-            "# over (200, 100), accept (450, 100), reject (510, 100); rows 48 and 45 points apart), the",
+            "# the navigation bar along the bottom left uncovered, the title (76, 40), the friends (%d, 40)," % TABS_X[0],
+            "# requests (%d, 40) and add-friends (%d, 40) tabs, the friend and request lists (first row" % TABS_X[1:],
+            "# over (%d, %d), accept (%d, 100), reject (%d, 100); rows 48 and 45 points apart), the" % (
+                LIST_AT + (ACCEPT_X, REJECT_X)),
             "# no-friends and no-request panels, the counts and the refresh button, and the search panel",
             "# (key box (284, 120), search (450, 120)). Path ids 74000-74499, its scripts at 74490-74497.",
             "# Written by content/game/layout/social_layout.py."]
@@ -230,7 +243,8 @@ def social_friend_info_popup():
 
     def build(panel, root):
         panel.add(s.sprite("Dim", (0, 0, 10), (568, 320), 0, DIM))
-        panel.add(s.sprite("Window", (0, 0, 5), (440, 270), 1, WINDOW))
+        # Inside the narrowest (4:3) screen, view x 74-494, its close in the corner.
+        panel.add(s.sprite("Window", (0, 0, 5), (420, 270), 1, WINDOW))
         f["name"] = panel.add(s.label("PlayerName", "", wp.vp(284, 42), 16, 3, TITLE))
         captions = (("idCaption", "PLAYER ID", 110, 75), ("loginCaption", "LAST LOGIN", 110, 100),
                     ("messageCaption", "MESSAGE", 110, 225))
@@ -254,7 +268,7 @@ def social_friend_info_popup():
                    ("delete", "DELETE", 370, "OnDeleteClicked"))
         for key, text, x, function in buttons:
             f[key] = s.button(panel, key.capitalize() + "Button", text, wp.vp(x, 262, z=-2), (110, 30), root, function)
-        s.button(panel, "CloseButton", "X", wp.vp(486, 42, z=-2), (28, 28), root, "OnCloseClicked")
+        s.button(panel, "CloseButton", "X", wp.vp(476, 42, z=-2), (28, 28), root, "OnCloseClicked")
         c = lambda key: f[key].comps[0]  # noqa: E731
         return [('comp', 'm_hpLabel', c("hpCaption")), ('comp', 'm_atkLabel', c("atkCaption")),
                 ('comp', 'm_defLabel', c("defCaption")), ('comp', 'm_recLabel', c("recCaption")),
@@ -380,9 +394,9 @@ def social_gift_panel():
     f = {}
 
     def rows(parent, name, list_script, row_script, row_fields):
-        """A placeholder list of rows 170 units apart (40 points) from (200, 100)."""
+        """A placeholder list of rows 170 units apart (40 points) from (284, 100)."""
         sc = 40 / 170
-        origin = (200, 100)
+        origin = (284, 100)
         lst = parent.add(Node(name, wp.vp(*origin, z=-1), (sc, sc, 1)))
         row = lst.add(Node("Row", active=False))
         row.add(s.sprite("Background", (0, 0, 0), (300 / sc, 34 / sc), 2, ROW))
@@ -425,20 +439,21 @@ def social_gift_panel():
         nonlocal extra
         root_ref[0] = root
         panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
-        panel.add(s.label("Title", "GIFTS", wp.vp(60, 30), 16, 3, TITLE))
-        f["receive"] = s.button(panel, "ReceiveAllButton", "RECEIVE ALL", wp.vp(350, 60, z=-2), (110, 28), root,
+        # Everything lies inside the narrowest (4:3) screen, view x 71-497.
+        panel.add(s.label("Title", "GIFTS", wp.vp(100, 30), 16, 3, TITLE))
+        f["receive"] = s.button(panel, "ReceiveAllButton", "RECEIVE ALL", wp.vp(330, 60, z=-2), (110, 28), root,
                                 "OnReceiveAllClicked")
-        f["send"] = s.button(panel, "SendGiftButton", "SEND GIFT", wp.vp(460, 60, z=-2), (100, 28), root,
+        f["send"] = s.button(panel, "SendGiftButton", "SEND GIFT", wp.vp(440, 60, z=-2), (100, 28), root,
                              "OnSendGiftClicked")
         gl = f["giftList"] = panel.add(Node("GiftListPanel"))
         extra = lambda labels: ['  pptr m_giftName 0 %d' % labels[0].comps[0].id,  # noqa: E731
                                 '  pptr m_giftReceiveDate 0 %d' % labels[1].comps[0].id,
                                 '  pptr m_giftReceiveTime 0 %d' % labels[2].comps[0].id]
         f["giftRows"] = rows(gl, "GiftList", ids["list"], ids["row"],
-                             (("GiftName", "GIFT", 60), ("Date", "", 200), ("Time", "", 280)))
+                             (("GiftName", "GIFT", 144), ("Date", "", 284), ("Time", "", 364)))
         wl = f["wishPanel"] = panel.add(Node("WishListPanel"))
-        wl.add(s.label("WishCaption", "WISHES", wp.vp(40, 260), 12, 3, pivot=3))
-        for i, x in enumerate((120, 200, 280), start=1):
+        wl.add(s.label("WishCaption", "WISHES", wp.vp(80, 260), 12, 3, pivot=3))
+        for i, x in enumerate((160, 240, 320), start=1):
             wish = f["wish%d" % i] = wl.add(Node("Wish%d" % i, wp.vp(x, 260, z=-2), active=False))
             wish.add(s.sprite("Frame", (0, 0, 0), (60, 40), 4, (0.3, 0.6, 0.4, 1)))
             s.button(wish, "Close", "X", (22, 14, -1), (18, 18), root, "OnCloseWishList%d" % i, text_size=10)
@@ -452,7 +467,7 @@ def social_gift_panel():
                                 '  pptr m_playerRank 0 %d' % labels[2].comps[0].id,
                                 '  pptr m_wishListItem_1 0 0', '  pptr m_wishListItem_2 0 0', '  pptr m_wishListItem_3 0 0']
         f["friendRows"] = rows(fp, "FriendList", ids["flist"], ids["frow"],
-                               (("FriendName", "FRIEND", 60), ("Level", "", 200), ("Rank", "", 280)))
+                               (("FriendName", "FRIEND", 144), ("Level", "", 284), ("Rank", "", 364)))
         s.button(fp, "CloseButton", "CLOSE", wp.vp(284, 275, z=-2), (100, 28), root, "OnCloseSendGiftPanel")
         return [('comp', 'm_giftListHandler', f["giftRows"]), ('comp', 'm_giftInventoryHandler', f["giftInventoryHandler"]),
                 ('comp', 'm_sendGiftInventoryHandler', f["sendInventoryHandler"]),
@@ -465,9 +480,9 @@ def social_gift_panel():
                 ('go', 'm_wishList_3', f["wish3"]), ('go', 'm_wishListSelectGift_3', f["select3"])]
 
     root = wp.layer("SocialGiftPanel", ids["handler"], True, build)
-    head = ["# The gift panel as a layer (UiLayers/SocialGiftPanel, SocialGiftPanelHandler): receive all (350, 60)",
-            "# and send (460, 60), the received-gift and friend placeholder lists from (200, 100) (rows 170 units",
-            "# apart, 40 points), the wish slots from (120, 260), the wish and send inventories (grids of item",
+    head = ["# The gift panel as a layer (UiLayers/SocialGiftPanel, SocialGiftPanelHandler): receive all (330, 60)",
+            "# and send (440, 60), the received-gift and friend placeholder lists from (284, 100) (rows 170 units",
+            "# apart, 40 points), the wish slots from (160, 260), the wish and send inventories (grids of item",
             "# cells, five a row) with their close buttons. Path ids 74500-74999, its scripts at 74980-74987.",
             "# Written by content/game/layout/social_layout.py."]
     text = wp.write_prefab(root, 74500, head, last=74979)
