@@ -33,16 +33,11 @@ KNOWN = {
     'prefabs/UiLayers/ShopUiLayerNew.txt': MEET,
     'prefabs/UiLayers/ShopUiPopupNew.txt': MEET,
     'prefabs/UiLayers/SocialGiftPanel.txt': MEET,
-    'prefabs/UiLayers/TeamFormationPopup.txt': MEET,
-    'prefabs/UiLayers/UnitSelectPopup.txt': MEET,
     'prefabs/UiLayers/VillageSceneNew.txt': MEET,
     'prefabs/UiLayers/BattlesetupLayer.txt': 'the squad row is wider than a 4:3 screen',
     # The news' message column scrolls inside its panel: the panel needs laying out to the
     # narrowest screen.
     'prefabs/UiLayers/NewsPopup.txt': 'the message column is wider than a 4:3 screen',
-    # The unit-detail button keeps a path-id block of its own, laid out before the layer.
-    'prefabs/UiLayers/SquadSelectionLayer.txt': 'the layer moves its windows itself (their arrows stay), and the unit-detail '
-                                                'button keeps a path-id block of its own',
 }
 
 

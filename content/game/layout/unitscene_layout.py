@@ -535,15 +535,19 @@ def formation_cell(parent, name, pos, size, hold, layer_root):
 
 # The layer's view: six team slots in two rows on the left, the marker between them and
 # the grid (a team unit dropped right of it leaves the team), the grid of units outside
-# the team on the right, three a row, its sort button and count below it.
-SLOT = 70
-SLOTS = [(70 + 80 * (i % 3), 120 + 90 * (i // 3)) for i in range(6)]
-MARKER_X = 300
-FORMATION_GRID = (360, 105)
+# the team on the right, three a row, its sort button and count below it. All of it stands
+# within view x 71-497, the width of the narrowest (4:3) screen, so that no side needs an
+# anchor and the slots, marker and grid keep their order and spacing on every screen.
+SLOT = 66
+SLOTS = [(112 + 72 * (i % 3), 120 + 90 * (i // 3)) for i in range(6)]
+MARKER_X = 296
+FORMATION_GRID = (342, 105)
 # The grid's rows and columns stand 100 of its units apart (the list's own spacing); the
-# grid is scaled to put them 70 apart in the view.
-FORMATION_SCALE = 0.7
-FORMATION_GAP = 70
+# grid is scaled to put them 62 apart in the view.
+FORMATION_SCALE = 0.62
+FORMATION_GAP = 62
+# The grid's clip in the view: x 310-496, y 70-262 (three rows of cells).
+FORMATION_CLIP = (403.0, 166.0, 186, 192)
 
 
 def write_formation():
@@ -562,11 +566,11 @@ def write_formation():
         panel = uiroot.add(Node('Panel'))
         panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
         panel.add(sprite('Backdrop', 'panel_dark', vp(284, 160, 20), (568, 320), 0))
-        panel.add(label('Title', 'Team Formation', vp(150, 30), 15, 12, (1, 0.9, 0.4, 1)))
-        panel.add(label('GridTitle', 'Units', vp(430, 30), 12, 12, (0.8, 0.85, 1, 1)))
+        panel.add(label('Title', 'Team Formation', vp(184, 30), 15, 12, (1, 0.9, 0.4, 1)))
+        panel.add(label('GridTitle', 'Units', vp(404, 30), 12, 12, (0.8, 0.85, 1, 1)))
         slots = [formation_cell(panel, 'Slot%d' % i, vp(x, y), SLOT, True, None) for i, (x, y) in enumerate(SLOTS)]
         marker = panel.add(sprite('Marker', 'panel_dark', vp(MARKER_X, 165), (4, 230), 2, (0.5, 0.6, 0.9, 1)))
-        # The grid: its clip covers view x 325-545, y 70-245, in the grid's own units.
+        # The grid: its clip (FORMATION_CLIP, view points) in the grid's own units.
         k = 1 / FORMATION_SCALE
         grid = panel.add(Node('UnitGrid', vp(*FORMATION_GRID), (FORMATION_SCALE, FORMATION_SCALE, 1)))
         gx, gy = FORMATION_GRID
@@ -574,13 +578,13 @@ def write_formation():
             '  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
             '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 1\n'
             '  color mClipRange %s %s %s %s\n  float x 4\n  float y 4' % (
-                fmtf(round((435.0 - gx) * k, 2)), fmtf(round((gy - 157.5) * k, 2)), fmtf(round(220 * k, 2)),
-                fmtf(round(175 * k, 2))))))
+                fmtf(round((FORMATION_CLIP[0] - gx) * k, 2)), fmtf(round((gy - FORMATION_CLIP[1]) * k, 2)),
+                fmtf(round(FORMATION_CLIP[2] * k, 2)), fmtf(round(FORMATION_CLIP[3] * k, 2))))))
         drag = grid.comp(Comp('Behaviour', (0, S_MXDRAG), DRAG_FIELDS))
         template = formation_cell(grid, 'Template', (0, 0, 0), 90, True, None)
         template.active = False
-        count = panel.add(label('Count', '', vp(360, 290), 12, 12))
-        sort_caption = panel.add(label('SortCaption', '', vp(420, 270), 9, 12, (0.8, 0.85, 1, 1)))
+        count = panel.add(label('Count', '', vp(350, 290), 12, 12))
+        sort_caption = panel.add(label('SortCaption', '', vp(404, 270), 9, 12, (0.8, 0.85, 1, 1)))
         grid_list = behaviour(SID['UITeamFormationDragListHandler'], [
             ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 3),
             ('int', 'm_visibleRow', 3),
@@ -609,7 +613,7 @@ def write_formation():
             c.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName '
                                                               '"OnUnitClicked"\n  int32 m_trigger 0\n'
                                                               '  bool m_includeChildren 0\n  align' % root.id))
-        sort_button = button(panel, 'BtnSort', 'btn_sort', vp(480, 290), (56, 24), root, 'OnSortClicked', depth=20)
+        sort_button = button(panel, 'BtnSort', 'btn_sort', vp(460, 290), (56, 24), root, 'OnSortClicked', depth=20)
         w = Writer(FORMATION_BASE)
         w.assign(root)
         assert w.next <= NAV_BASE, w.next
@@ -621,7 +625,7 @@ def write_formation():
            (SLOTS[0] + (MARKER_X,)),
            '# team unit dropped right of it leaves the team); the grid of units outside the team on',
            '# the right (UITeamFormationDragListHandler on a clipped draggable panel, three cells a',
-           '# row %d apart, the first over (%d, %d)), the count, the sort button (480, 290) and the' %
+           '# row %d apart, the first over (%d, %d)), the count, the sort button (460, 290) and the' %
            ((FORMATION_GAP,) + FORMATION_GRID),
            '# floating frame of a lifted unit. A hold of more than a second on a cell or slot lifts',
            '# its unit. Path ids %d-%d. Written by scripts/unitscene_layout.py.' % (FORMATION_BASE, NAV_BASE - 1)]
