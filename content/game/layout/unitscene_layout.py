@@ -248,17 +248,19 @@ def grid(parent, name, script_name, column):
 # The unit hub's scripts the browser's grid uses (in the hub's atlas file).
 HUB_SID = {'UIUnitDragListHandler': 50014, 'UIUnitDragListItem': 50015, 'UnitRarityControlNew': 50022,
            'MXDragPanelContents': 50024}
-BROWSER_COLUMNS = 3  # the grid's cards stand 125 x 150 apart: columns 100 to 350, clear of the sell button (500, 290)
+BROWSER_COLUMNS = 3  # the grid's cards stand 125 x 150 apart: columns 150 to 400, clear of the sell button (500, 290)
+BROWSER_FIRST = (150, 160)
 
 
 def browser_grid(browser):
     """The browser's unit grid (UIUnitDragListHandler): three cards a row from the first
-    card's middle at (100, 160), 125 points apart and rows 150, clipped to the view below
-    the preview (x 40-410, y 92-320) and dragged up and down. A tap on a card highlights
-    and previews it; holding it opens the single-unit viewer."""
-    first_x, first_y = FIRST_CELL[0], FIRST_CELL[1] + 10
+    card's middle at BROWSER_FIRST, 125 points apart and rows 150, clipped to the view below
+    the preview (x 90-460, within the narrowest screen's 71-497; y 92-320) and dragged up
+    and down. A tap on a card highlights and previews it; holding it opens the single-unit
+    viewer."""
+    first_x, first_y = BROWSER_FIRST
     g = browser.add(Node('UnitGrid', vp(first_x, first_y)))
-    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((225 - first_x, first_y - 206, 370, 228), 1)))
+    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((125, first_y - 206, 370, 228), 1)))
     g.drag = g.comp(Comp('Behaviour', (RES, S_MXDRAG), DRAG_FIELDS))
     c = g.add(Node('UnitCard', (0, 0, 0), active=False))
     c.comp(Comp('BoxCollider', fields=(104, 124)))
@@ -411,10 +413,11 @@ def write_level():
     browser = panel.add(Node('LayerAllUnits'))
     preview = browser.add(Node('UnitPreview', active=False))
     # The unit's catalogue number, captioned so that it reads as one.
-    preview.add(label('UnitNoCaption', 'No.', vp(34, 62), 10, 12, (0.8, 0.85, 1, 1)))
-    preview_id = preview.add(label('UnitID', '', vp(62, 62), 11, 12, (0.8, 0.85, 1, 1)))
-    preview_name = preview.add(label('UnitName', '', vp(160, 62), 12, 12))
-    preview_element = preview.add(sprite('Element', 'element_nature', vp(250, 62), (16, 16), 12))
+    # The preview's line starts over the grid's first column, within the narrowest screen.
+    preview.add(label('UnitNoCaption', 'No.', vp(104, 62), 10, 12, (0.8, 0.85, 1, 1)))
+    preview_id = preview.add(label('UnitID', '', vp(132, 62), 11, 12, (0.8, 0.85, 1, 1)))
+    preview_name = preview.add(label('UnitName', '', vp(230, 62), 12, 12))
+    preview_element = preview.add(sprite('Element', 'element_nature', vp(320, 62), (16, 16), 12))
     browse_grid = browser_grid(browser)
     sort_button = button(browser, 'BtnSort', 'btn_sort', vp(420, 62), (56, 22), browser, 'OnSortClicked')
     # The grid's sort caption ("Sorted by Level") under the button, wider than it.
@@ -491,7 +494,7 @@ def write_level():
            '# and one drawing layer 10 after it (the viewer and its model, over the widgets);',
            '# under a root 320 units high: the header (284, 24) and back (30, 30); the browser',
            '# (UnitAllControlLayer) with the unit preview, the sort button and a three-column',
-           '# UIUnitDragListHandler grid whose first card stands over (100, 160), columns 125 apart',
+           '# UIUnitDragListHandler grid whose first card stands over (%d, %d), columns 125 apart' % BROWSER_FIRST,
            '# and rows 150, a tap on a card previewing it and a hold opening the single-unit',
            '# viewer, and the sell button (500, 290);',
            '# the viewer (UnitSoloDisplay) with its model over (284, 160), element background,',

@@ -155,7 +155,7 @@ def squad_slot(page, index, x):
 
 def squad_row(parent, name, pos, grid_ref, marker, active=True):
     """A clipped, draggable row of squad pages (SquadListDragHandler) with its squad data."""
-    width, gap = SQUAD_ROW_WIDTH, 30
+    width = SQUAD_ROW_WIDTH
     row = parent.add(Node(name, pos, active=active))
     row.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, 0, width, 90))))
     drag = Comp('Behaviour', (0, S_DRAG), drag_fields((1, 0)))
@@ -181,6 +181,10 @@ def squad_row(parent, name, pos, grid_ref, marker, active=True):
 SQUAD_SLOT_STEP = 59
 SQUAD_SLOT_SCALE = 0.875
 SQUAD_ROW_WIDTH = 360
+# The row turns a page by its display width (the list lays its pages out that width plus
+# the gap apart): the whole step is the width, the gap none, so that a turned page lands
+# where the first stood; the next page's first slot stays past the clip.
+SQUAD_PAGE_STEP = SQUAD_ROW_WIDTH + 30
 GRID_SCALE = 0.9
 GRID_AT = (284 - 2.5 * 70 * GRID_SCALE, 240)
 BUTTON_ROW_Y = 300
@@ -260,7 +264,7 @@ def write_popup():
             lst.fields = (lambda l: lambda: refs([
                 ('go', 'm_listItemTemplate', l[1]), ('comp', 'm_panel', None),
                 ('comp', 'm_unitSelectListHandler', grid_handler),
-                ('int', 'm_displayWidthSize', SQUAD_ROW_WIDTH), ('int', 'm_displayWidthGap', 30),
+                ('int', 'm_displayWidthSize', SQUAD_PAGE_STEP), ('int', 'm_displayWidthGap', 0),
                 ('go', 'm_leftArrowBtn', prev), ('go', 'm_rightArrowBtn', nxt), ('go', 'm_itemTemplate', l[1]),
                 ('go', 'm_refUnitListPosition', marker)])())((lst, quest.children[0] if lst is quest_list
                                                               else arena.children[0]))
