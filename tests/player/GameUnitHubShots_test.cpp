@@ -41,7 +41,7 @@ TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaise
     ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 tap 520 50\n"
                       "+60 screenshot home.png\n+1 tap 536 240\n+30 tap 536 190\n+120 screenshot grid.png\n"
                       "+1 tap 245 110\n+90 screenshot detail.png\n+1 tap 330 40\n+60 screenshot skills.png\n"
-                      "+1 tap 541 118\n+60 screenshot levelled.png\n+1 lifecycle background\nlog:\"S3 Upload Object done\"+1 quit\n"),
+                      "+1 tap 477 118\n+60 screenshot levelled.png\n+1 lifecycle background\nlog:\"S3 Upload Object done\"+1 quit\n"),
               0)
         << Log();
     const std::string log = Log();
@@ -51,17 +51,17 @@ TEST_F(GameUnitHubShotsTest, TheSideMenusUnitButtonOpensTheHubWhereASkillIsRaise
     // The grid's first card (a unit not owned, greyed) and the second card's frame; the
     // detail page's equipment slot (its greyed picture) and level-up page button; the skills
     // page's first plus.
-    EXPECT_TRUE(Near(At(shots[1], 200, 70), 50, 60, 90)) << "the second card's frame";
+    EXPECT_TRUE(Near(At(shots[1], 191, 120), 50, 60, 90)) << "the second card's frame";
     const uint8_t* icon = At(shots[1], 120, 110);
     EXPECT_TRUE(icon[0] == icon[1] && icon[1] == icon[2] && icon[0] > 40 && icon[0] < 250)
         << "the first card's icon greyed: " << int(icon[0]) << " " << int(icon[1]) << " " << int(icon[2]);
     // The weapon slot shows the kind of piece it takes, greyed while it is empty.
-    const uint8_t* slot = At(shots[2], 380, 200);
+    const uint8_t* slot = At(shots[2], 330, 200);
     EXPECT_TRUE(slot[0] == slot[1] && slot[1] == slot[2] && slot[0] > 20)
         << "the weapon slot's greyed picture: " << int(slot[0]) << " " << int(slot[1]) << " " << int(slot[2]);
-    EXPECT_TRUE(Near(At(shots[2], 340, 290), 40, 150, 160)) << "the level-up page button";
-    EXPECT_TRUE(Near(At(shots[3], 533, 110), 60, 190, 80)) << "the leader skill's plus";
-    EXPECT_TRUE(Near(At(shots[4], 533, 110), 60, 190, 80)) << "still below its cap";
+    EXPECT_TRUE(Near(At(shots[2], 290, 290), 40, 150, 160)) << "the level-up page button";
+    EXPECT_TRUE(Near(At(shots[3], 470, 111), 60, 190, 80)) << "the leader skill's plus";
+    EXPECT_TRUE(Near(At(shots[4], 470, 111), 60, 190, 80)) << "still below its cap";
 
     // The saved state: the leader skill of 3905 at stored level 1, 100 gold spent; the
     // store holds the same file.
@@ -89,8 +89,8 @@ TEST_F(GameUnitHubShotsTest, HoldingTheGoldLevelUpBuysThreeLevelsAndTheStatsTabS
         << vanta::test::ReadFile(m_Temp / "merge.log");
     ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 tap 520 50\n"
                       "+60 tap 536 240\n+30 tap 536 190\n+120 tap 245 110\n+90 screenshot detail.png\n"
-                      "+1 touch down 0 480 290\n+36 touch up 0 480 290\n+30 screenshot levelup.png\n"
-                      "+1 tap 380 200\n+60 screenshot equip.png\n+1 tap 200 120\n+60 screenshot equipped.png\n"
+                      "+1 touch down 0 430 290\n+36 touch up 0 430 290\n+30 screenshot levelup.png\n"
+                      "+1 tap 330 200\n+60 screenshot equip.png\n+1 tap 200 120\n+60 screenshot equipped.png\n"
                       "+1 tap 410 40\n+60 screenshot stats.png\n+1 lifecycle background\nlog:\"S3 Upload Object done\"+1 quit\n"),
               0)
         << Log();
