@@ -411,6 +411,9 @@ def write_level():
 
     # The browser: the unit preview and the five-column grid; the sell button.
     browser = panel.add(Node('LayerAllUnits'))
+    # The browser stands in the middle of every screen: only its sell button, at the
+    # bottom right, is held on that corner.
+    browser.edge_children = True
     preview = browser.add(Node('UnitPreview', active=False))
     # The unit's catalogue number, captioned so that it reads as one.
     # The preview's line starts over the grid's first column, within the narrowest screen.
@@ -422,7 +425,7 @@ def write_level():
     sort_button = button(browser, 'BtnSort', 'btn_sort', vp(420, 62), (56, 22), browser, 'OnSortClicked')
     # The grid's sort caption ("Sorted by Level") under the button, wider than it.
     sort_caption = browser.add(label('SortCaption', '', vp(420, 80), 9, 22, (0.8, 0.85, 1, 1)))
-    browse_count = browser.add(label('Count', '', vp(500, 62), 11, 12, (0.8, 0.85, 1, 1)))
+    browse_count = browser.add(label('Count', '', vp(470, 62), 11, 12, (0.8, 0.85, 1, 1)))
     browse_grid.comp(behaviour(HUB_SID['UIUnitDragListHandler'], [
         ('go', 'm_listItemTemplate', browse_grid.template), ('comp', 'm_panel', browse_grid.drag),
         ('int', 'm_numItemPerRow', BROWSER_COLUMNS), ('int', 'm_visibleRow', 3),
