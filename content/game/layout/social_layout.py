@@ -311,7 +311,8 @@ def friend_selection_layer():
     ids = {"handler": 75790, "list": 75791, "row": 75792, "drag": 75793, "contents": 75794}
     f = {}
     # Rows 140 units apart, 46 points of the view; ROW_W wide, within view x 71-497, the
-    # narrowest (4:3) screen's width.
+    # narrowest (4:3) screen's width, the icon 50 points in from the row's left end (clear of
+    # the development window's buttons at the screen's bottom left).
     sc = 46 / 140
     origin = (284, 80)
     ROW_W = 420
@@ -336,14 +337,14 @@ def friend_selection_layer():
         overlay = row.add(s.sprite("Overlay", (0, 0, 0), (ROW_W / sc, 42 / sc), 2, ROW_DARK))
         selected = row.add(s.sprite("Selected", (0, 0, -0.5 / sc), (ROW_W / sc, 42 / sc), 3, (0.9, 0.7, 0.2, 1),
                                     active=False))
-        avatar = row.add(s.kit.texture("Avatar", local((100, 80), origin, sc), (36 / sc, 36 / sc), 5))
+        avatar = row.add(s.kit.texture("Avatar", local((120, 80), origin, sc), (36 / sc, 36 / sc), 5))
         # The leader's icon is drawn by a material of its own, not ordered by depth against the
         # row's atlas: it lies in front of the shading and the selection mark, behind the
         # cooldown's blocker.
         avatar.pos = (avatar.pos[0], avatar.pos[1], -0.75 / sc)
-        name = row.add(s.label("Name", "", local((128, 72), origin, sc), 13 / sc, 5, pivot=3))
-        status = row.add(s.label("Status", "", local((128, 90), origin, sc), 10 / sc, 5, (0.7, 0.85, 1, 1), pivot=3))
-        level = row.add(s.label("Level", "", local((270, 80), origin, sc), 11 / sc, 5, pivot=3))
+        name = row.add(s.label("Name", "", local((146, 72), origin, sc), 13 / sc, 5, pivot=3))
+        status = row.add(s.label("Status", "", local((146, 90), origin, sc), 10 / sc, 5, (0.7, 0.85, 1, 1), pivot=3))
+        level = row.add(s.label("Level", "", local((280, 80), origin, sc), 11 / sc, 5, pivot=3))
         honor = row.add(s.label("Honor", "", local((340, 80), origin, sc), 11 / sc, 5, pivot=3))
         timer = row.add(s.label("Timer", "", local((390, 80), origin, sc), 12 / sc, 7, TITLE))
         blocker = row.add(s.sprite("Blocker", (0, 0, -1 / sc), (ROW_W / sc, 42 / sc), 6, (0, 0, 0, 0.55), sprite="white",
