@@ -311,7 +311,7 @@ def friend_selection_layer():
     ids = {"handler": 75790, "list": 75791, "row": 75792, "drag": 75793, "contents": 75794}
     f = {}
     # Rows 140 units apart, 46 points of the view; ROW_W wide, within view x 71-497, the
-    # narrowest (4:3) screen's width, the icon 50 points in from the row's left end (clear of
+    # narrowest (4:3) screen's width, the icon 46 points in from the row's left end (clear of
     # the development window's buttons at the screen's bottom left).
     sc = 46 / 140
     origin = (284, 80)
