@@ -119,7 +119,7 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
     const std::string before = StateJson();
     ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
                       "+60 tap 190 292\nlog:\"UnitScene is loaded successfully!\"+120 screenshot browser.png\n"
-                      "+1 touch down 1 350 150\n+90 touch up 1 350 150\n+120 screenshot viewer.png\n+1 tap 284 160\n+30 screenshot tapped.png\n"
+                      "+1 touch down 1 400 150\n+90 touch up 1 400 150\n+120 screenshot viewer.png\n+1 tap 284 160\n+30 screenshot tapped.png\n"
                       "+1 tap 30 30\n+30 tap 500 290\n+30 tap 100 150\n+60 screenshot picked.png\n"
                       "+1 tap 500 290\n+30 tap 284 220\n+60 screenshot sold.png\n+1 lifecycle background\n"
                       "+30 quit\n"),

@@ -255,12 +255,13 @@ BROWSER_FIRST = (150, 160)
 def browser_grid(browser):
     """The browser's unit grid (UIUnitDragListHandler): three cards a row from the first
     card's middle at BROWSER_FIRST, 125 points apart and rows 150, clipped to the view below
-    the preview (x 90-460, within the narrowest screen's 71-497; y 92-320) and dragged up
-    and down. A tap on a card highlights and previews it; holding it opens the single-unit
-    viewer."""
+    the preview (x 90-460, within the narrowest screen's 71-497; y 92-270, above the sell
+    button, which a narrower screen brings under the third column) and dragged up and
+    down; the second row shows its top under the first. A tap on a card highlights and
+    previews it; holding it opens the single-unit viewer."""
     first_x, first_y = BROWSER_FIRST
     g = browser.add(Node('UnitGrid', vp(first_x, first_y)))
-    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((125, first_y - 206, 370, 228), 1)))
+    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((125, first_y - 181, 370, 178), 1)))
     g.drag = g.comp(Comp('Behaviour', (RES, S_MXDRAG), DRAG_FIELDS))
     c = g.add(Node('UnitCard', (0, 0, 0), active=False))
     c.comp(Comp('BoxCollider', fields=(104, 124)))
