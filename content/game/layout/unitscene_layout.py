@@ -248,20 +248,20 @@ def grid(parent, name, script_name, column):
 # The unit hub's scripts the browser's grid uses (in the hub's atlas file).
 HUB_SID = {'UIUnitDragListHandler': 50014, 'UIUnitDragListItem': 50015, 'UnitRarityControlNew': 50022,
            'MXDragPanelContents': 50024}
-BROWSER_COLUMNS = 3  # the grid's cards stand 125 x 150 apart: columns 150 to 400, clear of the sell button (500, 290)
+BROWSER_COLUMNS = 3  # the grid's cards stand 125 x 150 apart: columns 150 to 400
 BROWSER_FIRST = (150, 160)
+SELL_AT = (455, 28)
 
 
 def browser_grid(browser):
     """The browser's unit grid (UIUnitDragListHandler): three cards a row from the first
     card's middle at BROWSER_FIRST, 125 points apart and rows 150, clipped to the view below
-    the preview (x 90-460, within the narrowest screen's 71-497; y 92-270, above the sell
-    button, which a narrower screen brings under the third column) and dragged up and
-    down; the second row shows its top under the first. A tap on a card highlights and
-    previews it; holding it opens the single-unit viewer."""
+    the preview (x 90-460, within the narrowest screen's 71-497; y 92-320) and dragged up
+    and down. A tap on a card highlights and previews it; holding it opens the single-unit
+    viewer."""
     first_x, first_y = BROWSER_FIRST
     g = browser.add(Node('UnitGrid', vp(first_x, first_y)))
-    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((125, first_y - 181, 370, 178), 1)))
+    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((125, first_y - 206, 370, 228), 1)))
     g.drag = g.comp(Comp('Behaviour', (RES, S_MXDRAG), DRAG_FIELDS))
     c = g.add(Node('UnitCard', (0, 0, 0), active=False))
     c.comp(Comp('BoxCollider', fields=(104, 124)))
@@ -477,7 +477,10 @@ def write_level():
     clear = button(sell, 'BtnConfirmSale', 'btn_sell', vp(500, 290, -4), (80, 30), sell, 'ConfirmSelection')
     sell.comp(behaviour(SID['UnitClearButton'], [('comp', 'usl', sell_row), ('comp', 'ums', first(sell_grid)),
                                                  ('go', 'warningLayer', warning), ('go', 'currentLayer', sell)]))
-    sell_button = button(browser, 'BtnSell', 'btn_sell', vp(500, 290, -4), (80, 30), browser, 'ActivateSellLayer')
+    # The sell button at the top right, clear of the grid that scrolls under the preview
+    # (a narrower screen would bring a bottom corner under its third column).
+    sell_button = button(browser, 'BtnSell', 'btn_sell', vp(SELL_AT[0], SELL_AT[1], -4), (80, 30), browser,
+                         'ActivateSellLayer')
     browser.comp(behaviour(SID['UnitSellButton'], [('go', 'sellLayer', sell), ('go', 'AllLayer', browser)]))
 
     evolve = evolution_panel(panel, solo)
@@ -500,7 +503,7 @@ def write_level():
            '# (UnitAllControlLayer) with the unit preview, the sort button and a three-column',
            '# UIUnitDragListHandler grid whose first card stands over (%d, %d), columns 125 apart' % BROWSER_FIRST,
            '# and rows 150, a tap on a card previewing it and a hold opening the single-unit',
-           '# viewer, and the sell button (500, 290);',
+           '# viewer, and the sell button (%d, %d);' % SELL_AT,
            '# the viewer (UnitSoloDisplay) with its model over (284, 160), element background,',
            '# name, level, rank, power and six stars; the sale with its grid of units outside',
            '# squads, the sell row and price, the confirm button (500, 290); the rare-unit warning',
