@@ -342,7 +342,10 @@ def write_hub():
     list_back, _ = button(lst, 'BtnListBack', 'btn_back', vp(36, 46), (56, 30), root, 'OnMSBtnClicked', '')
     # The grid's cells are 125 x 150 of its units apart, scaled by GRID_SCALE: four columns
     # (GRID_COLUMNS) fit the narrowest screen, the first card's middle at GRID_AT.
-    grid = lst.add(Node('UnitGrid', vp(*GRID_AT), (GRID_SCALE, GRID_SCALE, 1)))
+    # The scale stands on the grid's space, not on the clipped panel: the panel's clip and
+    # its cards' bounds are measured in the same units while it is dragged.
+    space = lst.add(Node('UnitGridSpace', vp(*GRID_AT), (GRID_SCALE, GRID_SCALE, 1)))
+    grid = space.add(Node('UnitGrid'))
     # The clip covers the view below the captions: x 71-497, y 65-320, in the grid's own units.
     gk = 1 / GRID_SCALE
     grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (

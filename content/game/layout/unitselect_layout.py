@@ -203,7 +203,10 @@ def write_popup():
         bonus_back = panel.add(k.label('BackBonus', '', vp(210, 38), 9, 5, (0.6, 1, 0.6, 1)))
         bonus_mid = panel.add(k.label('MidBonus', '', vp(328, 38), 9, 5, (0.6, 1, 0.6, 1)))
         bonus_front = panel.add(k.label('FrontBonus', '', vp(446, 38), 9, 5, (0.6, 1, 0.6, 1)))
-        grid = Node('UnitGrid', vp(*GRID_AT), (GRID_SCALE, GRID_SCALE, 1))
+        # The scale stands on the grid's space, not on the clipped panel: the panel's clip and
+        # its cells' bounds are measured in the same units while it is dragged.
+        grid_space = Node('UnitGridSpace', vp(*GRID_AT), (GRID_SCALE, GRID_SCALE, 1))
+        grid = grid_space.add(Node('UnitGrid'))
         quest, quest_list, quest_drag, quest_data, _ = squad_row(panel, 'QuestSquadRow', vp(284, 85), grid, None)
         arena, arena_list, arena_drag, arena_data, _ = squad_row(panel, 'ArenaSquadRow', vp(284, 85), grid, None,
                                                                  active=False)
@@ -221,7 +224,7 @@ def write_popup():
         sort_label = panel.add(k.label('SortLabel', '', vp(150, 175), 11, 5, (1, 0.95, 0.7, 1), pivot=3))
         count_label = panel.add(k.label('UnitCount', '', vp(460, 175), 11, 5, pivot=5))
         # The grid: 6 cells of 70 x 90 per row (its own units) in a clipped, draggable panel.
-        panel.add(grid)
+        panel.add(grid_space)
         grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (175, -5, 420, 96))))
         grid_drag = Comp('Behaviour', (0, S_DRAG), drag_fields((0, 0.7)))
         grid.comp(grid_drag)
