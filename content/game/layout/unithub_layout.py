@@ -300,14 +300,13 @@ def skill_row(list_node):
     return r
 
 
-GRID_COLUMNS = 4
+GRID_COLUMNS = 3
 # The hub keeps within view x 71-497, the narrowest (4:3) screen's width; only the back
-# and close buttons stand at the screen's corners. The unit list's grid is scaled so that
-# its four columns (125 of its units apart) fit; the main layer's card stands left
-# (CARD_X, CARD_W) and its pages right (PAGE_X, PAGE_W), each page's widgets PAGE_DX
-# from where a 290-wide page over x 420 held them.
-GRID_SCALE = 0.85
-GRID_AT = (125, 130)
+# and close buttons stand at the screen's corners. The unit list's grid shows three
+# columns (125 apart, the list's own spacing) around the view's middle; the main layer's
+# card stands left (CARD_X, CARD_W) and its pages right (PAGE_X, PAGE_W), each page's
+# widgets PAGE_DX from where a 290-wide page over x 420 held them.
+GRID_AT = (284 - 125, 130)
 CARD_X, CARD_W = 157, 168
 PAGE_X, PAGE_W = 370, 250
 PAGE_DX = PAGE_X - 420
@@ -340,17 +339,12 @@ def write_hub():
     sort_label = lst.add(label('SortCaption', '', vp(318, 46), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
     count_label = lst.add(label('UnitCount', '', vp(437, 46), 12, 5))
     list_back, _ = button(lst, 'BtnListBack', 'btn_back', vp(36, 46), (56, 30), root, 'OnMSBtnClicked', '')
-    # The grid's cells are 125 x 150 of its units apart, scaled by GRID_SCALE: four columns
-    # (GRID_COLUMNS) fit the narrowest screen, the first card's middle at GRID_AT.
-    # The scale stands on the grid's space, not on the clipped panel: the panel's clip and
-    # its cards' bounds are measured in the same units while it is dragged.
-    space = lst.add(Node('UnitGridSpace', vp(*GRID_AT), (GRID_SCALE, GRID_SCALE, 1)))
-    grid = space.add(Node('UnitGrid'))
+    # The grid's cells are 125 x 150 apart: three columns (GRID_COLUMNS) fit the narrowest
+    # screen, the first card's middle at GRID_AT. (A scaled grid loses its cards' frames
+    # once dragged, so the grid keeps the list's own spacing.)
+    grid = lst.add(Node('UnitGrid', vp(*GRID_AT)))
     # The clip covers the view below the captions: x 71-497, y 65-320, in the grid's own units.
-    gk = 1 / GRID_SCALE
-    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (
-        round((284 - GRID_AT[0]) * gk, 2), round((GRID_AT[1] - 192.5) * gk, 2), round(426 * gk, 2),
-        round(255 * gk, 2)))))
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (284 - GRID_AT[0], GRID_AT[1] - 192.5, 426, 255))))
     drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     template = card(grid, root)
     # A drag that starts on a card drags the grid.
@@ -549,8 +543,8 @@ def write_hub():
     out = ['# The unit hub (UiLayers/UIUnitSquadNew, root "UiUnitSquadNew", UIUnitSquad with the',
            '# single-unit viewer): its camera and, under a root 320 units high, the unit list layer',
            '# (captions, sort, back over (36, 46), and the grid: UIUnitDragListHandler on a clipped',
-           '# draggable panel, four cards a row at 125 x 150 from the card template scaled to %g, the' % GRID_SCALE,
-           '# first card over view point (%d, %d), the separator caption), the preview, and the main' % GRID_AT,
+           '# draggable panel, %d cards a row at 125 x 150 from the card template, the first card' % GRID_COLUMNS,
+           '# over view point (%d, %d), the separator caption), the preview, and the main' % GRID_AT,
            '# layer: back (36, 46), the detail, skills and stats tabs over (250, 40), (330, 40),',
            '# (410, 40), previous and next, close (540, 46); the detail page with the evolution button',
            '# (%d, 140), the equipment slots "Eq1"-"Eq3" over (%d, 200), (%d, 200), (%d, 200), the' % (

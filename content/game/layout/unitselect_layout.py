@@ -176,8 +176,9 @@ def squad_row(parent, name, pos, grid_ref, marker, active=True):
 # ---------------------------------------------------------------- squad-editing popup
 # The popup keeps within view x 71-497, the narrowest (4:3) screen's width: the squad row's
 # six slots (64 units, scaled to 56 points, 59 apart) between its paging arrows, and the
-# unit grid (six cells 70 of its units apart, scaled to 63) above the Sort, Clear and Battle
-# row, so that the first card's stars stay clear of the buttons.
+# unit grid (six cells 70 apart, the list's own spacing, unscaled: a scaled grid loses its
+# cells' frames once dragged) above the Sort, Clear and Battle row, so that the first
+# card's stars stay clear of the buttons.
 SQUAD_SLOT_STEP = 59
 SQUAD_SLOT_SCALE = 0.875
 SQUAD_ROW_WIDTH = 360
@@ -185,8 +186,7 @@ SQUAD_ROW_WIDTH = 360
 # the gap apart): the whole step is the width, the gap none, so that a turned page lands
 # where the first stood; the next page's first slot stays past the clip.
 SQUAD_PAGE_STEP = SQUAD_ROW_WIDTH + 30
-GRID_SCALE = 0.9
-GRID_AT = (284 - 2.5 * 70 * GRID_SCALE, 240)
+GRID_AT = (284 - 2.5 * 70, 240)
 BUTTON_ROW_Y = 300
 
 
@@ -203,10 +203,7 @@ def write_popup():
         bonus_back = panel.add(k.label('BackBonus', '', vp(210, 38), 9, 5, (0.6, 1, 0.6, 1)))
         bonus_mid = panel.add(k.label('MidBonus', '', vp(328, 38), 9, 5, (0.6, 1, 0.6, 1)))
         bonus_front = panel.add(k.label('FrontBonus', '', vp(446, 38), 9, 5, (0.6, 1, 0.6, 1)))
-        # The scale stands on the grid's space, not on the clipped panel: the panel's clip and
-        # its cells' bounds are measured in the same units while it is dragged.
-        grid_space = Node('UnitGridSpace', vp(*GRID_AT), (GRID_SCALE, GRID_SCALE, 1))
-        grid = grid_space.add(Node('UnitGrid'))
+        grid = Node('UnitGrid', vp(*GRID_AT))
         quest, quest_list, quest_drag, quest_data, _ = squad_row(panel, 'QuestSquadRow', vp(284, 85), grid, None)
         arena, arena_list, arena_drag, arena_data, _ = squad_row(panel, 'ArenaSquadRow', vp(284, 85), grid, None,
                                                                  active=False)
@@ -224,7 +221,7 @@ def write_popup():
         sort_label = panel.add(k.label('SortLabel', '', vp(150, 175), 11, 5, (1, 0.95, 0.7, 1), pivot=3))
         count_label = panel.add(k.label('UnitCount', '', vp(460, 175), 11, 5, pivot=5))
         # The grid: 6 cells of 70 x 90 per row (its own units) in a clipped, draggable panel.
-        panel.add(grid_space)
+        panel.add(grid)
         grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (175, -5, 420, 96))))
         grid_drag = Comp('Behaviour', (0, S_DRAG), drag_fields((0, 0.7)))
         grid.comp(grid_drag)
@@ -310,8 +307,8 @@ def write_popup():
         '# BattleConfirmSquadUnitItem slots, with its PlayerSquadData) and the hidden arena row, the',
         '# paging buttons at (88, 85) and (480, 85), the team power and slots in use, the sort caption',
         '# and unit count, the unit grid (UnitSelectListHandler: six cells of 70 x 90 per row on a',
-        '# clipped MXDraggablePanel scaled to %g, the first row at (%g, %g), (%g, %g) ...), the sort' % (
-            GRID_SCALE, GRID_AT[0], GRID_AT[1], GRID_AT[0] + 70 * GRID_SCALE, GRID_AT[1]),
+        '# clipped MXDraggablePanel, the first row at (%g, %g), (%g, %g) ...), the sort' % (
+            GRID_AT[0], GRID_AT[1], GRID_AT[0] + 70, GRID_AT[1]),
         '# button at (50, %d), clear at (130, %d), back at (30, 18) and confirm at (510, %d).' % (
             (BUTTON_ROW_Y,) * 3),
         '# Path ids 40000-40999. Written by the squad-editing screens\' layout script.'])
