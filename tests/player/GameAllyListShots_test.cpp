@@ -52,9 +52,10 @@ TEST_F(GameAllyListShotsTest, TheAllyListDraggedToItsEndPicksFromItsLastRow)
     const std::vector<Image> shots = ReadableShots({"allies.png", "allies_end.png", "allies_chosen.png"});
     ASSERT_EQ(shots.size(), 3u);
     // The last row's entry is the last candidate's (a stranger at level 1, the rows before
-    // it the friends up to level 16), and the choice marks that row.
-    const uint8_t* before = shots[1].AtRoot(16, -135);
-    const uint8_t* after = shots[2].AtRoot(16, -135);
+    // it the friends up to level 16), and the choice marks that row: a point of the row's
+    // background between its level and its honour (view x 330).
+    const uint8_t* before = shots[1].AtRoot(46, -135);
+    const uint8_t* after = shots[2].AtRoot(46, -135);
     EXPECT_FALSE(Near(before, after[0], after[1], after[2]))
         << int(before[0]) << "," << int(before[1]) << "," << int(before[2]) << " then " << int(after[0]) << ","
         << int(after[1]) << "," << int(after[2]);

@@ -115,7 +115,7 @@ TEST_F(GameArenaMenuShotsTest, TheMenuOpensTheRankingsTheirRewardsAndTheRecords)
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/arena_menu.json"});
     ASSERT_EQ(RunArena("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+180 tap 520 290\n"
                        "log:\"PVPArenaScene is loaded successfully!\"+300 tap 60 290\n+240 screenshot ranking.png\n"
-                       "+1 tap 420 60\n+60 screenshot rewards.png\n+1 tap 540 30\n+60 tap 130 290\n"
+                       "+1 tap 420 60\n+60 screenshot rewards.png\n+1 tap 470 30\n+60 tap 130 290\n"
                        "+240 screenshot records.png\n+60 quit\n",
                        120),
               0)
@@ -136,10 +136,10 @@ TEST_F(GameArenaMenuShotsTest, TheSquadWidgetPicksALeaderAndOpensTheUnitSelectio
 {
     ASSERT_EQ(RunArena("log:\"CurrentProgress Fetched_User_Data\"+60 quit\n", 30), 0) << Log();
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/arena_menu.json"});
-    // The slots along view row 206, 32 points apart around x 110.
+    // The slots along view row 206, 32 points apart around x 171; the leader button at (231, 244).
     ASSERT_EQ(RunArena("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+180 tap 520 290\n"
-                       "log:\"PVPArenaScene is loaded successfully!\"+300 tap 170 244\n+30 screenshot leader.png\n"
-                       "+1 tap 62 206\n+60 screenshot picked.png\n+1 tap 158 206\n+180 screenshot select.png\n"
+                       "log:\"PVPArenaScene is loaded successfully!\"+300 tap 231 244\n+30 screenshot leader.png\n"
+                       "+1 tap 123 206\n+60 screenshot picked.png\n+1 tap 219 206\n+180 screenshot select.png\n"
                        "+60 quit\n",
                        120),
               0)
@@ -164,7 +164,7 @@ TEST_F(GameArenaMenuShotsTest, ATapOnASquadUnitOpensTheArenasUnitSelection)
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/arena_menu.json"});
     ASSERT_EQ(RunArena("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+180 tap 520 290\n"
                        "log:\"PVPArenaScene is loaded successfully!\"+300 screenshot squad.png\n"
-                       "+1 tap 30 206\n+180 screenshot unit_select.png\n+60 quit\n",
+                       "+1 tap 91 206\n+180 screenshot unit_select.png\n+60 quit\n",
                        90),
               0)
         << Log();

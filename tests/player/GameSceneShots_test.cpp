@@ -58,9 +58,9 @@ TEST_F(GameBundleShotsTest, EachSceneLevelShowsItsNameOverItsCamera)
         if (i == 8)
         {
             // The UnitScene level holds the unit browser: its sell button (gold, left of
-            // its caption) at (470, 296) of the view.
+            // its caption) at (425, 34) of the view.
             EXPECT_NE(log.find("Loaded level 9: "), std::string::npos);
-            const uint8_t* sell = shot.AtRoot(186, -136);
+            const uint8_t* sell = shot.AtRoot(141, 126);
             EXPECT_TRUE(Near(sell, 220, 160, 40))
                 << "the sell button: " << int(sell[0]) << " " << int(sell[1]) << " " << int(sell[2]);
             continue;

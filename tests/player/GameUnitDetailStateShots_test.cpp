@@ -53,13 +53,13 @@ TEST_F(GameUnitDetailStateShotsTest, TheHubsDetailShowsTheLevelAndTheWeaponOfThe
     if (shots[0].width != 568)
         return;
     // The preview panel's name and level value, drawn in light text on its dark frame.
-    EXPECT_GT(BrightPoints(shots[0], 100, 94, 180, 106), 20) << "the unit's name";
-    EXPECT_GT(BrightPoints(shots[0], 112, 128, 140, 140), 10) << "the level value";
+    EXPECT_GT(BrightPoints(shots[0], 117, 94, 197, 106), 20) << "the unit's name";
+    EXPECT_GT(BrightPoints(shots[0], 135, 128, 163, 140), 10) << "the level value";
     // The weapon slot shows the sword's icon instead of the empty slot's brown.
-    const uint8_t* weapon = At(shots[0], 366, 190);
+    const uint8_t* weapon = At(shots[0], 316, 190);
     EXPECT_FALSE(Near(weapon, 120, 85, 50)) << "the weapon slot: " << int(weapon[0]) << " " << int(weapon[1]) << " "
                                             << int(weapon[2]);
-    const uint8_t* armor = At(shots[0], 426, 190);
+    const uint8_t* armor = At(shots[0], 376, 190);
     EXPECT_FALSE(weapon[0] == armor[0] && weapon[1] == armor[1] && weapon[2] == armor[2])
         << "the weapon slot looks like the empty armour slot";
 }

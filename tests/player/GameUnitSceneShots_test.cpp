@@ -119,8 +119,8 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
     const std::string before = StateJson();
     ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n"
                       "+60 tap 190 292\nlog:\"UnitScene is loaded successfully!\"+120 screenshot browser.png\n"
-                      "+1 touch down 1 350 150\n+90 touch up 1 350 150\n+120 screenshot viewer.png\n+1 tap 284 160\n+30 screenshot tapped.png\n"
-                      "+1 tap 30 30\n+30 tap 500 290\n+30 tap 100 150\n+60 screenshot picked.png\n"
+                      "+1 touch down 1 400 150\n+90 touch up 1 400 150\n+120 screenshot viewer.png\n+1 tap 284 160\n+30 screenshot tapped.png\n"
+                      "+1 tap 30 30\n+30 tap 455 28\n+30 tap 100 150\n+60 screenshot picked.png\n"
                       "+1 tap 500 290\n+30 tap 284 220\n+60 screenshot sold.png\n+1 lifecycle background\n"
                       "+30 quit\n"),
               0)
@@ -138,7 +138,7 @@ TEST_F(GameUnitSceneShotsTest, TheNavigationButtonOpensTheBrowserTheViewerAndThe
     // root's 320 units high: a yellow star of about 6 points in its cell), not a dot.
     std::vector<Blob> stars;
     for (const Blob& blob : Blobs(shots[0], 100, [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 100; }))
-        if (blob.pixels >= 12 && blob.width < 40 && blob.y < 260) // not the sell button below
+        if (blob.pixels >= 12 && blob.width < 40 && blob.y > 60 && blob.y < 260) // not the sell button at the top
             stars.push_back(blob);
     ASSERT_EQ(stars.size(), 3u) << "stars in the browser's first row";
     for (const Blob& star : stars)

@@ -47,7 +47,7 @@ TEST_F(GameUnitUpgradeShotsTest, APotionFeedsTheHubsUnitAndAUnitKnownByItsShards
               0)
         << vanta::test::ReadFile(m_Temp / "merge.log");
     ASSERT_EQ(RunLong("log:\"MainScreen is loaded successfully!\"+900 tap 521 98\n+60 tap 521 98\n+60 tap 520 50\n"
-                      "+60 tap 536 240\n+30 tap 536 190\n+120 tap 245 110\n+90 tap 340 290\n"
+                      "+60 tap 536 240\n+30 tap 536 190\n+120 tap 245 110\n+90 tap 290 290\n"
                       "+60 screenshot page.png\n+1 tap 500 90\n+60 screenshot fed.png\n+1 tap 284 290\n"
                       "+30 tap 36 46\n+60 tap 120 110\n+60 screenshot summon.png\n+1 tap 230 230\n"
                       "+90 screenshot summoned.png\n+1 lifecycle background\nlog:\"S3 Upload Object done\"+1 quit\n"),
@@ -125,7 +125,7 @@ TEST_F(GameUnitUpgradeShotsTest, TheDetailsGearOpensTheEquipmentLayerWhoseCellPu
     const std::string script = m_Temp / "equip.txt";
     std::ofstream(script) << "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n+60 tap 520 50\n"
                              "+60 tap 40 120\n+180 tap 190 245\n+120 tap 470 110\n+240 tap 60 40\n+60 tap 284 250\n"
-                             "+120 tap 180 150\n+60 tap 540 290\n+120 screenshot detail.png\n+1 tap 372 170\n"
+                             "+120 tap 180 150\n+60 tap 476 290\n+120 screenshot detail.png\n+1 tap 372 170\n"
                              "+120 screenshot equip.png\n+1 tap 307 133\n+60 screenshot equipped.png\n+1 tap 30 46\n"
                              "+90 screenshot worn.png\n+1 lifecycle background\nlog:\"S3 Upload Object done\"+1 quit\n";
     ASSERT_EQ(vanta::test::RunProgram({VANTA_PLAYER, "--bundle", VANTA_GAME_BUNDLE, "--run-dir", m_Temp / "run",
@@ -171,7 +171,7 @@ TEST_F(GameUnitUpgradeShotsTest, TheDetailsEvolveTurnsTheUnitIntoItsNextFormForI
     const std::string script = m_Temp / "evolve.txt";
     std::ofstream(script) << "log:\"MainScreen is loaded successfully!\"+600 tap 521 98\n+60 tap 521 98\n+60 tap 520 50\n"
                              "+60 tap 40 120\n+180 tap 190 245\n+120 tap 470 110\n+240 tap 60 40\n+60 tap 284 250\n"
-                             "+120 tap 180 150\n+60 tap 540 290\n+120 screenshot detail.png\n+1 tap 488 120\n"
+                             "+120 tap 180 150\n+60 tap 476 290\n+120 screenshot detail.png\n+1 tap 488 120\n"
                              "+120 screenshot evolve.png\n+1 tap 430 275\n+90 screenshot evolving.png\n"
                              "+1 tap 284 160\n+60 screenshot revealed.png\n+1 tap 510 295\n+60 screenshot final.png\n"
                              "+1 tap 30 46\n+120 screenshot evolved.png\n+1 tap 513 46\n+240 screenshot home.png\n"

@@ -23,6 +23,14 @@ U = 720 / 320
 GOOD, BAD, SOFT = (0.6, 1, 0.4, 1), (1, 0.45, 0.35, 1), (0.8, 0.9, 1, 1)
 # The cards stand right of the player's panel (it ends at x 210), their fight buttons over x 470.
 CARD_X, FIRST_CARD_Y, FIGHT_X = 370, 110, 470
+# The menu keeps within view x 71-497, the narrowest (4:3) screen's width, but for its
+# bottom row and close button, which stand at the screen's corners: the player's panel is
+# laid out PANEL_DX right of x 10-210; the opponents' node, which holds the card template
+# and the menu's cards (264 of their points wide, 100 units apart), stands at CARD_AT
+# scaled by CARD_SCALE.
+PANEL_DX = 61
+CARD_AT = (384, FIRST_CARD_Y)
+CARD_SCALE = 0.84
 
 
 class LevelScreen:
@@ -112,10 +120,8 @@ def menu_squad_widget(s, parent, menu, scripts, at):
         ('golist', 'm_squadUnitList', slots)])))
     own = wp.Writer(SQUAD_BASE, SQUAD_LAST)
     row.id, row.tid, widget.id = own.take(), own.take(), own.take()
-    # The menu's left half (the squad, its buttons and the bottom row) is held on the
-    # screen's bottom-left corner together, so that it keeps its own spacing.
-    held = row.comp(wp.edge_anchor(parent.comps[0], 'BottomLeft', s.at(*at), U))
-    held.id = own.take()
+    # The block's next id stayed with the anchor the row once had.
+    own.take()
     for slot in slots[:-1]:
         own.assign(slot)
     return widget
@@ -124,7 +130,8 @@ def menu_squad_widget(s, parent, menu, scripts, at):
 def card_template(s, parent, menu, scripts):
     """The opponent card: name, level, leader icon, attack, the points of a victory and a
     defeat, and the fight button (its message carries the button to the menu)."""
-    card = parent.add(Node("OpponentTemplate", s.at(CARD_X, FIRST_CARD_Y)))
+    # At the origin of the opponents' node (which the menu puts the cards under).
+    card = parent.add(Node("OpponentTemplate", (0, 0, 0)))
     card.add(s.sprite("Background", (0, 0, 2), (264, 40), 1, (0.22, 0.27, 0.45, 1), local=True))
     # The leader's icon and, under it, the element's level plate (a texture draws over the
     # card's sprites, so the plate keeps clear of it).
@@ -170,43 +177,47 @@ def write_level():
     menu = uiroot.add(Node('PVPArenaMenu'))
 
     panel.add(s.sprite("TopBand", (284, 30, 12), (568, 48), 0, (0.1, 0.12, 0.24, 1)))
-    panel.add(s.sprite("PlayerPanel", (110, 170, 12), (200, 200), 0, (0.14, 0.18, 0.32, 1)))
+    panel.add(s.sprite("PlayerPanel", (110 + PANEL_DX, 170, 12), (196, 200), 0, (0.14, 0.18, 0.32, 1)))
     panel.add(s.sprite("BottomBand", (284, 290, 12), (568, 44), 0, (0.1, 0.12, 0.24, 1)))
-    title = panel.add(s.label("Title", "ARENA", (50, 26), 16, 3, TITLE))
-    season = panel.add(s.label("SeasonDesc", "", (150, 58), 10, 3, SOFT))
-    energy_title = panel.add(s.label("EnergyTitle", "ARENA_ENERGY_TEXT", (215, 30), 10, 3, SOFT))
-    gems = [panel.add(s.sprite("Energy%d" % i, (265 + 18 * i, 30, 0), (14, 14), 2, sprite="icon_energy"))
+    # The top band's row: the title, the energy, its timer, refill and its caption.
+    title = panel.add(s.label("Title", "ARENA", (112, 26), 16, 3, TITLE))
+    season = panel.add(s.label("SeasonDesc", "", (150 + PANEL_DX, 58), 10, 3, SOFT))
+    energy_title = panel.add(s.label("EnergyTitle", "ARENA_ENERGY_TEXT", (190, 30), 10, 3, SOFT))
+    gems = [panel.add(s.sprite("Energy%d" % i, (224 + 18 * i, 30, 0), (14, 14), 2, sprite="icon_energy"))
             for i in range(5)]
-    timer = panel.add(s.label("EnergyTimer", "--:--", (360, 30), 11, 3))
-    recharge_label = panel.add(s.label("RechargeTitle", "ARENA_RECHARGE_TEXT", (446, 30), 9, 3, SOFT))
-    add_energy, _ = s.button(panel, "AddEnergyButton", "+", (400, 30), (30, 24), menu, "OnAddPVPEnergyClicked")
+    timer = panel.add(s.label("EnergyTimer", "--:--", (318, 30), 11, 3))
+    recharge_label = panel.add(s.label("RechargeTitle", "ARENA_RECHARGE_TEXT", (400, 30), 9, 3, SOFT))
+    add_energy, _ = s.button(panel, "AddEnergyButton", "+", (354, 30), (30, 24), menu, "OnAddPVPEnergyClicked")
     s.button(panel, "BackButton", "X", (540, 30), (30, 24), menu, "OnCloseButtonClicked", "btn_common_green_3Parts_grey")
 
-    ap_title = panel.add(s.label("APTitle", "ARENA_POINTS_TEXT", (70, 95), 10, 3, SOFT))
-    ap_value = panel.add(s.label("APValue", "", (150, 95), 13, 3, TITLE))
+    ap_title = panel.add(s.label("APTitle", "ARENA_POINTS_TEXT", (70 + PANEL_DX, 95), 10, 3, SOFT))
+    ap_value = panel.add(s.label("APValue", "", (150 + PANEL_DX, 95), 13, 3, TITLE))
     _, ap_slider = slider(panel, lambda n, at, size, d, c: s.sprite(n, at, size, d, c, local=True), "APBar",
-                          s.at(110, 115, -1), (160, 8), 2, 2, (0.95, 0.75, 0.25, 1))
+                          s.at(110 + PANEL_DX, 115, -1), (160, 8), 2, 2, (0.95, 0.75, 0.25, 1))
     # The points panel opens the standing's summary.
-    rank_panel = panel.add(s.kit.button("RankPanel", s.at(110, 105, -2), (200 * U, 44 * U), menu, "OnRankPanelClicked"))
+    rank_panel = panel.add(s.kit.button("RankPanel", s.at(110 + PANEL_DX, 105, -2), (196 * U, 44 * U), menu,
+                                        "OnRankPanelClicked"))
     del rank_panel
-    atk_title = panel.add(s.label("AttackTitle", "ATK", (70, 140), 10, 3, SOFT))
-    atk_value = panel.add(s.label("AttackValue", "", (150, 140), 13, 3))
-    power_title = panel.add(s.label("TeamPowerTitle", "TEAM_POWER_TEXT", (70, 160), 10, 3, SOFT))
-    power_value = panel.add(s.label("TeamPowerValue", "", (150, 160), 13, 3))
-    team = panel.add(s.label("TeamTitle", "TEAM_TITLE_TEXT", (110, 180), 10, 3, SOFT))
+    atk_title = panel.add(s.label("AttackTitle", "ATK", (70 + PANEL_DX, 140), 10, 3, SOFT))
+    atk_value = panel.add(s.label("AttackValue", "", (150 + PANEL_DX, 140), 13, 3))
+    power_title = panel.add(s.label("TeamPowerTitle", "TEAM_POWER_TEXT", (70 + PANEL_DX, 160), 10, 3, SOFT))
+    power_value = panel.add(s.label("TeamPowerValue", "", (150 + PANEL_DX, 160), 13, 3))
+    team = panel.add(s.label("TeamTitle", "TEAM_TITLE_TEXT", (110 + PANEL_DX, 180), 10, 3, SOFT))
     # The arena squad's data: the menu reads its attack and team power from it and hands it
     # to the squad widget.
     squad_data = team.comp(Comp('Behaviour', (0, scripts['PlayerSquadData']), ''))
-    squad_list = menu_squad_widget(s, panel, menu, scripts, (110, 206, -1))
-    squad_setup, _ = s.button(panel, "SquadButton", "ARENA_SQUADSETUP_TEXT", (80, 244), (100, 24), menu,
+    squad_list = menu_squad_widget(s, panel, menu, scripts, (110 + PANEL_DX, 206, -1))
+    squad_setup, _ = s.button(panel, "SquadButton", "ARENA_SQUADSETUP_TEXT", (80 + PANEL_DX, 244), (100, 24), menu,
                               "OnSquadButtonClicked")
-    _, leader = s.button(panel, "LeaderButton", "LEADER_TEXT", (170, 244), (64, 24), menu, "OnSetLeaderClicked")
-    squad_setup.edge = panel.children[-1].edge = 'BottomLeft'
+    _, leader = s.button(panel, "LeaderButton", "LEADER_TEXT", (170 + PANEL_DX, 244), (64, 24), menu,
+                         "OnSetLeaderClicked")
 
-    opponents = panel.add(Node("Opponents"))
-    opp_title = opponents.add(s.label("OpponentsTitle", "ARENA_OPPONENTS_TEXT", (360, 80), 11, 3, TITLE))
+    opponents = panel.add(Node("Opponents", s.at(*CARD_AT), (CARD_SCALE, CARD_SCALE, 1)))
+    # The title 30 points over the first card, in the scaled node's units.
+    opp_title = opponents.add(s.label("OpponentsTitle", "ARENA_OPPONENTS_TEXT", (0, 30 / CARD_SCALE), 13, 3, TITLE,
+                                      local=True))
     template = card_template(s, opponents, menu, scripts)
-    season_end = panel.add(s.label("SeasonEnd", "", (360, 160), 11, 3, BAD, width=int(300 * U)))
+    season_end = panel.add(s.label("SeasonEnd", "", (CARD_AT[0], 160), 11, 3, BAD, width=int(220 * U)))
 
     _, ranking = s.button(panel, "RankingButton", "ARENA_RANKING_TEXT", (60, 290), (64, 28), menu, "OnRankButtonClicked")
     _, record = s.button(panel, "RecordButton", "ARENA_RECORD_TEXT", (130, 290), (64, 28), menu,
@@ -240,11 +251,14 @@ def write_level():
     out = ['# The PVPArenaScene level (build index 6, file level5): the arena menu. A camera clearing',
            '# to dark slate that draws the scene\'s layers (0-9) with its event camera; under a root',
            '# 720 units high (one point of the 568 x 320 view is 2.25 units) the energy row along the',
-           '# top (refill (400, 30), back (540, 30)), the player\'s points, attack and team power on the',
+           '# top (refill (354, 30), back (540, 30)), the player\'s points, attack and team power on the',
            '# left with the squad widget under them (BattleSetupSquadListHandler: six',
-           '# BattleConfirmSquadUnitItem slots along view row 206, the squad (80, 244) and leader',
-           '# (170, 244) buttons), right of them the opponent card template (UIPVPPlayerInfo; its fight',
-           '# button over (470, 110); the menu puts the cards 100 units apart) and the rankings (60, 290),',
+           '# BattleConfirmSquadUnitItem slots along view row 206, the squad (%d, 244) and leader' % (80 + PANEL_DX),
+           '# (%d, 244) buttons), right of them the opponent card template (UIPVPPlayerInfo, scaled to' % (
+               170 + PANEL_DX),
+           '# %g; its fight button over (%d, %d); the menu puts the cards 100 units apart) and the' % (
+               CARD_SCALE, CARD_AT[0] + round((FIGHT_X - CARD_X) * CARD_SCALE), FIRST_CARD_Y),
+           '# rankings (60, 290),',
            '# records (130, 290), shop (200, 290) and refresh (470, 290) buttons; the menu (UIPVPMenu on',
            '# "PVPArenaMenu").',
            '# Path ids %d-%d and, for the squad widget, %d-%d. Written by' % (LEVEL_BASE, LEVEL_LAST, SQUAD_BASE,

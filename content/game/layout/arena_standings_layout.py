@@ -5,7 +5,7 @@ hidden row template), UiLayers/UIPVPRecord (79250-79499, UIPVPRecord: the attack
 tabs with their record lists), UiLayers/UIPVPResult (79500-79649, UIPVPResult: the standing's
 summary) and UiLayers/UIPVPDefenseResult (79650-79849, UIPVPDefenseResultLayer: the defence rows
 and their total). Each prefab carries its scripts at the end of its block. Layout (view
-568 x 320): tabs (150, 60), (284, 60), (420, 60); the first row (284, 120); close (540, 30).
+568 x 320): tabs (150, 60), (284, 60), (420, 60); the first row (284, 120); close (540, 30), the rankings' at their window's corner (470, 30).
 Run from anywhere: python3 content/game/layout/arena_standings_layout.py"""
 import pathlib
 import sys
@@ -26,13 +26,13 @@ ITEM_BASE = [('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm
 DRAG = ('MXDraggablePanel', 'UI', 'Morva.dll')
 
 
-def row_list(parent, name, drag_script, row_h, gap, rows, active=True):
-    """A list node at the first row's place: a clipped panel showing the rows from LIST_TOP to
-    LIST_BOTTOM, its draggable panel, and the hidden row template under it."""
+def row_list(parent, name, drag_script, row_h, gap, rows, active=True, width=500):
+    """A list node at the first row's place: a clipped panel `width` wide showing the rows
+    from LIST_TOP to LIST_BOTTOM, its draggable panel, and the hidden row template under it."""
     lst = parent.add(Node(name, wp.vp(284, FIRST_ROW_Y, z=-1), active=active))
     height = LIST_BOTTOM - LIST_TOP
     lst.comp(Comp('Behaviour', (0, wp.S_PANEL),
-                  wp.panel_fields(1, (0, -height / 2 + (FIRST_ROW_Y - LIST_TOP), 500, height))))
+                  wp.panel_fields(1, (0, -height / 2 + (FIRST_ROW_Y - LIST_TOP), width, height))))
     drag = lst.comp(Comp('Behaviour', (0, drag_script), DRAG_FIELDS))
     row = lst.add(Node("Row", (0, 0, 0), active=False))
     return lst, drag, row
@@ -53,12 +53,18 @@ def tab(s, panel, name, text, x, root, function):
     return b, inactive, active
 
 
-def close_button(s, panel, root):
-    s.button(panel, "CloseButton", "X", (540, 30), (30, 24), root, "OnCloseButtonClicked",
+def close_button(s, panel, root, x=540):
+    s.button(panel, "CloseButton", "X", (x, 30), (30, 24), root, "OnCloseButtonClicked",
              "btn_common_green_3Parts_grey")
 
 
 # ---------------------------------------------------------------- the rankings
+# The rankings keep within view x 71-497, the narrowest (4:3) screen's width: a window 420
+# wide, rows RANK_ROW_W wide in a clip 10 wider; only the close button stands at the
+# screen's corner.
+RANK_WINDOW_W, RANK_ROW_W = 420, 400
+
+
 def write_ranking(base=78950, size=300):
     s = Screen()
     last = base + size - 1
@@ -70,14 +76,14 @@ def write_ranking(base=78950, size=300):
 
     def ranking_panel(panel, name, active):
         page = panel.add(Node(name, active=active))
-        lst, drag, row = row_list(page, "List", scripts['MXDraggablePanel'], 32, 4, 5)
-        row.add(s.sprite("imgBackground", (0, 0, 2), (480, 32), 1, ROW_COLOR))
-        number = row.add(s.label("LabelNumber", "", (-215, 0, 0), 12, 4, TITLE))
-        icon = row.add(s.kit.texture("Leader", (-180, 0, -1), (26, 26), 3))
-        name_label = row.add(s.label("LabelName", "", (-100, 6, 0), 11, 4))
-        level = row.add(s.label("LabelLevel", "", (-100, -8, 0), 9, 4, SOFT))
-        league = row.add(s.label("LabelLeague", "", (60, 0, 0), 10, 4, SOFT))
-        points = row.add(s.label("LabelPoint", "", (180, 0, 0), 11, 4, GOOD))
+        lst, drag, row = row_list(page, "List", scripts['MXDraggablePanel'], 32, 4, 5, width=RANK_ROW_W + 10)
+        row.add(s.sprite("imgBackground", (0, 0, 2), (RANK_ROW_W, 32), 1, ROW_COLOR))
+        number = row.add(s.label("LabelNumber", "", (-182, 0, 0), 12, 4, TITLE))
+        icon = row.add(s.kit.texture("Leader", (-150, 0, -1), (26, 26), 3))
+        name_label = row.add(s.label("LabelName", "", (-80, 6, 0), 11, 4))
+        level = row.add(s.label("LabelLevel", "", (-80, -8, 0), 9, 4, SOFT))
+        league = row.add(s.label("LabelLeague", "", (50, 0, 0), 10, 4, SOFT))
+        points = row.add(s.label("LabelPoint", "", (150, 0, 0), 11, 4, GOOD))
         comp = Comp('Behaviour', (0, scripts['UIPVPRankingListHandler']), None)
         row.comp(Comp('Behaviour', (0, scripts['UIPVPRankingItemHandler']), wp.refs(ITEM_BASE + [
             ('comp', 'm_labelNumber', first(number)), ('comp', 'm_labelName', first(name_label)),
@@ -91,9 +97,10 @@ def write_ranking(base=78950, size=300):
         return page, comp
 
     def build(panel, root):
-        dimmed_window(s, panel, (520, 300))
+        dimmed_window(s, panel, (RANK_WINDOW_W, 300))
         title = panel.add(s.label("Title", "ARENA_OVERALLRANKING_TEXT", wp.vp(284, 30), 14, 3, TITLE))
-        close_button(s, panel, root)
+        # The close at the window's top right corner, where every screen shows it.
+        close_button(s, panel, root, 284 + RANK_WINDOW_W // 2 - 24)
         overall_btn, overall_in, overall_on = tab(s, panel, "OverallTab", "ARENA_OVERALLRANK_TEXT", TAB_X[0], root,
                                                   "OnOverallRankButtonClicked")
         friend_btn, friend_in, friend_on = tab(s, panel, "FriendTab", "ARENA_FRIENDRANK_TEXT", TAB_X[1], root,
@@ -107,13 +114,16 @@ def write_ranking(base=78950, size=300):
 
         rewards = panel.add(Node("RewardPanel", active=False))
         heads = rewards.add(Node("Heads"))
-        rank_title = heads.add(s.label("RankTitle", "ARENA_RANKINGREWARD_RANK_TEXT", wp.vp(110, 86), 9, 3, SOFT))
-        daily_title = heads.add(s.label("DailyTitle", "ARENA_DAILY_REWARDS_TEXT", wp.vp(300, 86), 9, 3, SOFT))
-        season_title = heads.add(s.label("SeasonTitle", "ARENA_SEASON_REWARDS_TEXT", wp.vp(440, 86), 9, 3, SOFT))
-        lst, drag, row = row_list(rewards, "List", scripts['MXDraggablePanel'], 40, 4, 4)
-        row.add(s.sprite("imgBackground", (0, 0, 2), (480, 40), 1, ROW_COLOR))
-        league = row.add(s.label("LabelLeague", "", (-200, 7, 0), 11, 4, TITLE))
-        band = row.add(s.label("LabelAP", "", (-200, -9, 0), 9, 4, SOFT))
+        # Each head over its column: the league, the daily and the season rewards.
+        rank_title = heads.add(s.label("RankTitle", "ARENA_RANKINGREWARD_RANK_TEXT", wp.vp(284 - 155, 86), 9, 3,
+                                       SOFT))
+        daily_title = heads.add(s.label("DailyTitle", "ARENA_DAILY_REWARDS_TEXT", wp.vp(284 + 4, 86), 9, 3, SOFT))
+        season_title = heads.add(s.label("SeasonTitle", "ARENA_SEASON_REWARDS_TEXT", wp.vp(284 + 134, 86), 9, 3,
+                                         SOFT))
+        lst, drag, row = row_list(rewards, "List", scripts['MXDraggablePanel'], 40, 4, 4, width=RANK_ROW_W + 10)
+        row.add(s.sprite("imgBackground", (0, 0, 2), (RANK_ROW_W, 40), 1, ROW_COLOR))
+        league = row.add(s.label("LabelLeague", "", (-155, 7, 0), 11, 4, TITLE))
+        band = row.add(s.label("LabelAP", "", (-155, -9, 0), 9, 4, SOFT))
 
         def slots(prefix, x0):
             out = []
@@ -126,8 +136,8 @@ def write_ranking(base=78950, size=300):
                 slot.add(s.label("Count", "", (0, -13, 0), 8, 4))
                 out.append(slot)
             return out
-        daily = slots("Daily", -30)
-        season = slots("Season", 110)
+        daily = slots("Daily", -40)
+        season = slots("Season", 90)
         comp = Comp('Behaviour', (0, scripts['UIPVPRankingRewardListHandler']), None)
         row.comp(Comp('Behaviour', (0, scripts['UIPVPRankingRewardItemHandler']), wp.refs(ITEM_BASE + [
             ('comp', 'm_labelLeagueInfo', first(league)), ('comp', 'm_labelAP', first(band)),
@@ -138,8 +148,8 @@ def write_ranking(base=78950, size=300):
         lst.comp(comp)
 
         own = panel.add(Node("PlayerRank"))
-        own.add(s.label("Title", "Your rank", wp.vp(80, 290), 10, 3, SOFT))
-        own_rank = own.add(s.label("Value", "", wp.vp(135, 290), 13, 3, TITLE))
+        own.add(s.label("Title", "Your rank", wp.vp(120, 290), 10, 3, SOFT))
+        own_rank = own.add(s.label("Value", "", wp.vp(172, 290), 13, 3, TITLE))
         send_time = panel.add(s.label("RewardTime", "ARENA_LEAGUE_REWARDTIME_TEXT", wp.vp(380, 290), 9, 3, SOFT))
         return [('go', 'm_btnOverallRank', overall_btn), ('go', 'm_btnFriendRank', friend_btn),
                 ('go', 'm_btnLeagueRewards', reward_btn), ('go', 'm_panelOverallRank', overall),
@@ -161,7 +171,7 @@ def write_ranking(base=78950, size=300):
     root = wp.layer("UIPVPRanking", scripts['UIPVPRanking'], True, build)
     head = ["# The arena's rankings (UiLayers/UIPVPRanking, UIPVPRanking): the overall, friends and",
             "# league-reward tabs (150, 60), (284, 60), (420, 60), each a list on a clipped, draggable panel",
-            "# with its hidden row template (the first row at (284, 120)), the player's rank and close (540, 30).",
+            "# with its hidden row template (the first row at (284, 120)), the player's rank and close (470, 30).",
             "# Path ids %d-%d. Written by content/game/layout/arena_standings_layout.py." % (base, last)]
     return wp.write_prefab(root, base, head, last=scripts['UIPVPRanking'] - 1) + scripts.text()
 

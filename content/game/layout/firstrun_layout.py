@@ -178,11 +178,12 @@ def write_daily():
     # The day along the top; under it the reward's icon on the left and its amount on the
     # right, in a holder (a shard's amount is set to the bottom pivot at the holder's x 0,
     # where it still ends below the day); the VIP tag under the amount. The icon is its own
-    # draw call, placed nearer than the cell's sprites.
+    # draw call, placed nearer than the cell's sprites; it stays inside the cell's
+    # background (a unit's picture is square to its edges).
     ctitle = cell.add(k.label('Title', 'Day', (0, 10, 0), 9, 6, (1, 0.9, 0.4, 1)))
     amount = cell.add(Node('Amount', (10, -5, 0)))
     qty = amount.add(k.label('Qty', '', (0, 0, 0), 10, 6))
-    icon = cell.add(k.texture('Icon', (-14, -5, -1), (20, 20), 6))
+    icon = cell.add(k.texture('Icon', (-(CELL_W - 8) / 2 + 11, -5, -1), (18, 18), 6))
     dark = cell.add(k.sprite('Dark', 'black', (0, 0, 0), (CELL_W - 8, CELL_H - 8), 7, (1, 1, 1, 0.65), home=False))
     tick = cell.add(k.label('Tick', 'OK', (19, -10, 0), 9, 8, (0.4, 1, 0.4, 1)))
     # The VIP bonus tag along the cell's lower edge, clear of the day's title.

@@ -17,18 +17,9 @@ import screen_fit  # noqa: E402
 
 CONTENT = os.path.dirname(HERE)
 
-# Controls known not to fit yet, with the reason; the check fails once one fits, so that
-# its entry goes.
-# Controls held on a side that meet their neighbours on a narrower screen (tabs, a row's
-# buttons, the village's buildings): the row needs laying out to the screen as a whole.
-MEET = 'anchored controls meet their neighbours on a narrower screen'
-KNOWN = {
-    'prefabs/UiLayers/TeamFormationPopup.txt': MEET,
-    'prefabs/UiLayers/UnitSelectPopup.txt': MEET,
-    # The unit-detail button keeps a path-id block of its own, laid out before the layer.
-    'prefabs/UiLayers/SquadSelectionLayer.txt': 'the layer moves its windows itself (their arrows stay), and the unit-detail '
-                                                'button keeps a path-id block of its own',
-}
+# Controls known not to fit yet, with the reason (none now): the check fails once one fits,
+# so that its entry goes.
+KNOWN = {}
 
 
 def layer(buttons):

@@ -324,9 +324,12 @@ def friend_selection_layer():
     s = Screen()
     ids = {"handler": 75790, "list": 75791, "row": 75792, "drag": 75793, "contents": 75794}
     f = {}
-    # Rows 140 units apart, 46 points of the view.
+    # Rows 140 units apart, 46 points of the view; ROW_W wide, within view x 71-497, the
+    # narrowest (4:3) screen's width, the icon 46 points in from the row's left end (clear of
+    # the development window's buttons at the screen's bottom left).
     sc = 46 / 140
     origin = (284, 80)
+    ROW_W = 420
 
     def build(panel, root):
         panel.add(s.sprite("Background", (0, 0, 10), (568, 320), 0, WINDOW))
@@ -335,32 +338,32 @@ def friend_selection_layer():
         # Every candidate has its row (up to 26): they scroll under a clip from below the title
         # to the bottom (y 56-316), dragged up and down.
         holder = panel.add(Node("FriendListScroll", wp.vp(*origin, z=-1)))
-        holder.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, origin[1] - 186, 548, 260))))
+        holder.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields(1, (0, origin[1] - 186, ROW_W + 6, 260))))
         drag = holder.comp(Comp('Behaviour', (0, ids["drag"]), DRAG_FIELDS))
         lst = holder.add(Node("FriendList", (0, 0, 0), (sc, sc, 1)))
         row = lst.add(Node("Row", active=False))
         # A touch anywhere on the row drags the list: the collider takes the row's whole pitch
         # (46 points), so that the rows meet without a gap a drag could start in and fall through
         # to the backdrop.
-        row.comp(Comp('BoxCollider', fields=(520 / sc, 46 / sc)))
+        row.comp(Comp('BoxCollider', fields=(ROW_W / sc, 46 / sc)))
         contents = (lambda: '  pptr draggablePanel 0 %d\n  pptr panel 0 0' % drag.id)
         row.comp(Comp('Behaviour', (0, ids["contents"]), contents))
-        overlay = row.add(s.sprite("Overlay", (0, 0, 0), (520 / sc, 42 / sc), 2, ROW_DARK))
-        selected = row.add(s.sprite("Selected", (0, 0, -0.5 / sc), (520 / sc, 42 / sc), 3, (0.9, 0.7, 0.2, 1),
+        overlay = row.add(s.sprite("Overlay", (0, 0, 0), (ROW_W / sc, 42 / sc), 2, ROW_DARK))
+        selected = row.add(s.sprite("Selected", (0, 0, -0.5 / sc), (ROW_W / sc, 42 / sc), 3, (0.9, 0.7, 0.2, 1),
                                     active=False))
-        avatar = row.add(s.kit.texture("Avatar", local((50, 80), origin, sc), (36 / sc, 36 / sc), 5))
+        avatar = row.add(s.kit.texture("Avatar", local((120, 80), origin, sc), (36 / sc, 36 / sc), 5))
         # The leader's icon is drawn by a material of its own, not ordered by depth against the
         # row's atlas: it lies in front of the shading and the selection mark, behind the
         # cooldown's blocker.
         avatar.pos = (avatar.pos[0], avatar.pos[1], -0.75 / sc)
-        name = row.add(s.label("Name", "", local((80, 72), origin, sc), 13 / sc, 5, pivot=3))
-        status = row.add(s.label("Status", "", local((80, 90), origin, sc), 10 / sc, 5, (0.7, 0.85, 1, 1), pivot=3))
-        level = row.add(s.label("Level", "", local((260, 80), origin, sc), 11 / sc, 5, pivot=3))
+        name = row.add(s.label("Name", "", local((146, 72), origin, sc), 13 / sc, 5, pivot=3))
+        status = row.add(s.label("Status", "", local((146, 90), origin, sc), 10 / sc, 5, (0.7, 0.85, 1, 1), pivot=3))
+        level = row.add(s.label("Level", "", local((280, 80), origin, sc), 11 / sc, 5, pivot=3))
         honor = row.add(s.label("Honor", "", local((340, 80), origin, sc), 11 / sc, 5, pivot=3))
         timer = row.add(s.label("Timer", "", local((390, 80), origin, sc), 12 / sc, 7, TITLE))
-        blocker = row.add(s.sprite("Blocker", (0, 0, -1 / sc), (520 / sc, 42 / sc), 6, (0, 0, 0, 0.55), sprite="white",
+        blocker = row.add(s.sprite("Blocker", (0, 0, -1 / sc), (ROW_W / sc, 42 / sc), 6, (0, 0, 0, 0.55), sprite="white",
                                    active=False))
-        select = s.button(row, "SelectButton", "SELECT", local((480, 80), origin, sc), (70 / sc, 30 / sc), row,
+        select = s.button(row, "SelectButton", "SELECT", local((450, 80), origin, sc), (70 / sc, 30 / sc), row,
                           "OnFriendSelected", text_size=11 / sc)
         select.pos = (select.pos[0], select.pos[1], -2 / sc)
         select.comp(Comp('Behaviour', (0, ids["contents"]), contents))
@@ -378,7 +381,7 @@ def friend_selection_layer():
     root = wp.layer("FriendSelectionLayer", ids["handler"], True, build)
     head = ["# The ally choice (UiLayers/FriendSelectionLayer, FriendSelectionLayerHandler): the title, close",
             "# (540, 30) and the candidate rows from (284, 80), 46 points apart (140 units under a node of",
-            "# scale 46/140), each with its icon, name, status, level, count-down, blocker and select (480, 80),",
+            "# scale 46/140), each with its icon, name, status, level, count-down, blocker and select (450, 80),",
             "# clipped below the title and dragged up and down. Path ids 75600-75799, its scripts at",
             "# 75790-75794. Written by content/game/layout/social_layout.py."]
     text = wp.write_prefab(root, 75600, head, last=75789)

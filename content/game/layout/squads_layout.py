@@ -168,17 +168,29 @@ def cell_template(carousel):
     cell.comp(Comp('Behaviour', (0, S_CELL), refs([
         ('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0),
         ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0)])))
-    units = cell.add(Node('Units', (-80, 0, 0)))
+    units = cell.add(Node('Units', (-SLOT_STEP, 0, 0)))
     slot = slot_template(units)
     units.comp(Comp('Behaviour', (0, S_UNITLIST), lambda: refs([
         ('go', 'm_listItemTemplate', slot), ('comp', 'm_panel', None),
-        ('int', 'm_itemPerRow', 3), ('int', 'displayCellW', 80), ('int', 'm_gapWidth', 0),
+        ('int', 'm_itemPerRow', 3), ('int', 'displayCellW', SLOT_STEP), ('int', 'm_gapWidth', 0),
         ('int', 'displayCellH', 70), ('int', 'm_gapHeight', 0)])() +
         '\n  color m_initClipRange 0 0 0 0\n  color m_defClipRange 0 0 0 0\n  int32 realCellNum 0'))
     return cell
 
 
 WINDOW_LIFT = 10
+# The layer keeps within view x 71-497, the narrowest (4:3) screen's width, as the game
+# places it: the windows are moved by the layer itself (down under the header's bar, slid
+# in from their sides), so nothing of theirs is anchored. The left window (view x 71-303)
+# holds the squad caption between the carousel's arrows, the carousel (three slots a row,
+# SLOT_STEP apart) and the leader lines; the unit's window (312-492) stands right of it,
+# the swap, set-leader and unit-detail buttons below it.
+SLOT_STEP = 76
+LEFT_X = 187
+LEFT_W = 232
+DESC_X = 402
+DESC_W = 180
+DX = DESC_X - 440  # the unit window's lines keep their places within it
 
 
 def write_layer():
@@ -190,12 +202,12 @@ def write_layer():
         left = main.add(Node('LeftWindow', (0, WINDOW_LIFT, 0)))
         left.anchored = False  # the layer moves both windows down under the header's bar
         left.comp(Comp('Behaviour', (0, S_SLIDE), slide_fields(2)))
-        left.add(k.sprite('Window', 'squad_window_panel', vp(180, 170), (300, 230), 1, behind=12))
-        caption = left.add(k.label('SquadCaption', '', vp(180, 70), 16, 6, (1, 0.9, 0.4, 1)))
+        left.add(k.sprite('Window', 'squad_window_panel', vp(LEFT_X, 170), (LEFT_W, 230), 1, behind=12))
+        caption = left.add(k.label('SquadCaption', '', vp(LEFT_X, 70), 16, 6, (1, 0.9, 0.4, 1)))
         # The carousel: one cell per squad, a cell's step 600 (the neighbours stay off screen).
         # The panel rests at its parent's origin: the arrows' glide measures from there.
-        carousel = left.add(Node('CarouselPlace', vp(180, 150))).add(Node('Carousel'))
-        carousel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, -35, 280, 160))))
+        carousel = left.add(Node('CarouselPlace', vp(LEFT_X, 150))).add(Node('Carousel'))
+        carousel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, -35, LEFT_W - 4, 160))))
         carousel.comp(Comp('Behaviour', (0, S_SQUADPANEL), drag_fields()))
         data = Comp('Behaviour', (0, S_SQUADDATA), '')
         carousel.comp(data)
@@ -204,36 +216,40 @@ def write_layer():
             ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', None),
             ('int', 'm_displayCellW', 560), ('int', 'm_gapWidth', 40)])())
         carousel.comp(carousel_ctl)
-        larrow, _ = button(left, 'LeftArrow', vp(22, 150), (24, 40), carousel, 'OnLeftButtonClicked',
+        # The carousel's arrows either side of the squad's caption, in the window that moves.
+        larrow, _ = button(left, 'LeftArrow', vp(LEFT_X - 84, 70), (24, 30), carousel, 'OnLeftButtonClicked',
                            'squad_arrow_left')
-        leader_cost = left.add(k.label('LeaderCostCaption', '', vp(100, 262), 11, 6, (0.8, 0.85, 1, 1)))
-        leader_skill = left.add(k.label('LeaderSkillCaption', '', vp(100, 276), 11, 6, (0.8, 0.85, 1, 1)))
-        leader_name = left.add(k.label('LeaderSkillName', '', vp(220, 276), 11, 6, (1, 0.9, 0.4, 1)))
-        leader_desc = left.add(k.label('LeaderSkillDesc', '', vp(180, 292), 10, 6, width=280))
+        rarrow, _ = button(left, 'RightArrow', vp(LEFT_X + 84, 70), (24, 30), carousel, 'OnRightButtonClicked',
+                           'squad_arrow_right')
+        leader_cost = left.add(k.label('LeaderCostCaption', '', vp(LEFT_X - 70, 262), 11, 6, (0.8, 0.85, 1, 1)))
+        leader_skill = left.add(k.label('LeaderSkillCaption', '', vp(LEFT_X - 70, 276), 11, 6, (0.8, 0.85, 1, 1)))
+        leader_name = left.add(k.label('LeaderSkillName', '', vp(LEFT_X + 40, 276), 11, 6, (1, 0.9, 0.4, 1)))
+        leader_desc = left.add(k.label('LeaderSkillDesc', '', vp(LEFT_X, 292), 10, 6, width=LEFT_W - 12))
 
         desc = main.add(Node('DescWindow', (0, WINDOW_LIFT, 0)))
         desc.anchored = False
         desc.comp(Comp('Behaviour', (0, S_SLIDE), slide_fields(3)))
-        desc.add(k.sprite('Window', 'squad_desc_panel', vp(440, 160), (170, 220), 1, behind=12))
-        icon = desc.add(Node('IconRoot', vp(382, 78), (0.3, 0.3, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
-        name = desc.add(k.label('UnitName', '', vp(455, 68), 13, 6, (1, 0.9, 0.4, 1)))
-        klass = desc.add(k.label('UnitClass', '', vp(455, 84), 11, 6))
-        star_row, star_ctl = stars(desc, vp(430, 100))
+        desc.add(k.sprite('Window', 'squad_desc_panel', vp(DESC_X, 160), (DESC_W, 220), 1, behind=12))
+        icon = desc.add(Node('IconRoot', vp(382 + DX, 78), (0.3, 0.3, 1))).add(k.texture('Icon', (0, 0, 0), (112, 112), 5))
+        name = desc.add(k.label('UnitName', '', vp(455 + DX, 68), 13, 6, (1, 0.9, 0.4, 1)))
+        klass = desc.add(k.label('UnitClass', '', vp(455 + DX, 84), 11, 6))
+        star_row, star_ctl = stars(desc, vp(430 + DX, 100))
         lines = []
         for i, (cap, key) in enumerate((('Hp', 'HP'), ('Atk', 'ATK'), ('Def', 'DEF'), ('Rec', 'REC'))):
             y = 118 + 16 * i
-            lines.append((desc.add(k.label('Label' + cap, '', vp(395, y), 11, 6, (0.8, 0.85, 1, 1))),
-                          desc.add(k.label('Value' + cap, '', vp(480, y), 11, 6))))
-        cost = desc.add(k.label('ValueCost', '', vp(440, 186), 11, 6, (1, 0.8, 0.5, 1)))
-        skill_name = desc.add(k.label('SkillName', '', vp(440, 202), 11, 6, (1, 0.9, 0.4, 1)))
-        skill_desc = desc.add(k.label('SkillDesc', '', vp(440, 218), 10, 6, width=160))
-        special = desc.add(k.label('SpecialCaption', '', vp(440, 236), 10, 6, (0.8, 0.85, 1, 1)))
-        special_value = desc.add(k.label('SpecialValue', '', vp(440, 250), 10, 6, width=160))
+            lines.append((desc.add(k.label('Label' + cap, '', vp(395 + DX, y), 11, 6, (0.8, 0.85, 1, 1))),
+                          desc.add(k.label('Value' + cap, '', vp(480 + DX, y), 11, 6))))
+        cost = desc.add(k.label('ValueCost', '', vp(DESC_X, 186), 11, 6, (1, 0.8, 0.5, 1)))
+        skill_name = desc.add(k.label('SkillName', '', vp(DESC_X, 202), 11, 6, (1, 0.9, 0.4, 1)))
+        skill_desc = desc.add(k.label('SkillDesc', '', vp(DESC_X, 218), 10, 6, width=DESC_W - 12))
+        special = desc.add(k.label('SpecialCaption', '', vp(DESC_X, 236), 10, 6, (0.8, 0.85, 1, 1)))
+        special_value = desc.add(k.label('SpecialValue', '', vp(DESC_X, 250), 10, 6, width=DESC_W - 12))
 
-        rarrow, _ = button(main, 'RightArrow', vp(540, 150), (24, 40), carousel, 'OnRightButtonClicked',
-                           'squad_arrow_right')
-        swap, _ = button(main, 'SwapButton', vp(400, 290), (72, 28), root, 'onSwapUnitClicked')
-        leader, _ = button(main, 'SetLeaderButton', vp(480, 290), (72, 28), root, 'onSetLeaderButtonClicekd')
+        # Swap, set leader and the unit's details in a row under the unit's window (view x
+        # 307-497), unanchored: the row fits the narrowest screen as it stands.
+        swap, _ = button(main, 'SwapButton', vp(339, 290), (64, 28), root, 'onSwapUnitClicked')
+        leader, _ = button(main, 'SetLeaderButton', vp(413, 290), (72, 28), root, 'onSetLeaderButtonClicekd')
+        swap.anchored = leader.anchored = False
         # Tabs: one per squad under the window, 78 apart.
         tabs = main.add(Node('Tabs', vp(60, 45)))
         tab = tabs.add(Node('Tab', active=False))
@@ -251,8 +267,9 @@ def write_layer():
         tabs.active = False  # the caption names the squad; the tabs stay for a layout that shows them
         # The picked unit's detail screen, beside the swap and set-leader buttons; its ids
         # come from a block of its own (45900-45919), the layer's being full.
-        detail, _ = button(main, 'UnitDetailButton', vp(540, 290), (46, 28), root, 'onUnitDetailClicked',
+        detail, _ = button(main, 'UnitDetailButton', vp(476, 290), (42, 28), root, 'onUnitDetailClicked',
                            caption='Info')
+        detail.anchored = False
         Writer(45900).assign(detail)
 
         L = lambda n: first(n)
@@ -278,10 +295,13 @@ def write_layer():
     return write_prefab(root, 56300, last=56549, header=[
         '# The squad selection layer (UiLayers/SquadSelectionLayer): under a root 320 units high the',
         '# left window with the squad caption, the carousel of squads (a clipped squad panel whose',
-        '# cells hold six slots, 80 apart, three to a row: slots 1-3 at (100, 150), (180, 150),',
-        '# (260, 150)), the left arrow and the leader skill lines; the unit description window on',
-        '# the right; the right arrow (540, 150), swap (400, 290) and set-leader (480, 290) buttons;',
-        '# and the squad tabs (hidden). Path ids 56300-56549. Written by scripts/squads_layout.py.'])
+        '# cells hold six slots, %d apart, three to a row: slots 1-3 at (%d, 150), (%d, 150),' % (
+            SLOT_STEP, LEFT_X - SLOT_STEP, LEFT_X),
+        '# (%d, 150)), the arrows either side of the caption (%d, 70) and (%d, 70) and the leader' % (
+            LEFT_X + SLOT_STEP, LEFT_X - 84, LEFT_X + 84),
+        '# skill lines; the unit description window on the right; the swap (339, 290), set-leader',
+        '# (413, 290) and unit-detail (476, 290) buttons; and the squad tabs (hidden). Path ids',
+        '# 56300-56549. Written by scripts/squads_layout.py.'])
 
 
 def popup_window(panel, title_text=''):

@@ -300,7 +300,20 @@ def skill_row(list_node):
     return r
 
 
-GRID_COLUMNS = 4
+GRID_COLUMNS = 3
+# The hub keeps within view x 71-497, the narrowest (4:3) screen's width; only the back
+# and close buttons stand at the screen's corners. The unit list's grid shows three
+# columns (125 apart, the list's own spacing) around the view's middle; the main layer's
+# card stands left (CARD_X, CARD_W) and its pages right (PAGE_X, PAGE_W), each page's
+# widgets PAGE_DX from where a 290-wide page over x 420 held them.
+GRID_AT = (284 - 125, 130)
+CARD_X, CARD_W = 157, 168
+PAGE_X, PAGE_W = 370, 250
+PAGE_DX = PAGE_X - 420
+# The skill rows (280 of their units wide) scaled to the page.
+SKILL_SCALE = 0.88
+# The stats table's rows, their left edges at the table's origin.
+STAT_ROW_W = 244
 
 
 def write_hub():
@@ -320,17 +333,18 @@ def write_hub():
     # the status bar (view rows 0-28), which the popup service draws over this layer.
     lst = panel.add(Node('LayerUnitList'))
     slide(lst, 1, 2, (800, 0, 0))
-    all_units = lst.add(label('AllUnits', '', vp(150, 40), 16, 5, (1, 0.9, 0.4, 1)))
-    in_squad = lst.add(label('InSquad', '', vp(150, 56), 10, 5, (0.7, 0.75, 0.9, 1)))
-    sort_btn, _ = button(lst, 'BtnSort', 'btn_sort', vp(380, 46), (90, 26), root, 'OnSortClicked', 'Sort')
-    sort_label = lst.add(label('SortCaption', '', vp(300, 46), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
-    count_label = lst.add(label('UnitCount', '', vp(460, 46), 12, 5))
+    all_units = lst.add(label('AllUnits', '', vp(180, 40), 16, 5, (1, 0.9, 0.4, 1)))
+    in_squad = lst.add(label('InSquad', '', vp(180, 56), 10, 5, (0.7, 0.75, 0.9, 1)))
+    sort_btn, _ = button(lst, 'BtnSort', 'btn_sort', vp(375, 46), (90, 26), root, 'OnSortClicked', 'Sort')
+    sort_label = lst.add(label('SortCaption', '', vp(318, 46), 10, 5, (0.8, 0.85, 1, 1), pivot=5))
+    count_label = lst.add(label('UnitCount', '', vp(437, 46), 12, 5))
     list_back, _ = button(lst, 'BtnListBack', 'btn_back', vp(36, 46), (56, 30), root, 'OnMSBtnClicked', '')
-    # The grid's cells are 125 x 150 apart: four columns (GRID_COLUMNS) fit the view right
-    # of the back button, the first card's middle at (122, 130).
-    grid = lst.add(Node('UnitGrid', vp(122, 130)))
-    # The clip covers the view below the captions: x 55-568, y 65-320, in the grid's own units.
-    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (189.5, -62.5, 513, 255))))
+    # The grid's cells are 125 x 150 apart: three columns (GRID_COLUMNS) fit the narrowest
+    # screen, the first card's middle at GRID_AT. (A scaled grid loses its cards' frames
+    # once dragged, so the grid keeps the list's own spacing.)
+    grid = lst.add(Node('UnitGrid', vp(*GRID_AT)))
+    # The clip covers the view below the captions: x 71-497, y 65-320, in the grid's own units.
+    grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (284 - GRID_AT[0], GRID_AT[1] - 192.5, 426, 255))))
     drag = grid.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     template = card(grid, root)
     # A drag that starts on a card drags the grid.
@@ -351,64 +365,69 @@ def write_hub():
     # unit left of their page.
     preview = panel.add(Node('UnitPreview', active=False))
     slide(preview, 0, 2, (800, 0, 0))
-    preview.add(label('Caption', 'Unit', vp(140, 80), 12, 4, (0.7, 0.75, 0.9, 1)))
+    preview.add(label('Caption', 'Unit', vp(CARD_X, 80), 12, 4, (0.7, 0.75, 0.9, 1)))
 
     # The main layer: tabs, stepping, the back and close buttons, the unit's card and the
     # three pages.
     main = panel.add(Node('LayerUnitMain', active=False))
     slide(main, 0, 3, (800, 0, 0))
     unit_card = main.add(Node('UnitCard'))
-    unit_card.add(sprite('Frame', 'unit_panel', vp(140, 170), (210, 210), 1, behind=6))
+    unit_card.add(sprite('Frame', 'unit_panel', vp(CARD_X, 170), (CARD_W, 210), 1, behind=6))
     detail_back, _ = button(main, 'BtnDetailBack', 'btn_back', vp(36, 46), (56, 30), root,
                             'OnUnitDetailButtonClicked', '')
     tab_detail, _ = button(main, 'BtnDetailTab', 'tab_btn', vp(250, 40), (74, 26), root, 'OnDetailButtonClicked', 'Detail')
     tab_skill, _ = button(main, 'BtnSkillTab', 'tab_btn', vp(330, 40), (74, 26), root, 'OnSkillButtonClicked', 'Skills')
     tab_stats, _ = button(main, 'BtnStatsTab', 'tab_btn', vp(410, 40), (74, 26), root, 'OnStatButtonClicked', 'Stats')
-    prev, _ = button(main, 'BtnPrevious', 'btn_arrow_left', vp(24, 170), (28, 40), root, 'OnPreviousUnitClick', None)
-    nxt, _ = button(main, 'BtnNext', 'btn_arrow_right', vp(256, 170), (28, 40), root, 'OnNextUnitClick', None)
+    # The stepping arrows on the card's sides, inside its frame, under its power line.
+    prev, _ = button(main, 'BtnPrevious', 'btn_arrow_left', vp(CARD_X - CARD_W // 2 + 16, 180), (28, 40), root,
+                     'OnPreviousUnitClick', None)
+    nxt, _ = button(main, 'BtnNext', 'btn_arrow_right', vp(CARD_X + CARD_W // 2 - 16, 180), (28, 40), root,
+                    'OnNextUnitClick', None)
     close, _ = button(panel, 'BtnClose', 'btn_close_hub', vp(540, 46), (34, 34), root, 'OnMSBtnClicked', None)
 
     detail = main.add(Node('PageDetail'))
-    detail.add(sprite('Panel', 'page_panel', vp(420, 191), (290, 254), 1, behind=8))
-    shard, _ = button(detail, 'BtnShard', 'btn_add', vp(380, 140), (32, 32), root, 'OnEvolveShardClicked', None)
-    detail.add(label('ShardCaption', 'Evolve', vp(380, 162), 10, 5))
+    detail.add(sprite('Panel', 'page_panel', vp(PAGE_X, 191), (PAGE_W, 254), 1, behind=8))
+    shard, _ = button(detail, 'BtnShard', 'btn_add', vp(380 + PAGE_DX, 140), (32, 32), root, 'OnEvolveShardClicked',
+                      None)
+    detail.add(label('ShardCaption', 'Evolve', vp(380 + PAGE_DX, 162), 10, 5))
     equip, worn = [], []
     for i, (fn, x) in enumerate((('OnWeaponButtonClicked', 380), ('OnArmorButtonClicked', 440),
                                  ('OnAccesoryButtonClicked', 500))):
         b, _ = button(detail, 'Eq%d' % (i + 1), ('slot_equip_weapon', 'slot_equip_armor', 'slot_equip_accessory')[i],
-                      vp(x, 200), (44, 44), root, fn, None)
+                      vp(x + PAGE_DX, 200), (44, 44), root, fn, None)
         equip.append(b)
         # The worn piece's icon over the slot, shown by the viewer while the unit wears one.
         worn.append(b.add(texture('Worn', (0, 0, -2), (36, 36), 7)))
-    enhance, _ = button(detail, 'BtnEnhance', 'btn_gold', vp(480, 290), (96, 32), root, None, 'Level Up',
+    enhance, _ = button(detail, 'BtnEnhance', 'btn_gold', vp(480 + PAGE_DX, 290), (96, 32), root, None, 'Level Up',
                         press=('OnLevelUpWithGoldPress', 'OnLevelUpWithGoldRelease'))
-    exp_btn, _ = button(detail, 'BtnExp', 'btn_page', vp(340, 290), (86, 32), root, 'OnLevelUpPageClicked', 'Potions')
-    evolve, _ = button(detail, 'BtnEvolve', 'btn_common_green_3Parts', vp(460, 245), (96, 28), root,
+    exp_btn, _ = button(detail, 'BtnExp', 'btn_page', vp(340 + PAGE_DX, 290), (86, 32), root, 'OnLevelUpPageClicked',
+                        'Potions')
+    evolve, _ = button(detail, 'BtnEvolve', 'btn_common_green_3Parts', vp(460 + PAGE_DX, 245), (96, 28), root,
                        'OnPromoteButtonClicked', 'Promote', atlas=(0, INTERFACE_ATLAS))
-    materials = detail.add(Node('EvolveMaterial', vp(470, 100)))
+    materials = detail.add(Node('EvolveMaterial', vp(470 + PAGE_DX, 100)))
     material_list = materials.comp(Comp('Behaviour', (0, SID['UnitEvolutionMaterialList']), ''))
     materials.add(label('Caption', 'Promotion materials', (0, 10, 0), 10, 5, (0.8, 0.85, 1, 1)))
-    divider = detail.add(sprite('Divider', 'divider_line', vp(440, 120), (200, 3), 3))
-    max_rank = detail.add(label('MaxRank', '', vp(470, 100), 12, 5, (1, 0.85, 0.3, 1), active=False))
+    divider = detail.add(sprite('Divider', 'divider_line', vp(440 + PAGE_DX, 120), (200, 3), 3))
+    max_rank = detail.add(label('MaxRank', '', vp(470 + PAGE_DX, 100), 12, 5, (1, 0.85, 0.3, 1), active=False))
 
     # The skills and stats pages lie over the detail page's right side, in panels of their
     # own nearer the camera, and take its touches there.
     skills = main.add(Node('PageSkills', (0, 0, -3), active=False))
     skills.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     # A sprite's node is scaled to its size: a collider of one unit square covers it.
-    # The cover starts under the close button (view rows 29-63) and right of the ">"
-    # arrow (view columns 242-270), and hides the detail page's widgets under it.
-    cover = skills.add(sprite('Panel', 'page_panel', vp(420, 191), (296, 254), 0, behind=2))
+    # The cover starts under the close button (view rows 29-63) and right of the card
+    # (and its ">" arrow), and hides the detail page's widgets under it.
+    cover = skills.add(sprite('Panel', 'page_panel', vp(PAGE_X, 191), (PAGE_W + 4, 254), 0, behind=2))
     cover.comp(Comp('BoxCollider', fields=(1, 1)))
-    skill_name = skills.add(label('UnitName', '', vp(350, 80), 14, 12, (1, 0.9, 0.4, 1)))
-    skill_caption = skills.add(label('SkillsCaption', '', vp(480, 80), 11, 12, (0.8, 0.85, 1, 1)))
+    skill_name = skills.add(label('UnitName', '', vp(350 + PAGE_DX, 80), 14, 12, (1, 0.9, 0.4, 1)))
+    skill_caption = skills.add(label('SkillsCaption', '', vp(470 + PAGE_DX, 80), 11, 12, (0.8, 0.85, 1, 1)))
     # The player's gems and gold, which the skills' level-ups cost, each after its
     # currency's picture along the page's foot.
-    skills.add(sprite('GemsIcon', 'icon_gem', vp(310, 300), (16, 16), 12, behind=0))
-    gems = skills.add(label('Gems', '', vp(322, 300), 12, 12, (0.6, 0.85, 1, 1), pivot=3))
-    skills.add(sprite('GoldIcon', 'icon_gold', vp(430, 300), (16, 16), 12, behind=0))
-    gold = skills.add(label('Gold', '', vp(442, 300), 12, 12, (1, 0.9, 0.4, 1), pivot=3))
-    skill_list = skills.add(Node('SkillList', vp(421, 118)))
+    skills.add(sprite('GemsIcon', 'icon_gem', vp(310 + PAGE_DX, 300), (16, 16), 12, behind=0))
+    gems = skills.add(label('Gems', '', vp(322 + PAGE_DX, 300), 12, 12, (0.6, 0.85, 1, 1), pivot=3))
+    skills.add(sprite('GoldIcon', 'icon_gold', vp(430 + PAGE_DX, 300), (16, 16), 12, behind=0))
+    gold = skills.add(label('Gold', '', vp(442 + PAGE_DX, 300), 12, 12, (1, 0.9, 0.4, 1), pivot=3))
+    skill_list = skills.add(Node('SkillList', vp(PAGE_X + 1, 118), (SKILL_SCALE, SKILL_SCALE, 1)))
     row = skill_row(skill_list)
     skill_handler = Comp('Behaviour', (0, SID['UIUnitSkillListHandler']), refs([
         ('go', 'm_listItemTemplate', row), ('comp', 'm_panel', None), ('int', 'm_itemHeight', 40),
@@ -418,35 +437,38 @@ def write_hub():
     stats = main.add(Node('PageStats', (0, 0, -3), active=False))
     stats_panel_comp = None
     stats.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
-    stats_page = stats.add(sprite('Panel', 'page_panel', vp(420, 191), (296, 254), 0, behind=2))
+    stats_page = stats.add(sprite('Panel', 'page_panel', vp(PAGE_X, 191), (PAGE_W + 4, 254), 0, behind=2))
     stats_page.comp(Comp('BoxCollider', fields=(1, 1)))
-    stats_name = stats.add(label('UnitName', '', vp(350, 80), 14, 12, (1, 0.9, 0.4, 1)))
-    stats_caption = stats.add(label('StatsCaption', '', vp(480, 80), 11, 12, (0.8, 0.85, 1, 1)))
-    power_caption = stats.add(label('PowerCaption', '', vp(300, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
-    power = stats.add(label('Power', '', vp(400, 300), 12, 12, pivot=3))
-    rank_caption = stats.add(label('RankCaption', '', vp(450, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
-    rank = stats.add(label('Rank', '', vp(520, 300), 12, 12, pivot=3))
+    stats_name = stats.add(label('UnitName', '', vp(350 + PAGE_DX, 80), 14, 12, (1, 0.9, 0.4, 1)))
+    stats_caption = stats.add(label('StatsCaption', '', vp(470 + PAGE_DX, 80), 11, 12, (0.8, 0.85, 1, 1)))
+    # The power and the rank along the page's foot, each caption before its value.
+    power_caption = stats.add(label('PowerCaption', '', vp(PAGE_X - 115, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
+    power = stats.add(label('Power', '', vp(PAGE_X - 30, 300), 12, 12, pivot=3))
+    rank_caption = stats.add(label('RankCaption', '', vp(PAGE_X + 30, 300), 11, 12, (0.8, 0.85, 1, 1), pivot=3))
+    rank = stats.add(label('Rank', '', vp(PAGE_X + 80, 300), 12, 12, pivot=3))
     # The table scrolls in a clipped panel of its own: rows 20 high from view row 90; a drag
     # anywhere on the page moves it.
     clip = stats.add(Node('StatsPanel', (0, 0, -1)))
-    clip.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (vp(420, 185)[0], vp(420, 185)[1], 290, 190))))
+    clip.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (vp(PAGE_X, 185)[0], vp(PAGE_X, 185)[1], PAGE_W,
+                                                               190))))
     stats_drag = clip.comp(Comp('Behaviour', (0, SID['MXDraggablePanel']), DRAG_FIELDS))
     stats_page.comp(Comp('Behaviour', (0, SID['MXDragPanelContents']),
                          refs([('comp', 'draggablePanel', stats_drag), ('comp', 'panel', None)])))
     # The table is longer than its clip: an arrow under the clip's lower right corner says
     # that more rows lie below.
-    stats.add(sprite('MoreBelow', 'scroll_down', vp(548, 287), (14, 14), 13, behind=0))
-    table = clip.add(Node('StatsTable', vp(282, 100)))
+    stats.add(sprite('MoreBelow', 'scroll_down', vp(PAGE_X + PAGE_W // 2 - 11, 287), (14, 14), 13, behind=0))
+    table = clip.add(Node('StatsTable', vp(PAGE_X - STAT_ROW_W // 2, 100)))
     table.comp(Comp('Behaviour', (0, SID['UITable']),
                     '  int32 columns 1\n  int32 direction 0\n  float x 0\n  float y 0\n  bool sorted 0\n  align\n'
                     '  bool hideInactive 1\n  align\n  bool repositionNow 0\n  align\n  bool keepWithinPanel 0\n  align'))
 
     def stat_template(name, with_value):
         t = table.add(Node(name, active=False))
-        bg = t.add(sprite('Background', 'cell_divider_light_9Parts', (0, 0, 0), (280, 20), 1, behind=1))
-        n = t.add(label('Name', '', (-132, 0, 0), 11, 5, pivot=3))
-        v = t.add(label('Value', '', (60, 0, 0), 11, 5, pivot=5)) if with_value else None
-        m = t.add(label('Multiplier', '', (132, 0, 0), 11, 5, (0.5, 1, 0.5, 1), pivot=5)) if with_value else None
+        half = STAT_ROW_W // 2
+        bg = t.add(sprite('Background', 'cell_divider_light_9Parts', (0, 0, 0), (STAT_ROW_W, 20), 1, behind=1))
+        n = t.add(label('Name', '', (8 - half, 0, 0), 11, 5, pivot=3))
+        v = t.add(label('Value', '', (half - 80, 0, 0), 11, 5, pivot=5)) if with_value else None
+        m = t.add(label('Multiplier', '', (half - 8, 0, 0), 11, 5, (0.5, 1, 0.5, 1), pivot=5)) if with_value else None
         t.comp(Comp('Behaviour', (0, SID['UIUnitStatsTableItem']), refs([
             ('comp', 'Background', first(bg)), ('comp', 'Name', first(n)),
             ('comp', 'Value', first(v) if v else None), ('comp', 'Multiplier', first(m) if m else None)])))
@@ -454,7 +476,7 @@ def write_hub():
     stat_row = stat_template('StatRow', True)
     subtitle = stat_template('Subtitle', False)
     divider_row = table.add(Node('Divider', active=False))
-    divider_row.add(sprite('Line', 'divider_line', (0, 0, 0), (270, 3), 2, behind=1))
+    divider_row.add(sprite('Line', 'divider_line', (0, 0, 0), (STAT_ROW_W - 10, 3), 2, behind=1))
     stats.comp(Comp('Behaviour', (0, SID['UIUnitStatsTabHandler']), refs([
         ('comp', 'm_totalPowerDisplay', first(power_caption)), ('comp', 'm_rankDisplay', first(rank_caption)),
         ('go', 'm_statsTable', table), ('go', 'm_statsClone', stat_row), ('go', 'm_dividerClone', divider_row),
@@ -462,17 +484,18 @@ def write_hub():
 
     level_page = panel.add(Node('LevelUpPage', active=False))
     level_page_title = level_page.add(label('Caption', '', vp(284, 160), 14, 12))
-    level_anim = panel.add(label('LevelUpAnimation', 'Level Up!', vp(140, 120), 18, 14, (1, 0.9, 0.3, 1), active=False))
-    stat_message = panel.add(label('StatMessage', '', vp(140, 110), 14, 14, (0.5, 1, 0.5, 1), active=False))
+    level_anim = panel.add(label('LevelUpAnimation', 'Level Up!', vp(CARD_X, 120), 18, 14, (1, 0.9, 0.3, 1),
+                                 active=False))
+    stat_message = panel.add(label('StatMessage', '', vp(CARD_X, 110), 14, 14, (0.5, 1, 0.5, 1), active=False))
     # The equip animation: the new piece's icon over its slot. It rests over the armor slot;
     # the weapon and accessory shifts (-86.6, +86.8) reach the slots 60 apart at this scale.
-    equip_space = panel.add(Node('EquipAnimationSpace', vp(440, 200, -2), (60 / 86.7, 60 / 86.7, 1)))
+    equip_space = panel.add(Node('EquipAnimationSpace', vp(440 + PAGE_DX, 200, -2), (60 / 86.7, 60 / 86.7, 1)))
     equip_anim = equip_space.add(Node('EquipAnimation', active=False))
     equip_anim.add(sprite('Glow', 'slot_equip', (0, 0, 0), (70, 70), 20, (1, 0.95, 0.5, 1), behind=1))
     equip_icon = equip_anim.add(texture('Icon', (0, 0, 0), (60, 60), 21))
     # The promotion animation: the six material icons in a row over the unit (each with its
     # effect child), their arrival times, and the events that enter the hub at them.
-    promote = panel.add(Node('PromoteAnimation', vp(140, 120, -2), active=False))
+    promote = panel.add(Node('PromoteAnimation', vp(CARD_X, 120, -2), active=False))
     mats = [promote.add(texture('Mat%d' % i, (-75 + 30 * i, 0, 0), (26, 26), 22)) for i in range(6)]
     for m in mats:
         m.add(Node('FX', active=False)).add(sprite('Glow', 'slot_equip', (0, 0, 0), (32, 32), 21, (1, 0.95, 0.5, 1),
@@ -511,8 +534,8 @@ def write_hub():
     # The viewer beside the handler: the unit's name, level, rank, power and stars on the
     # unit's card, its worn pieces on the detail page's slots.
     # The unit's card portrait under its stars, at the foot of the card.
-    portrait = unit_card.add(texture('Portrait', vp(140, 240), (56, 56), 3))
-    display, _ = viewer(unit_card, (140, 100), worn, portrait)
+    portrait = unit_card.add(texture('Portrait', vp(CARD_X, 240), (56, 56), 3))
+    display, _ = viewer(unit_card, (CARD_X, 100), worn, portrait)
     root.comps.insert(1, display)
     level_page_content(level_page, level_page_title, handler)
     w = Writer(BASE + 100, BASE + 999)
@@ -520,15 +543,19 @@ def write_hub():
     out = ['# The unit hub (UiLayers/UIUnitSquadNew, root "UiUnitSquadNew", UIUnitSquad with the',
            '# single-unit viewer): its camera and, under a root 320 units high, the unit list layer',
            '# (captions, sort, back over (36, 46), and the grid: UIUnitDragListHandler on a clipped',
-           '# draggable panel, five cards a row at 125 x 150 from the card template, the first card',
-           '# over view point (120, 130), the separator caption), the preview, and the main layer:',
-           '# back (36, 46), the detail, skills and stats tabs over (250, 40), (330, 40), (410, 40),',
-           '# previous and next, close (540, 46); the detail page with the evolution button (380, 140),',
-           '# the equipment slots "Eq1"-"Eq3" over (380, 200), (440, 200), (500, 200), the promote',
-           '# button "BtnEvolve" (460, 245), gold level-up (450, 285, press and release) and the',
-           '# level-up page button (300, 285); the skills page whose list starts over (400, 110) with',
-           '# the first row\'s plus over (520, 110); the stats page. Path ids %d-%d. Written by the' % (BASE + 100, BASE + 999),
-           '# hub\'s layout script.']
+           '# draggable panel, %d cards a row at 125 x 150 from the card template, the first card' % GRID_COLUMNS,
+           '# over view point (%d, %d), the separator caption), the preview, and the main' % GRID_AT,
+           '# layer: back (36, 46), the detail, skills and stats tabs over (250, 40), (330, 40),',
+           '# (410, 40), previous and next, close (540, 46); the detail page with the evolution button',
+           '# (%d, 140), the equipment slots "Eq1"-"Eq3" over (%d, 200), (%d, 200), (%d, 200), the' % (
+               380 + PAGE_DX, 380 + PAGE_DX, 440 + PAGE_DX, 500 + PAGE_DX),
+           '# promote button "BtnEvolve" (%d, 245), gold level-up (%d, 290, press and release) and' % (
+               460 + PAGE_DX, 480 + PAGE_DX),
+           '# the level-up page button (%d, 290); the skills page whose list starts over (%d, 118)' % (
+               340 + PAGE_DX, PAGE_X + 1),
+           '# with the first row\'s plus over (%d, 118); the stats page. Path ids %d-%d. Written by' % (
+               PAGE_X + 1 + round(120 * SKILL_SCALE), BASE + 100, BASE + 999),
+           '# the hub\'s layout script.']
     w.emit(root, out)
     return '\n'.join(out) + '\n'
 

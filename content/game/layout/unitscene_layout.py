@@ -248,17 +248,20 @@ def grid(parent, name, script_name, column):
 # The unit hub's scripts the browser's grid uses (in the hub's atlas file).
 HUB_SID = {'UIUnitDragListHandler': 50014, 'UIUnitDragListItem': 50015, 'UnitRarityControlNew': 50022,
            'MXDragPanelContents': 50024}
-BROWSER_COLUMNS = 3  # the grid's cards stand 125 x 150 apart: columns 100 to 350, clear of the sell button (500, 290)
+BROWSER_COLUMNS = 3  # the grid's cards stand 125 x 150 apart: columns 150 to 400
+BROWSER_FIRST = (150, 160)
+SELL_AT = (455, 28)
 
 
 def browser_grid(browser):
     """The browser's unit grid (UIUnitDragListHandler): three cards a row from the first
-    card's middle at (100, 160), 125 points apart and rows 150, clipped to the view below
-    the preview (x 40-410, y 92-320) and dragged up and down. A tap on a card highlights
-    and previews it; holding it opens the single-unit viewer."""
-    first_x, first_y = FIRST_CELL[0], FIRST_CELL[1] + 10
+    card's middle at BROWSER_FIRST, 125 points apart and rows 150, clipped to the view below
+    the preview (x 90-460, within the narrowest screen's 71-497; y 92-320) and dragged up
+    and down. A tap on a card highlights and previews it; holding it opens the single-unit
+    viewer."""
+    first_x, first_y = BROWSER_FIRST
     g = browser.add(Node('UnitGrid', vp(first_x, first_y)))
-    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((225 - first_x, first_y - 206, 370, 228), 1)))
+    g.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields((125, first_y - 206, 370, 228), 1)))
     g.drag = g.comp(Comp('Behaviour', (RES, S_MXDRAG), DRAG_FIELDS))
     c = g.add(Node('UnitCard', (0, 0, 0), active=False))
     c.comp(Comp('BoxCollider', fields=(104, 124)))
@@ -409,17 +412,21 @@ def write_level():
 
     # The browser: the unit preview and the five-column grid; the sell button.
     browser = panel.add(Node('LayerAllUnits'))
+    # The browser stands in the middle of every screen: only its sell button, at the
+    # bottom right, is held on that corner.
+    browser.edge_children = True
     preview = browser.add(Node('UnitPreview', active=False))
     # The unit's catalogue number, captioned so that it reads as one.
-    preview.add(label('UnitNoCaption', 'No.', vp(34, 62), 10, 12, (0.8, 0.85, 1, 1)))
-    preview_id = preview.add(label('UnitID', '', vp(62, 62), 11, 12, (0.8, 0.85, 1, 1)))
-    preview_name = preview.add(label('UnitName', '', vp(160, 62), 12, 12))
-    preview_element = preview.add(sprite('Element', 'element_nature', vp(250, 62), (16, 16), 12))
+    # The preview's line starts over the grid's first column, within the narrowest screen.
+    preview.add(label('UnitNoCaption', 'No.', vp(104, 62), 10, 12, (0.8, 0.85, 1, 1)))
+    preview_id = preview.add(label('UnitID', '', vp(132, 62), 11, 12, (0.8, 0.85, 1, 1)))
+    preview_name = preview.add(label('UnitName', '', vp(230, 62), 12, 12))
+    preview_element = preview.add(sprite('Element', 'element_nature', vp(320, 62), (16, 16), 12))
     browse_grid = browser_grid(browser)
     sort_button = button(browser, 'BtnSort', 'btn_sort', vp(420, 62), (56, 22), browser, 'OnSortClicked')
     # The grid's sort caption ("Sorted by Level") under the button, wider than it.
     sort_caption = browser.add(label('SortCaption', '', vp(420, 80), 9, 22, (0.8, 0.85, 1, 1)))
-    browse_count = browser.add(label('Count', '', vp(500, 62), 11, 12, (0.8, 0.85, 1, 1)))
+    browse_count = browser.add(label('Count', '', vp(470, 62), 11, 12, (0.8, 0.85, 1, 1)))
     browse_grid.comp(behaviour(HUB_SID['UIUnitDragListHandler'], [
         ('go', 'm_listItemTemplate', browse_grid.template), ('comp', 'm_panel', browse_grid.drag),
         ('int', 'm_numItemPerRow', BROWSER_COLUMNS), ('int', 'm_visibleRow', 3),
@@ -470,7 +477,10 @@ def write_level():
     clear = button(sell, 'BtnConfirmSale', 'btn_sell', vp(500, 290, -4), (80, 30), sell, 'ConfirmSelection')
     sell.comp(behaviour(SID['UnitClearButton'], [('comp', 'usl', sell_row), ('comp', 'ums', first(sell_grid)),
                                                  ('go', 'warningLayer', warning), ('go', 'currentLayer', sell)]))
-    sell_button = button(browser, 'BtnSell', 'btn_sell', vp(500, 290, -4), (80, 30), browser, 'ActivateSellLayer')
+    # The sell button at the top right, clear of the grid that scrolls under the preview
+    # (a narrower screen would bring a bottom corner under its third column).
+    sell_button = button(browser, 'BtnSell', 'btn_sell', vp(SELL_AT[0], SELL_AT[1], -4), (80, 30), browser,
+                         'ActivateSellLayer')
     browser.comp(behaviour(SID['UnitSellButton'], [('go', 'sellLayer', sell), ('go', 'AllLayer', browser)]))
 
     evolve = evolution_panel(panel, solo)
@@ -491,9 +501,9 @@ def write_level():
            '# and one drawing layer 10 after it (the viewer and its model, over the widgets);',
            '# under a root 320 units high: the header (284, 24) and back (30, 30); the browser',
            '# (UnitAllControlLayer) with the unit preview, the sort button and a three-column',
-           '# UIUnitDragListHandler grid whose first card stands over (100, 160), columns 125 apart',
+           '# UIUnitDragListHandler grid whose first card stands over (%d, %d), columns 125 apart' % BROWSER_FIRST,
            '# and rows 150, a tap on a card previewing it and a hold opening the single-unit',
-           '# viewer, and the sell button (500, 290);',
+           '# viewer, and the sell button (%d, %d);' % SELL_AT,
            '# the viewer (UnitSoloDisplay) with its model over (284, 160), element background,',
            '# name, level, rank, power and six stars; the sale with its grid of units outside',
            '# squads, the sell row and price, the confirm button (500, 290); the rare-unit warning',
@@ -535,15 +545,19 @@ def formation_cell(parent, name, pos, size, hold, layer_root):
 
 # The layer's view: six team slots in two rows on the left, the marker between them and
 # the grid (a team unit dropped right of it leaves the team), the grid of units outside
-# the team on the right, three a row, its sort button and count below it.
-SLOT = 70
-SLOTS = [(70 + 80 * (i % 3), 120 + 90 * (i // 3)) for i in range(6)]
-MARKER_X = 300
-FORMATION_GRID = (360, 105)
+# the team on the right, three a row, its sort button and count below it. All of it stands
+# within view x 71-497, the width of the narrowest (4:3) screen, so that no side needs an
+# anchor and the slots, marker and grid keep their order and spacing on every screen.
+SLOT = 66
+SLOTS = [(112 + 72 * (i % 3), 120 + 90 * (i // 3)) for i in range(6)]
+MARKER_X = 296
+FORMATION_GRID = (342, 105)
 # The grid's rows and columns stand 100 of its units apart (the list's own spacing); the
-# grid is scaled to put them 70 apart in the view.
-FORMATION_SCALE = 0.7
-FORMATION_GAP = 70
+# grid is scaled to put them 62 apart in the view.
+FORMATION_SCALE = 0.62
+FORMATION_GAP = 62
+# The grid's clip in the view: x 310-496, y 70-262 (three rows of cells).
+FORMATION_CLIP = (403.0, 166.0, 186, 192)
 
 
 def write_formation():
@@ -562,11 +576,11 @@ def write_formation():
         panel = uiroot.add(Node('Panel'))
         panel.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
         panel.add(sprite('Backdrop', 'panel_dark', vp(284, 160, 20), (568, 320), 0))
-        panel.add(label('Title', 'Team Formation', vp(150, 30), 15, 12, (1, 0.9, 0.4, 1)))
-        panel.add(label('GridTitle', 'Units', vp(430, 30), 12, 12, (0.8, 0.85, 1, 1)))
+        panel.add(label('Title', 'Team Formation', vp(184, 30), 15, 12, (1, 0.9, 0.4, 1)))
+        panel.add(label('GridTitle', 'Units', vp(404, 30), 12, 12, (0.8, 0.85, 1, 1)))
         slots = [formation_cell(panel, 'Slot%d' % i, vp(x, y), SLOT, True, None) for i, (x, y) in enumerate(SLOTS)]
         marker = panel.add(sprite('Marker', 'panel_dark', vp(MARKER_X, 165), (4, 230), 2, (0.5, 0.6, 0.9, 1)))
-        # The grid: its clip covers view x 325-545, y 70-245, in the grid's own units.
+        # The grid: its clip (FORMATION_CLIP, view points) in the grid's own units.
         k = 1 / FORMATION_SCALE
         grid = panel.add(Node('UnitGrid', vp(*FORMATION_GRID), (FORMATION_SCALE, FORMATION_SCALE, 1)))
         gx, gy = FORMATION_GRID
@@ -574,13 +588,13 @@ def write_formation():
             '  bool showInPanelTool 1\n  align\n  bool generateNormals 0\n  align\n  bool depthPass 0\n  align\n'
             '  bool widgetsAreStatic 0\n  align\n  float mAlpha 1\n  int32 mDebugInfo 1\n  int32 mClipping 1\n'
             '  color mClipRange %s %s %s %s\n  float x 4\n  float y 4' % (
-                fmtf(round((435.0 - gx) * k, 2)), fmtf(round((gy - 157.5) * k, 2)), fmtf(round(220 * k, 2)),
-                fmtf(round(175 * k, 2))))))
+                fmtf(round((FORMATION_CLIP[0] - gx) * k, 2)), fmtf(round((gy - FORMATION_CLIP[1]) * k, 2)),
+                fmtf(round(FORMATION_CLIP[2] * k, 2)), fmtf(round(FORMATION_CLIP[3] * k, 2))))))
         drag = grid.comp(Comp('Behaviour', (0, S_MXDRAG), DRAG_FIELDS))
         template = formation_cell(grid, 'Template', (0, 0, 0), 90, True, None)
         template.active = False
-        count = panel.add(label('Count', '', vp(360, 290), 12, 12))
-        sort_caption = panel.add(label('SortCaption', '', vp(420, 270), 9, 12, (0.8, 0.85, 1, 1)))
+        count = panel.add(label('Count', '', vp(350, 290), 12, 12))
+        sort_caption = panel.add(label('SortCaption', '', vp(404, 270), 9, 12, (0.8, 0.85, 1, 1)))
         grid_list = behaviour(SID['UITeamFormationDragListHandler'], [
             ('go', 'm_listItemTemplate', template), ('comp', 'm_panel', drag), ('int', 'm_numItemPerRow', 3),
             ('int', 'm_visibleRow', 3),
@@ -609,7 +623,7 @@ def write_formation():
             c.comp(Comp('Behaviour', (0, S_BUTTONACTION), lambda: '  pptr m_target 0 %d\n  string m_functionName '
                                                               '"OnUnitClicked"\n  int32 m_trigger 0\n'
                                                               '  bool m_includeChildren 0\n  align' % root.id))
-        sort_button = button(panel, 'BtnSort', 'btn_sort', vp(480, 290), (56, 24), root, 'OnSortClicked', depth=20)
+        sort_button = button(panel, 'BtnSort', 'btn_sort', vp(460, 290), (56, 24), root, 'OnSortClicked', depth=20)
         w = Writer(FORMATION_BASE)
         w.assign(root)
         assert w.next <= NAV_BASE, w.next
@@ -621,7 +635,7 @@ def write_formation():
            (SLOTS[0] + (MARKER_X,)),
            '# team unit dropped right of it leaves the team); the grid of units outside the team on',
            '# the right (UITeamFormationDragListHandler on a clipped draggable panel, three cells a',
-           '# row %d apart, the first over (%d, %d)), the count, the sort button (480, 290) and the' %
+           '# row %d apart, the first over (%d, %d)), the count, the sort button (460, 290) and the' %
            ((FORMATION_GAP,) + FORMATION_GRID),
            '# floating frame of a lifted unit. A hold of more than a second on a cell or slot lifts',
            '# its unit. Path ids %d-%d. Written by scripts/unitscene_layout.py.' % (FORMATION_BASE, NAV_BASE - 1)]

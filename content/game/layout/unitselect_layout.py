@@ -155,7 +155,7 @@ def squad_slot(page, index, x):
 
 def squad_row(parent, name, pos, grid_ref, marker, active=True):
     """A clipped, draggable row of squad pages (SquadListDragHandler) with its squad data."""
-    width, gap = 470, 30
+    width = SQUAD_ROW_WIDTH
     row = parent.add(Node(name, pos, active=active))
     row.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (0, 0, width, 90))))
     drag = Comp('Behaviour', (0, S_DRAG), drag_fields((1, 0)))
@@ -163,7 +163,9 @@ def squad_row(parent, name, pos, grid_ref, marker, active=True):
     data = Comp('Behaviour', (0, S_SQUADDATA), '')
     row.comp(data)
     page = row.add(Node('Page', active=False))
-    slots = [squad_slot(page, i, (i - 2.5) * 76) for i in range(6)]
+    slots = [squad_slot(page, i, (i - 2.5) * SQUAD_SLOT_STEP) for i in range(6)]
+    for slot in slots:
+        slot.scale = (SQUAD_SLOT_SCALE, SQUAD_SLOT_SCALE, 1)
     handler = Comp('Behaviour', (0, S_DRAGLIST), None)
     row.comp(handler)
     page.comp(Comp('Behaviour', (0, S_PAGE), lambda: refs([('int', 'm_dataIndex', 0), ('int', 'm_currentIndex', 0), ('int', 'm_itemSize', 0), ('float', 'm_oriOffstY', 0), ('float', 'm_oriOffstX', 0)] + [('comp', 'm_squadDragListHandler', handler),
@@ -172,38 +174,55 @@ def squad_row(parent, name, pos, grid_ref, marker, active=True):
 
 
 # ---------------------------------------------------------------- squad-editing popup
+# The popup keeps within view x 71-497, the narrowest (4:3) screen's width: the squad row's
+# six slots (64 units, scaled to 56 points, 59 apart) between its paging arrows, and the
+# unit grid (six cells 70 apart, the list's own spacing, unscaled: a scaled grid loses its
+# cells' frames once dragged) above the Sort, Clear and Battle row, so that the first
+# card's stars stay clear of the buttons.
+SQUAD_SLOT_STEP = 59
+SQUAD_SLOT_SCALE = 0.875
+SQUAD_ROW_WIDTH = 360
+# The row turns a page by its display width (the list lays its pages out that width plus
+# the gap apart): the whole step is the width, the gap none, so that a turned page lands
+# where the first stood; the next page's first slot stays past the clip.
+SQUAD_PAGE_STEP = SQUAD_ROW_WIDTH + 30
+GRID_AT = (284 - 2.5 * 70, 240)
+BUTTON_ROW_Y = 300
+
+
 def write_popup():
     def build(panel, root):
         panel.add(k.sprite('Shade', 'black', (0, 0, 0), (568, 320), 0, (1, 1, 1, 0.6), own=False, behind=12))
         panel.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (556, 308), 1, own=False, behind=10))
         squad_label = panel.add(k.label('SquadLabel', '', vp(284, 18), 16, 5, (1, 0.9, 0.4, 1)))
-        title = panel.add(k.label('TeamTitle', '', vp(120, 18), 12, 5, (0.8, 0.85, 1, 1)))
-        back_label = panel.add(k.label('BackRow', '', vp(132, 38), 10, 5, (0.8, 0.85, 1, 1)))
+        title = panel.add(k.label('TeamTitle', '', vp(150, 18), 12, 5, (0.8, 0.85, 1, 1)))
+        # Each row's caption over the middle of its two slots, its bonus beside it.
+        back_label = panel.add(k.label('BackRow', '', vp(166, 38), 10, 5, (0.8, 0.85, 1, 1)))
         mid_label = panel.add(k.label('MidRow', '', vp(284, 38), 10, 5, (0.8, 0.85, 1, 1)))
-        front_label = panel.add(k.label('FrontRow', '', vp(436, 38), 10, 5, (0.8, 0.85, 1, 1)))
-        bonus_back = panel.add(k.label('BackBonus', '', vp(180, 38), 9, 5, (0.6, 1, 0.6, 1)))
-        bonus_mid = panel.add(k.label('MidBonus', '', vp(326, 38), 9, 5, (0.6, 1, 0.6, 1)))
-        bonus_front = panel.add(k.label('FrontBonus', '', vp(478, 38), 9, 5, (0.6, 1, 0.6, 1)))
-        grid = Node('UnitGrid', vp(120, 250))
+        front_label = panel.add(k.label('FrontRow', '', vp(402, 38), 10, 5, (0.8, 0.85, 1, 1)))
+        bonus_back = panel.add(k.label('BackBonus', '', vp(210, 38), 9, 5, (0.6, 1, 0.6, 1)))
+        bonus_mid = panel.add(k.label('MidBonus', '', vp(328, 38), 9, 5, (0.6, 1, 0.6, 1)))
+        bonus_front = panel.add(k.label('FrontBonus', '', vp(446, 38), 9, 5, (0.6, 1, 0.6, 1)))
+        grid = Node('UnitGrid', vp(*GRID_AT))
         quest, quest_list, quest_drag, quest_data, _ = squad_row(panel, 'QuestSquadRow', vp(284, 85), grid, None)
         arena, arena_list, arena_drag, arena_data, _ = squad_row(panel, 'ArenaSquadRow', vp(284, 85), grid, None,
                                                                  active=False)
-        prev, _, _ = button_with(panel, 'PrevButton', 'btn_common_green_3Parts', 26, 85, 32, 40, root,
+        prev, _, _ = button_with(panel, 'PrevButton', 'btn_common_green_3Parts', 88, 85, 32, 40, root,
                                  'OnPrevSquadClicked', '<')
-        nxt, _, _ = button_with(panel, 'NextButton', 'btn_common_green_3Parts', 542, 85, 32, 40, root,
+        nxt, _, _ = button_with(panel, 'NextButton', 'btn_common_green_3Parts', 480, 85, 32, 40, root,
                                 'OnNextSquadClicked', '>')
         for b in (prev, nxt):
             b.children[0].comps[0].fields = b.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
-        power_label = panel.add(k.label('TeamPowerLabel', '', vp(80, 140), 11, 5, pivot=5))
-        power_value = panel.add(k.label('TeamPowerValue', '', vp(90, 140), 12, 5, (1, 0.9, 0.4, 1), pivot=3))
-        slots_label = panel.add(k.label('SlotsLeftLabel', '', vp(460, 140), 11, 5, pivot=5))
-        slots_value = panel.add(k.label('SlotsLeftValue', '', vp(470, 140), 12, 5, pivot=3))
+        power_label = panel.add(k.label('TeamPowerLabel', '', vp(140, 140), 11, 5, pivot=5))
+        power_value = panel.add(k.label('TeamPowerValue', '', vp(150, 140), 12, 5, (1, 0.9, 0.4, 1), pivot=3))
+        slots_label = panel.add(k.label('SlotsLeftLabel', '', vp(440, 140), 11, 5, pivot=5))
+        slots_value = panel.add(k.label('SlotsLeftValue', '', vp(450, 140), 12, 5, pivot=3))
         list_label = panel.add(k.label('UnitListLabel', '', vp(284, 140), 12, 5, (0.8, 0.85, 1, 1)))
         sort_label = panel.add(k.label('SortLabel', '', vp(150, 175), 11, 5, (1, 0.95, 0.7, 1), pivot=3))
-        count_label = panel.add(k.label('UnitCount', '', vp(470, 175), 11, 5, pivot=5))
-        # The grid: 6 cells of 70 x 90 per row in a clipped, draggable panel.
+        count_label = panel.add(k.label('UnitCount', '', vp(460, 175), 11, 5, pivot=5))
+        # The grid: 6 cells of 70 x 90 per row (its own units) in a clipped, draggable panel.
         panel.add(grid)
-        grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (175, -5, 420, 100))))
+        grid.comp(Comp('Behaviour', (0, S_PANEL), panel_fields(1, (175, -5, 420, 96))))
         grid_drag = Comp('Behaviour', (0, S_DRAG), drag_fields((0, 0.7)))
         grid.comp(grid_drag)
         cell = grid.add(Node('Cell', active=False))
@@ -236,7 +255,7 @@ def write_popup():
             ('comp', 'm_levelThumbnail', first(level_thumb)), ('go', 'm_squadOverlay', overlay),
             ('go', 'm_promotionBG', promo_bg), ('go', 'm_leaderIcon', leader), ('go', 'm_friendIcon', friend),
             ('comp', 'm_labelSelectedNumber', None), ('comp', 'm_promotionLabel', first(promo))])()))
-        marker = panel.add(Node('UnitListMarker', vp(284, 250)))
+        marker = panel.add(Node('UnitListMarker', vp(284, GRID_AT[1])))
         grid_handler.fields = lambda: refs([
             ('go', 'm_listItemTemplate', cell), ('comp', 'm_panel', None), ('int', 'm_numItemPerRow', 6), ('int', 'm_visibleRow', 2), ('comp', 'm_labelSort', first(sort_label)),
             ('comp', 'm_labelUnitCount', first(count_label)), ('comp', 'm_popupHandler', root.comps[0])])()
@@ -245,24 +264,27 @@ def write_popup():
             lst.fields = (lambda l: lambda: refs([
                 ('go', 'm_listItemTemplate', l[1]), ('comp', 'm_panel', None),
                 ('comp', 'm_unitSelectListHandler', grid_handler),
-                ('int', 'm_displayWidthSize', 470), ('int', 'm_displayWidthGap', 30),
+                ('int', 'm_displayWidthSize', SQUAD_PAGE_STEP), ('int', 'm_displayWidthGap', 0),
                 ('go', 'm_leftArrowBtn', prev), ('go', 'm_rightArrowBtn', nxt), ('go', 'm_itemTemplate', l[1]),
                 ('go', 'm_refUnitListPosition', marker)])())((lst, quest.children[0] if lst is quest_list
                                                               else arena.children[0]))
-        sort, _, _ = button_with(panel, 'SortButton', 'btn_sort', 50, 290, 60, 34, root, 'OnSortClicked')
+        sort, _, _ = button_with(panel, 'SortButton', 'btn_sort', 50, BUTTON_ROW_Y, 60, 30, root, 'OnSortClicked')
         sort.comps.insert(2, Comp('Behaviour', (0, S_BUTTONACTION),
                                   lambda: '  pptr m_target 0 %d\n  string m_functionName "OnSortPressed"\n'
                                           '  int32 m_trigger 3\n  bool m_includeChildren 0\n  align' % root.id))
-        clear, clear_cap, _ = button_with(panel, 'ClearButton', 'btn_common_green_3Parts', 130, 290, 80, 30, root,
+        clear, clear_cap, _ = button_with(panel, 'ClearButton', 'btn_common_green_3Parts', 130, BUTTON_ROW_Y, 80, 28, root,
                                           'OnClearUnits')
         clear.children[0].comps[0].fields = clear.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
+        # Sort and Clear are one row at the bottom left corner: held there together, Clear
+        # keeps its place beside Sort on a narrower screen.
+        sort.edge = clear.edge = 'BottomLeft'
         back, _, _ = button_with(panel, 'BackButton', 'btn_common_green_3Parts', 30, 18, 44, 24, root, 'OnBackClicked',
                                  'Back')
         back.children[0].comps[0].fields = back.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
-        confirm, confirm_cap, _ = button_with(panel, 'ConfirmButton', 'btn_common_green_3Parts', 510, 290, 90, 34,
+        confirm, confirm_cap, _ = button_with(panel, 'ConfirmButton', 'btn_common_green_3Parts', 510, BUTTON_ROW_Y, 90, 30,
                                               root, 'OnPartyCloseClicked')
         confirm.children[0].comps[0].fields = confirm.children[0].comps[0].fields.replace('0 %d' % G_ATLAS, '0 202')
-        highlight = panel.add(k.sprite('TutorialHighlight', 'element_highlight', vp(284, 38), (460, 16), 2,
+        highlight = panel.add(k.sprite('TutorialHighlight', 'element_highlight', vp(284, 38), (380, 16), 2,
                                        (1, 1, 1, 0.4), active=False))
         return [('comp', 'm_battleSquadData', quest_data), ('comp', 'm_arenaSquadData', arena_data),
                 ('comp', 'm_battleSquadListHandler', quest_list), ('comp', 'm_pvpSquadListHandler', arena_list),
@@ -283,10 +305,12 @@ def write_popup():
         '# over a darkened view a navy panel with the squad\'s name, the row captions and bonuses, the',
         '# quest squad row (a clipped, draggable SquadListDragHandler of pages of six',
         '# BattleConfirmSquadUnitItem slots, with its PlayerSquadData) and the hidden arena row, the',
-        '# paging buttons at (26, 85) and (542, 85), the team power and slots in use, the sort caption',
+        '# paging buttons at (88, 85) and (480, 85), the team power and slots in use, the sort caption',
         '# and unit count, the unit grid (UnitSelectListHandler: six cells of 70 x 90 per row on a',
-        '# clipped MXDraggablePanel, the first row at (120, 250), (190, 250), (260, 250) ...), the sort',
-        '# button at (50, 290), clear at (130, 290), back at (30, 18) and confirm at (510, 290).',
+        '# clipped MXDraggablePanel, the first row at (%g, %g), (%g, %g) ...), the sort' % (
+            GRID_AT[0], GRID_AT[1], GRID_AT[0] + 70, GRID_AT[1]),
+        '# button at (50, %d), clear at (130, %d), back at (30, 18) and confirm at (510, %d).' % (
+            (BUTTON_ROW_Y,) * 3),
         '# Path ids 40000-40999. Written by the squad-editing screens\' layout script.'])
 
 

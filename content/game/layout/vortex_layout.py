@@ -155,13 +155,16 @@ def drag_fields(horizontal):
 
 # ---------------------------------------------------------------- VortexScene level
 # The gap keeps the neighbouring cards outside the view: one card shows at a time.
-CARD_W, CARD_H, CARD_GAP = 300, 190, 400
-CAROUSEL = (190, 165)
+# The page keeps within view x 71-497, the narrowest (4:3) screen's width: the card over
+# x 73-323, the tiles in two columns over x 336-496, their captions over them.
+CARD_W, CARD_H, CARD_GAP = 250, 190, 400
+CAROUSEL = (198, 165)
+TILE_W, TILE_X = 78, (375, 457)
 # name, caption, VORTEX_EVENT_TYPE, view point; gold and experience in the top pair.
-TILES = [('GoldTile', 'Gold', 0, (425, 95)), ('ExpTile', 'Exp', 1, (515, 95)),
-         ('FireTile', 'Fire', 2, (425, 165)), ('EarthTile', 'Earth', 3, (515, 165)),
-         ('WaterTile', 'Water', 4, (425, 205)), ('AirTile', 'Air', 5, (515, 205)),
-         ('LightTile', 'Light', 6, (425, 245)), ('DarkTile', 'Dark', 7, (515, 245))]
+TILES = [('GoldTile', 'Gold', 0, (TILE_X[0], 95)), ('ExpTile', 'Exp', 1, (TILE_X[1], 95)),
+         ('FireTile', 'Fire', 2, (TILE_X[0], 165)), ('EarthTile', 'Earth', 3, (TILE_X[1], 165)),
+         ('WaterTile', 'Water', 4, (TILE_X[0], 205)), ('AirTile', 'Air', 5, (TILE_X[1], 205)),
+         ('LightTile', 'Light', 6, (TILE_X[0], 245)), ('DarkTile', 'Dark', 7, (TILE_X[1], 245))]
 
 
 def card(k, scene_node):
@@ -173,7 +176,7 @@ def card(k, scene_node):
     creature = c.add(k.texture('Creature', (0, 35, 0), (128, 96), 4))
     name = c.add(k.label('Name', '', (0, -25, 0), 16, 6, (1, 0.9, 0.4, 1)))
     sub = c.add(k.label('SubName', 'Event', (0, -42, 0), 11, 6, (0.8, 0.9, 1, 1)))
-    new = c.add(k.label('New', 'New', (125, 80, 0), 11, 7, (0.5, 1, 0.5, 1), active=False))
+    new = c.add(k.label('New', 'New', (CARD_W // 2 - 25, 80, 0), 11, 7, (0.5, 1, 0.5, 1), active=False))
     unlocked = c.add(Node('Unlocked'))
     header = unlocked.add(k.label('TimeLeftHeader', 'Time left', (-8, -60, 0), 11, 6, pivot=5))
     left = unlocked.add(k.label('TimeLeft', '', (4, -60, 0), 12, 6, (0.6, 1, 0.6, 1), pivot=3))
@@ -238,7 +241,7 @@ def write_level():
     # to its parent: the parent carries the carousel's place in the view.
     menu = page.add(Node('VortexMenu', view(*CAROUSEL)))
     slider = menu.add(Node('DragPanel'))
-    slider.comp(Comp('Behaviour', R(S_PANEL), clip_panel_fields(CARD_W + 40, CARD_H + 16)))
+    slider.comp(Comp('Behaviour', R(S_PANEL), clip_panel_fields(CARD_W + 10, CARD_H + 16)))
     drag = Comp('Behaviour', R(SCRIPTS['VortexMenuDraggablePanel']), drag_fields(True))
     slider.comp(drag)
     lst = slider.add(Node('List'))
@@ -248,8 +251,9 @@ def write_level():
         ('int', 'm_gapW', CARD_GAP)]))
     lst.comp(menu_list)
     # Under the header bar, which lies under the status bar here (view rows 28-64).
-    gold_title = page.add(k.label('GoldShardTitle', '', view(470, 71), 12, 3, (1, 0.9, 0.4, 1)))
-    evo_title = page.add(k.label('EvoTitle', '', view(470, 133), 12, 3, (1, 0.9, 0.4, 1)))
+    captions_x = (TILE_X[0] + TILE_X[1]) // 2
+    gold_title = page.add(k.label('GoldShardTitle', '', view(captions_x, 71), 12, 3, (1, 0.9, 0.4, 1)))
+    evo_title = page.add(k.label('EvoTitle', '', view(captions_x, 133), 12, 3, (1, 0.9, 0.4, 1)))
     tiles_root = page.add(Node('Tiles'))
     gold_layer = tiles_root.add(Node('GoldShardLayer'))
     evo_layer = tiles_root.add(Node('EvoMaterialLayer'))
@@ -257,9 +261,9 @@ def write_level():
     for name, caption, element, (x, y) in TILES:
         holder = gold_layer if element < 2 else evo_layer
         t = holder.add(Node(name, view(x, y)))
-        t.comp(Comp('BoxCollider', fields=(84, 34)))
+        t.comp(Comp('BoxCollider', fields=(TILE_W, 34)))
         k.action(t, scene, 'OnVortexItemClicked')
-        icon = t.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (84, 34), 4, home=False, sliced=True))
+        icon = t.add(k.sprite('Background', 'panel_bg', (0, 0, 0), (TILE_W, 34), 4, home=False, sliced=True))
         title = t.add(k.label('Label', caption, (0, 7, 0), 11, 6))
         tlabel = t.add(k.label('TimeLabel', '', (-4, -8, 0), 8, 6, (0.8, 0.9, 1, 1), pivot=5))
         tvalue = t.add(k.label('TimeValue', '', (0, -8, 0), 9, 6, (0.6, 1, 0.6, 1), pivot=3))
@@ -297,8 +301,9 @@ def write_level():
            '# draws the scene\'s layers (0-9) with the toolkit\'s event camera, and under a root 320',
            '# units high the screen of VortexSceneHandler: on the vortex page the carousel of event',
            '# cards (VortexMenuListHandler over a horizontal VortexMenuDraggablePanel centred on view',
-           '# point (190, 165); a card, VortexMenuItem, %d x %d, shows the creature, name, time left or' % (CARD_W, CARD_H),
-           '# the lock with its countdown, and the hunt button over (190, 245)) and the eight resource',
+           '# point (%d, %d); a card, VortexMenuItem, %d x %d, shows the creature, name, time left or' % (
+               CAROUSEL + (CARD_W, CARD_H)),
+           '# the lock with its countdown, and the hunt button over (%d, 245)) and the eight resource' % CAROUSEL[0],
            '# tiles (VortexEventItem) in a column on the right; the bounty page\'s rows (BountyMenuItem);',
            '# the way back to the quests over (494, 290). Written by content/game/vortex_layout.py.',
            'version 9', 'engine "4.6.4p4"',
