@@ -1032,6 +1032,11 @@ TEST(GameTourScreenChecks, ATapOnNothingOrOffTheScreenIsAFault)
               (std::vector<std::string>{"tour.txt:2: \"+1 tap 540 30\" pressed nothing the game saw"}));
     EXPECT_EQ(tour_taps::OutsideFaults("Screen VillageSceneNew outside: (CloseButton)\nScreen MainScreen outside: ()\n"),
               (std::vector<std::string>{"VillageSceneNew: buttons outside the screen (CloseButton)"}));
+    EXPECT_EQ(tour_taps::CutFaults("Screen UIFriends look: textures (a, b); cut (Town by screen, Lv 3 by cell)\n"
+                                   "Screen MainScreen look: textures (); cut ()\n"
+                                   "Screen UIArena look: textures (c); cut (Rank by panel, Gold Acquired by screen)\n"),
+              (std::vector<std::string>{"UIFriends: \"Town\" cut by the screen's edge",
+                                        "UIArena: \"Gold Acquired\" cut by the screen's edge"}));
 }
 
 // The code profiler's Mem button is laid out in the screen's pixels, so the tour's taps on
@@ -1258,6 +1263,9 @@ TEST_F(GameTourShotsTest, TheTourVisitsEveryScreenInOrderAndItsShotsMakeOneConta
     for (const std::string& fault : tour_taps::TapFaults(tour_taps::InputTaps(script, {}), log))
         ADD_FAILURE() << fault;
     for (const std::string& fault : tour_taps::OutsideFaults(log))
+        ADD_FAILURE() << fault;
+    // Nor a text the screen's edge cuts.
+    for (const std::string& fault : tour_taps::CutFaults(log))
         ADD_FAILURE() << fault;
     // The rankings name the player as the game does, not the server's stand-in name.
     for (const ScreenLine& line : screens)

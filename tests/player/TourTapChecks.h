@@ -172,4 +172,30 @@ inline std::vector<std::string> OutsideFaults(const std::string& log)
             faults.push_back(m[1] + ": buttons outside the screen (" + m[2] + ")");
     return faults;
 }
+
+// The texts a screen's look line says the screen's edge cuts ("<text> by screen" in its
+// "cut (...)" list); a text cut by its own cell or panel is the layout's matter, not the
+// screen's shape.
+inline std::vector<std::string> CutFaults(const std::string& log)
+{
+    static const vanta::test::Regex form("^Screen ([^ :]+) look: textures \\(.*\\); cut \\((.*)\\)$");
+    std::vector<std::string> faults;
+    std::istringstream in(log);
+    std::vector<std::string> m;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (!form.Match(line, &m))
+            continue;
+        std::istringstream cut(m[2]);
+        for (std::string entry; std::getline(cut, entry, ',');)
+        {
+            while (!entry.empty() && entry.front() == ' ')
+                entry.erase(0, 1);
+            static const std::string bySide = " by screen";
+            if (entry.size() > bySide.size() && entry.compare(entry.size() - bySide.size(), bySide.size(), bySide) == 0)
+                faults.push_back(m[1] + ": \"" + entry.substr(0, entry.size() - bySide.size()) + "\" cut by the screen's edge");
+        }
+    }
+    return faults;
+}
 } // namespace tour_taps
