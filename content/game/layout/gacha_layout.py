@@ -189,21 +189,21 @@ def write_menu():
         row = clip.add(Node('RowTemplate', active=False))
         item = Comp('Behaviour', (0, S_MENUITEM))
         row.comp(item)
-        # Row 0's centre lies at view x 144 and row 1's at 424 (rows 280 apart, centred), so
-        # both cards stay inside the 568-point view.
+        # Row 0's centre lies at view x 181.5 and row 1's at 386.5 (rows 205 apart, centred), so
+        # both cards stay inside the narrowest screen's 426.7 points (view x 71-497).
         frames, buttons = [], []
         for kind, sprite, bx, caption in (('Regular', 'frame_regular', 6, 'Regular'),
                                           ('Premium', 'frame_premium', -4, 'Premium'),
                                           ('Epic', 'frame_epic', 0, 'Epic')):
             f = row.add(Node('Frame' + kind, active=False))
-            f.add(k.sprite('Card', sprite, (0, 10, 0), (230, 210), 2, behind=5))
-            b = f.add(k.button('SummonButton', (bx, -80, 0), (150, 44), row, 'OnGachaClicked'))
-            b.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (150, 44), 4))
+            f.add(k.sprite('Card', sprite, (0, 10, 0), (190, 210), 2, behind=5))
+            b = f.add(k.button('SummonButton', (bx, -80, 0), (140, 44), row, 'OnGachaClicked'))
+            b.add(k.sprite('Background', 'btn_summon', (0, 0, 0), (140, 44), 4))
             toggled(b, b.add(k.label('Caption', caption, (0, 0, 0), 14, 5)))
             frames.append(f)
             buttons.append(b)
-        desc = row.add(k.label('Desc', '', (0, 70, 0), 13, 5, (0.9, 0.9, 1, 1), width=210))
-        featured = row.add(k.label('Featured', '', (0, 70, 0), 13, 5, (1, 0.85, 0.5, 1), active=False, width=210))
+        desc = row.add(k.label('Desc', '', (0, 70, 0), 13, 5, (0.9, 0.9, 1, 1), width=176))
+        featured = row.add(k.label('Featured', '', (0, 70, 0), 13, 5, (1, 0.85, 0.5, 1), active=False, width=176))
         timer_caption = row.add(k.label('TimerCaption', '', (0, 20, 0), 13, 5, (0.8, 0.85, 1, 1), active=False))
         timer_value = row.add(k.label('TimerValue', '', (0, 0, 0), 16, 5, (1, 1, 0.4, 1), active=False))
         free_now = row.add(k.label('FreeNow', '', (0, 10, 0), 15, 5, (1, 0.85, 0.2, 1), active=False))
@@ -218,7 +218,7 @@ def write_menu():
             ('complist', 'm_featuredHeroes', []), ('go', 'm_guiMenuSlide', None), ('go', 'm_gachaButtonSprite', None),
             ('go', 'm_gachaSummonLabel', None)])
         lst = Comp('Behaviour', (0, S_MENULIST), refs([('go', 'm_listItemTemplate', row), ('comp', 'm_panel', drag),
-                                                       ('int', 'm_displayW', 275), ('int', 'm_gapW', 5)]))
+                                                       ('int', 'm_displayW', 200), ('int', 'm_gapW', 5)]))
         clip.comp(lst)
         # The summon captions belong to the summon popup's buttons: none on this layer.
         return [('comp', 'm_panel', first(panel)), ('comp', 'm_gachaTypeMenuListHandler', lst),
@@ -231,7 +231,7 @@ def write_menu():
         '# OnCloseBtnClicked: home, as the device\'s back key), the menu panel with its list (GachaTypeMenuListHandler on a',
         '# panel clipped to the view, with its draggable panel) and the row template',
         '# (GachaTypeMenuListItem): the regular, premium and epic frames, each with its summon',
-        '# button (row 0\'s at view point (150, 250), row 1\'s at (420, 250)), the description,',
+        '# button (row 0\'s at view point (187.5, 250), row 1\'s at (382.5, 250)), the description,',
         '# the featured text and the free-summon timer labels.',
         '# Path ids 28400-28499. Written by the summoning screens\' layout script.'])
     assert Writer.last < 28500, Writer.last
