@@ -18,7 +18,8 @@ from widget_prefabs import Comp, Node  # noqa: E402
 from shop_layout import UILAYERS, TITLE, Screen, Scripts, dimmed_window, first, message_fields  # noqa: E402
 
 CELL_W, CELL_H, PER_ROW, ROWS = 100, 100, 4, 2
-FIRST_CELL = (150, 130)
+# The four columns centred on the view (centres 134 to 434), inside the narrowest screen.
+FIRST_CELL = (134, 130)
 # The built-in pass icon (content/game/icons.txt).
 PASS_PICTURE = 9704
 GRID_SCRIPTS = [('UIPVPShopScrollList', 'Screens/PVP', 'Morva.dll'),
@@ -66,9 +67,9 @@ def shop_layer(name, handler, base, caption_fields, tap, title_text, size=250):
     def build(panel, root):
         dimmed_window(s, panel, (556, 308))
         title = panel.add(s.label("Title", title_text, wp.vp(284, 24), 18, 3, TITLE))
-        owned = panel.add(s.label("OwnedCaption", "YOU_OWN_TEXT", wp.vp(60, 290), 10, 3))
-        balance = panel.add(s.label("Balance", "", wp.vp(130, 290), 13, 3, TITLE))
-        time = panel.add(s.label("ReplenishTime", "", wp.vp(300, 290), 10, 3, (0.8, 0.9, 1, 1)))
+        owned = panel.add(s.label("OwnedCaption", "YOU_OWN_TEXT", wp.vp(100, 290), 10, 3))
+        balance = panel.add(s.label("Balance", "", wp.vp(160, 290), 13, 3, TITLE))
+        time = panel.add(s.label("ReplenishTime", "", wp.vp(270, 290), 10, 3, (0.8, 0.9, 1, 1)))
         loading = panel.add(s.label("Loading", "...", wp.vp(284, 160), 16, 3))
         lst, gridpanel = grid(s, panel, scripts, tap)
         _, replenish = s.button(panel, "ReplenishButton", "ARENA_SHOP_REPLENISH", (480, 290), (110, 26), root,
@@ -79,7 +80,7 @@ def shop_layer(name, handler, base, caption_fields, tap, title_text, size=250):
     root = wp.layer(name, scripts[handler], True, build)
     head = ["# %s (UiLayers/%s, %s): the title, the balance, the grid (UIPVPShopScrollList," % (
                 "The merchant shop" if handler == 'UINormalShopLayer' else "The arena shop", name, handler),
-            "# UIPVPShopScrollListItem cells 100 apart, four a row, the first over (150, 130)), the replenish",
+            "# UIPVPShopScrollListItem cells 100 apart, four a row, the first over (134, 130)), the replenish",
             "# time, replenish (480, 290) and close (540, 30).",
             "# Path ids %d-%d. Written by content/game/layout/coinshop_layout.py." % (base, last)]
     return wp.write_prefab(root, base, head, last=scripts[handler] - 1) + scripts.text()

@@ -2,7 +2,7 @@
 """The debug tools' prefabs (path ids 34000-35999; Persistent/UIDebugInfo keeps 2000-2099):
 Persistent/UIDebugInfo (UIDebugInfo: the memory and frame-rate lines at the top right),
 UiLayers/MorvaCheatLayer (MorvaCheatLayerHandler: a button per entry in three columns at
-x 150, 300 and 450 of the view, rows every 16, clear of the code profiler's box at the top
+x 146, 284 and 422 of the view, rows every 16, clear of the code profiler's box at the top
 left; (300, 40) stays free for the debug button below it and the centre column's rows 112
 to 228 for the information popups the entries open under it), UiLayers/TutorialDebugLayer (TutorialDebugHandler with the
 checkpoint list TutorialDebugListHandler of TutorialDebugListItem rows), UiLayers/
@@ -84,11 +84,11 @@ def debug_info():
                                                   '  int32 maximumHeight 1536'))
     panel = uiroot.add(Node("Panel"))
     panel.comp(Comp('Behaviour', (0, wp.S_PANEL), wp.panel_fields()))
-    # One row along the top right (view x 370-566, rows 2-22), above the cheat menu's
-    # first row and beside its title.
-    panel.add(s.sprite("Backdrop", wp.vp(468, 12, z=1), (196, 20), 8, (0, 0, 0, 0.7), sprite="black"))
-    mem = panel.add(s.label("Mem", "", wp.vp(374, 12, z=-1), 11, 10, (0.6, 1, 0.6, 1), pivot=3))
-    fps = panel.add(s.label("FPS", "", wp.vp(484, 12, z=-1), 11, 10, (0.6, 1, 0.6, 1), pivot=3))
+    # One row along the top right of the narrowest screen (view x 356-496, rows 2-22, inside
+    # 4:3's 71-497), above the cheat menu's first row and beside its title.
+    panel.add(s.sprite("Backdrop", wp.vp(426, 12, z=1), (140, 20), 8, (0, 0, 0, 0.7), sprite="black"))
+    mem = panel.add(s.label("Mem", "", wp.vp(359, 12, z=-1), 10, 10, (0.6, 1, 0.6, 1), pivot=3))
+    fps = panel.add(s.label("FPS", "", wp.vp(441, 12, z=-1), 10, 10, (0.6, 1, 0.6, 1), pivot=3))
     root.comps.insert(0, Comp('Behaviour', (0, 2099), wp.refs([
         ('comp', 'm_labelMem', mem.comps[0]), ('comp', 'm_labelFPS', fps.comps[0]),
         ('float', 'm_updateInterval', 0.5)])))
@@ -126,10 +126,13 @@ CHEATS = (
 # left column below row 156, the debug button (300, 40) and the information popups (the
 # centre column's rows 112-228) keep the centre column to rows 68-100 and 236-300. The
 # entries fill them in the table's order, column by column.
-CHEAT_ROW, CHEAT_HEIGHT = 16, 15
-CHEAT_SLOTS = ([(150, y) for y in range(164, 309, CHEAT_ROW)] +
-               [(300, y) for y in (68, 84, 100, 236, 252, 268, 284, 300)] +
-               [(450, y) for y in range(40, 313, CHEAT_ROW)])
+# The three columns, 130 wide at x 146, 284 and 422, lie inside the narrowest screen (4:3's
+# view x 71-497) side by side, so no column is held on a side of the screen.
+CHEAT_ROW, CHEAT_HEIGHT, CHEAT_WIDTH = 16, 15, 130
+CHEAT_COLUMNS = (146, 284, 422)
+CHEAT_SLOTS = ([(CHEAT_COLUMNS[0], y) for y in range(164, 309, CHEAT_ROW)] +
+               [(CHEAT_COLUMNS[1], y) for y in (68, 84, 100, 236, 252, 268, 284, 300)] +
+               [(CHEAT_COLUMNS[2], y) for y in range(40, 313, CHEAT_ROW)])
 
 
 def cheat_places():
@@ -151,15 +154,15 @@ def cheat_layer():
                                        ("ShadeBottom", (232, 228, 376, 320))):
             panel.add(s.sprite(name, wp.vp((x0 + x1) / 2.0, (y0 + y1) / 2.0, z=6), (x1 - x0, y1 - y0), 0,
                                (0.08, 0.1, 0.2, 0.96), sprite="white"))
-        panel.add(s.sprite("TitleBar", wp.vp(300, 14, z=5), (136, 16), 1, (0.16, 0.2, 0.36, 0.92)))
-        panel.add(s.label("Title", "CHEATS", wp.vp(300, 14), 12, 3, TITLE))
+        panel.add(s.sprite("TitleBar", wp.vp(284, 14, z=5), (CHEAT_WIDTH, 16), 1, (0.16, 0.2, 0.36, 0.92)))
+        panel.add(s.label("Title", "CHEATS", wp.vp(284, 14), 12, 3, TITLE))
         for text, at, function in cheat_places():
-            s.button(panel, text.replace(" ", "") + "Button", text, at, (136, CHEAT_HEIGHT), root, function, font=10)
+            s.button(panel, text.replace(" ", "") + "Button", text, at, (CHEAT_WIDTH, CHEAT_HEIGHT), root, function, font=10)
         return []
 
     root = wp.layer("MorvaCheatLayer", S_CHEAT, False, build)
     head = ["# The cheat menu (UiLayers/MorvaCheatLayer, MorvaCheatLayerHandler): a button per entry",
-            "# in three columns at x 150, 300 and 450 of the view, rows every 16: the left column's from",
+            "# in three columns at x 146, 284 and 422 of the view, rows every 16: the left column's from",
             "# row 164 (under the code profiler's box), the centre column's at rows 68-100 and 236-300",
             "# ((300, 40) stays free for the debug button and the rows between for the information",
             "# popups under the layer), the right column's from row 40. Path ids 34000-34599, the",
