@@ -415,6 +415,8 @@ def write_story():
     avatars = []
     for name, x, active in (('LeftAvatar', -400, True), ('RightAvatar', 400, False)):
         a = content_root.add(Node(name, (x, 40, 1), active=active))
+        # Each portrait keeps its place from its side of the screen.
+        a.edge = 'Left' if x < 0 else 'Right'
         a.add(k.sprite('Frame', 'panel_bg', (0, 0, 1), (220, 260), 1, (0.7, 0.7, 0.9, 1), home=False, sliced=True))
         holder = a.add(Node('Portrait'))
         picture = holder.add(Node('Picture', (0, 0, 0), (192, 256, 1)))
@@ -422,15 +424,18 @@ def write_story():
                                                  '  int32 mDepth 2\n  color mRect 0 0 1 1\n  pptr mShader 0 100\n'
                                                  '  pptr mTexture 0 0'))
         avatars.append(a)
+    # The text box, 400 points wide, fits the narrowest (4:3) screen, whose view spans 71-497.
     text_box = content_root.add(Node('TextBox', (0, -200, 0)))
-    text_box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (1040, 200), 3, home=False, sliced=True))
-    content = text_box.add(wrapped(k.label('Content', '', (-490, 60, 0), 24, 6, pivot=0), 980))
+    text_box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (800, 200), 3, home=False, sliced=True))
+    content = text_box.add(wrapped(k.label('Content', '', (-380, 60, 0), 24, 6, pivot=0), 760))
+    # The speaker's name stays on the left portrait's side.
     title_box = content_root.add(Node('TitleContainer', (-380, -80, 0)))
+    title_box.edge = 'Left'
     title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 1), (240, 44), 4, home=False, sliced=True))
     title = title_box.add(k.label('Title', '', (0, 0, 0), 24, 6, (1, 0.9, 0.4, 1)))
     # The skip button right above the text box, over view points 414-555 at y 200 (its
-    # middle (485, 200)): its left part, and its caption, stay in view on a 4:3 screen,
-    # whose view spans 71-497.
+    # middle (485, 200)) on a 16:9 screen, held on the screen's right side as the right
+    # portrait is (on a 4:3 screen over 343-484).
     skip, skip_label = text_button(k, 'SkipButton', (401, -80, -1), (282, 50), root, 'OnSkipClicked', 'Skip')
     content_root.add(skip)
     first = lambda n: n.comps[0]
@@ -583,17 +588,19 @@ def popup_file(name, base, handler_name, build, lines):
 
 
 def build_terms(k, root, panel):
-    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (440, 300), 1, home=False, sliced=True))
+    # 400 points wide, from view y 38 to 300: inside a 4:3 screen (view x 71-497), clear of
+    # the boot screen's Terms button above it and its version line below.
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 169, 1), (400, 262), 1, home=False, sliced=True))
     L = lambda n, t, x, y, size=11, color=(1, 1, 1, 1): panel.add(k.label(n, t, view(x, y), size, 4, color))
-    term_title = L('TermTitle', 'Terms of service', 284, 40, 14, (1, 0.9, 0.4, 1))
-    term_desc = L('TermDesc', '', 284, 70)
-    term_link = panel.add(k.button('TermLink', view(420, 95), (120, 20), root, 'OnTermsClicked'))
+    term_title = L('TermTitle', 'Terms of service', 284, 52, 14, (1, 0.9, 0.4, 1))
+    term_desc = L('TermDesc', '', 284, 74)
+    term_link = panel.add(k.button('TermLink', view(410, 96), (120, 20), root, 'OnTermsClicked'))
     term_link_label = term_link.add(k.label('Label', '', (0, 0, 0), 11, 5, (0.6, 0.8, 1, 1)))
     term_box = panel.add(checkbox(k, 'TermCheckbox', view(150, 120), root))
     term_accept = L('TermAccept', '', 230, 120)
     privacy_title = L('PrivacyTitle', 'Privacy policy', 284, 150, 14, (1, 0.9, 0.4, 1))
     privacy_desc = L('PrivacyDesc', '', 284, 175)
-    privacy_link = panel.add(k.button('PrivacyLink', view(420, 200), (120, 20), root, 'OnPrivacyPolicyClicked'))
+    privacy_link = panel.add(k.button('PrivacyLink', view(410, 200), (120, 20), root, 'OnPrivacyPolicyClicked'))
     privacy_link_label = privacy_link.add(k.label('Label', '', (0, 0, 0), 11, 5, (0.6, 0.8, 1, 1)))
     privacy_box = panel.add(checkbox(k, 'PrivacyCheckbox', view(150, 200), root))
     privacy_accept = L('PrivacyAccept', '', 230, 200)
