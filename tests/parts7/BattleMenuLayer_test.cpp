@@ -133,12 +133,15 @@ TEST_F(BattleMenuLayerTest, TheMarkerTravelsOnWhenAWaveEndsAndTheRowGoesWithTheL
     ASSERT_TRUE(Alive(menu));
     Ref<game::WavePathIndicatorHandler> path = menu->m_wavePath;
     ASSERT_TRUE(Alive(path));
-    // Outside a battle the layer builds no row: the ending wave moves nothing.
+    // Outside a battle the layer builds no row, and shows none (no template node and marker
+    // standing alone): the ending wave moves nothing.
+    EXPECT_FALSE(path->get_gameObject()->get_activeSelf());
     Ref<game::StageHandler> stages = Make("BattleManager")->AddComponent<game::StageHandler>();
     stages->increaseStageIndex();
     EXPECT_EQ(path->m_wavePathObjList->get_Count(), 0);
     // Three waves, the first one current: the marker stands over node 0, then goes on to
     // node 4 (the second wave's enemy) in a second.
+    path->get_gameObject()->SetActive(true);
     path->CreateWavePath(0, 3);
     ASSERT_EQ(path->m_wavePathObjList->get_Count(), 10);
     Ref<VE::Transform> marker = path->m_waveIndicator->get_transform();
@@ -180,6 +183,7 @@ TEST_F(BattleMenuLayerTest, AQuestsMenuNamesItsZoneAndStageAndDrawsItsWaves)
     EXPECT_EQ(objrt::ToUtf8(menu->m_labelArea->get_text()), "Whispering Woods");
     EXPECT_EQ(objrt::ToUtf8(menu->m_labelDungeon->get_text()), "Woods Gate");
     ASSERT_TRUE(Alive(menu->m_wavePath));
+    EXPECT_TRUE(menu->m_wavePath->get_gameObject()->get_activeInHierarchy());
     EXPECT_EQ(menu->m_wavePath->m_wavePathObjList->get_Count(), 10) << "three waves' nodes";
     EXPECT_EQ(menu->m_wavePath->m_curWave, 1);
 
