@@ -339,12 +339,17 @@ TEST(ScreenLayout, TheQuestMapEndsShortOfTheRightHandButtons)
     ASSERT_TRUE(vanta::test::Regex("m_LocalPosition ([-0-9.]+) [-0-9.]+ [-0-9.]+\n"
                                                        "  vector3 m_LocalScale ([-0-9.]+)").Search(after, &m));
     const double unit = 2.25;  // the home root is 720 units high
-    // The map's root puts node "1" over the view point (140, 200).
-    const double right = 140 + (std::stod(m[1]) + std::stod(m[2]) / 2) / unit;
+    // The map's root (its first transform), where the ground's window stands, in view points.
+    std::vector<std::string> root;
+    ASSERT_TRUE(vanta::test::Regex("m_LocalPosition ([-0-9.]+) ").Search(all, &root));
+    const double right = 284 + (std::stod(root[1]) + std::stod(m[1]) + std::stod(m[2]) / 2) / unit;
+    // The buttons are held on the screen's right side: on a 4:3 screen (426.7 points of the
+    // 568-wide view) they stand 70.7 points further left, the map where it is.
+    const double narrower = (568 - 320 * 4 / 3.0) / 2;
     for (const char* button : {"NewsButton", "InboxButton", "RankButton", "MenuButton", "AchievementButton"})
     {
         const Rect r = home.Collider(home.Find(std::string("UI Root/Panel/Home/") + button));
-        EXPECT_LE(right, r.left - 4) << button << ": the map ends at " << right;
+        EXPECT_LE(right, r.left - narrower - 4) << button << ": the map ends at " << right;
     }
 }
 

@@ -32,10 +32,11 @@ def layer_root(name):
     return root, panel
 
 
-def text_button(k, name, pos, size, target, function, caption, sprite='btn_common_green_3Parts', depth=4):
+def text_button(k, name, pos, size, target, function, caption, sprite='btn_common_green_3Parts', depth=4,
+                caption_size=12):
     b = k.button(name, pos, size, target, function)
     b.add(k.sprite('Background', sprite, (0, 0, 0), size, depth, home=False, sliced=True))
-    lab = b.add(k.label('Label', caption, (0, 0, 0), 12, depth + 2))
+    lab = b.add(k.label('Label', caption, (0, 0, 0), caption_size, depth + 2))
     return b, lab
 
 
@@ -365,7 +366,9 @@ def write_guide():
     title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (160, 34), 3, home=False, sliced=True))
     title = title_box.add(k.label('Title', '', (0, 0, 0), 22, 5, (1, 0.9, 0.4, 1)))
     # At the top right, 68 by 30 points in from the corner of a 568-wide view.
-    skip, _ = text_button(k, 'SkipButton', (432, 260, 0), (120, 50), root, 'OnSkipClicked', 'Skip')
+    # Its caption 12 points high, as the box's text: the font's glyphs, baked 20 pixels high,
+    # drawn much smaller lose their thin strokes (the "i" of "Skip" on a 640-pixel screen).
+    skip, _ = text_button(k, 'SkipButton', (432, 260, 0), (120, 50), root, 'OnSkipClicked', 'Skip', caption_size=24)
     panel.add(skip)
     first = lambda n: n.comps[0]
     root.comp(Comp('Behaviour', (0, S_GUIDE), refs([
@@ -436,7 +439,9 @@ def write_story():
     # The skip button right above the text box, over view points 414-555 at y 200 (its
     # middle (485, 200)) on a 16:9 screen, held on the screen's right side as the right
     # portrait is (on a 4:3 screen over 343-484).
-    skip, skip_label = text_button(k, 'SkipButton', (401, -80, -1), (282, 50), root, 'OnSkipClicked', 'Skip')
+    # Its caption 12 points high, as the box's text (see the guide's skip button).
+    skip, skip_label = text_button(k, 'SkipButton', (401, -80, -1), (282, 50), root, 'OnSkipClicked', 'Skip',
+                                   caption_size=24)
     content_root.add(skip)
     first = lambda n: n.comps[0]
     root.comp(Comp('Behaviour', (0, S_STORY), refs([

@@ -207,12 +207,12 @@ def pt(x, y, z=0):
 
 
 # ---------------------------------------------------------------- chapter map
-MAP_ORIGIN = (158, 196)
-# The ground's centre from node "1", its width and height, in points: from view column 139
-# to 435 and row 149 to 233, clear of the left column (to 135 on a 4:3 screen, whose view
+MAP_ORIGIN = (150, 200)
+# The ground's centre from node "1", its width and height, in points: from view column 138
+# to 434 and row 156 to 234, clear of the left column (to 135 on a 4:3 screen, whose view
 # spans 71-497), the right-hand buttons (from 439 there) and the peddler below (from 234).
-MAP_GROUND = (129, 296, 84)
-NODE_OFFSETS = [(0, 0), (37, -19), (74, 3), (111, -20), (148, 5), (185, -17), (222, 8), (259, -15)]
+MAP_GROUND = (136, 296, 78)
+NODE_OFFSETS = [(0, 0), (37, -15), (74, 2), (111, -16), (148, 4), (185, -14), (222, 6), (259, -12)]
 BIG = {0, 2, 4, 7}
 
 
