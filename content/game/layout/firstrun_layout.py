@@ -77,7 +77,8 @@ def write_side_menu():
     button = side.add(k.button('MenuButton', view(mx, my), (MENU_W, 28), None, 'OnMenuClicked'))
     button.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (MENU_W, 28), 20, home=False, sliced=True))
     arrow = button.add(k.sprite('Arrow', 'btn_drop_down', (MENU_W / 2 - 9, 0, 0), (10, 10), 22, home=False))
-    button.add(k.label('Label', 'Menu', (-6, 0, 0), 10, 23))
+    # Left of the arrow: a longer caption (another language's) wraps onto a second line.
+    button.add(k.label('Label', 'Menu', (-7, 0, 0), 10, 23, width=36))
     mainIcon = button.add(k.sprite('Notif', 'indicator_green', (MENU_W / 2 - 3, 11, 0), (8, 8), 24, home=False,
                                    active=False))
     # The list unrolls upwards from the button; its first button over (536, 190).

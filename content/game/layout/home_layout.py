@@ -207,12 +207,14 @@ def pt(x, y, z=0):
 
 
 # ---------------------------------------------------------------- chapter map
-MAP_ORIGIN = (150, 200)
-# The ground's centre from node "1", its width and height, in points: from view column 138
-# to 434 and row 156 to 234, clear of the left column (to 135 on a 4:3 screen, whose view
+MAP_ORIGIN = (149, 200)
+# The ground's centre from node "1", its width and height, in points: from view column 134
+# to 430 and row 156 to 234, clear of the left column (to 135 on a 4:3 screen, whose view
 # spans 71-497), the right-hand buttons (from 439 there) and the peddler below (from 234).
-MAP_GROUND = (136, 296, 78)
-NODE_OFFSETS = [(0, 0), (37, -15), (74, 2), (111, -16), (148, 4), (185, -14), (222, 6), (259, -12)]
+# The nodes span the ground's width exactly (node "1"'s left edge to node "8"'s right), so
+# the map has nowhere to scroll and every node stays where it is laid out.
+MAP_GROUND = (133, 296, 78)
+NODE_OFFSETS = [(0, 0), (38, -15), (76, 2), (114, -16), (152, 4), (190, -14), (228, 6), (266, -12)]
 BIG = {0, 2, 4, 7}
 
 
@@ -322,15 +324,15 @@ def write_status():
     title = left.add(k.label('Title', 'Player', (-250, y - 5, 0), 8, 3, (0.7, 0.75, 0.9, 1), pivot=3))
     xp = left.add(k.label('Xp', '', (-217, y - 11, 0), 8, 3, active=True))
     exp = left.add(k.slider('ExpBar', (-217, y - 11, 0), (66, 3), 'bar_exp', 2, 0.1))
-    # The energy beside them (view x 105-223), held on the same corner, so that on a 4:3
+    # The energy beside them (view x 105-233), held on the same corner, so that on a 4:3
     # screen (view x 71-497) it keeps clear of both them and the gems in the middle.
     right = panel.add(Node('TopRight'))
     right.edge = 'TopLeft'
     right.add(k.sprite('EnergyIcon', 'icon_energy', (-172, y, 0), (14, 14), 3))
     energy = right.add(k.label('Energy', '0/0', (-162, y + 4, 0), 12, 3, pivot=3))
     refill = right.add(k.label('RefillTime', '', (-162, y - 8, 0), 8, 3, (0.8, 1, 0.8, 1), pivot=3))
-    stamina = right.add(k.slider('EnergyBar', (-106, y + 6, 0), (40, 4), 'bar_energy', 2, 0.1))
-    plusE = right.add(k.button('EnergyPlus', (-70, y, 0), (18, 18), root, 'OnIncreaseStaminaClicked'))
+    stamina = right.add(k.slider('EnergyBar', (-96, y + 6, 0), (40, 4), 'bar_energy', 2, 0.1))
+    plusE = right.add(k.button('EnergyPlus', (-60, y, 0), (18, 18), root, 'OnIncreaseStaminaClicked'))
     plusE.add(k.sprite('Background', 'btn_plus', (0, 0, 0), (14, 14), 4))
     plusE.add(k.label('Label', '+', (0, 1, 0), 12, 5))
     gems = center.add(Node('Gems', (45, y, 0)))
@@ -508,11 +510,12 @@ def write_level():
         d.comps.append(door_anchor(panel.comps[0], d.pos, x16, x43))
     daily, _ = door('DailyLoginButton', 'btn_calendar', 'Calendar', 40, 254, 'OnDailyLoginClicked')
     dcount, _ = badge(daily, 'DailyLoginCount', '!')
-    early = home.add(k.button('EarlyBirdButton', pt(40, 190), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))
+    early = home.add(k.button('EarlyBirdButton', pt(40, 186), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))
     early.add(kit_sprite('Sprite', 'btn_earlybird', (0, 0, 0), (48 * U, 40 * U), 10))
-    # The caption and the countdown under the tile, off its picture.
-    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, -26 * U, 0), 9 * U, 12, width=int(48 * U)))
-    earlyTime = early.add(k.label('TimeLeft', '', (0, -36 * U, 0), 9 * U, 12))
+    # The caption and the countdown under the tile, off its picture: a caption of two lines
+    # (another language's, wrapped) ends above the countdown, which ends above the calendar.
+    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, -24 * U, 0), 9 * U, 12, width=int(48 * U)))
+    earlyTime = early.add(k.label('TimeLeft', '', (0, -38 * U, 0), 9 * U, 12))
     peddler = home.add(k.button('ShopPeddlerButton', pt(110, 254), (48 * U, 40 * U), scene, 'OnShopPeddlerClicked',
                                 active=False))
     peddler.add(kit_sprite('Sprite', 'btn_peddler', (0, 0, 0), (48 * U, 40 * U), 10))
@@ -571,7 +574,7 @@ def write_level():
            '# a root 720 units high',
            '# (one point of the 568 x 320 view is 2.25 units) the home widgets ("Home", the',
            '# handler\'s m_uiRoot, which also takes the chapter map): the profile block below',
-           '# the status bar, the vortex door (40, 120), the early-offer (40, 190) and',
+           '# the status bar, the vortex door (40, 120), the early-offer (40, 186) and',
            '# daily-login (40, 254) buttons on the left, the peddler (110, 254), the world,',
            '# shop, summon (440, %d) and arena doors along the bottom, the news, inbox, rank,' % DOOR_ROW,
            '# menu and achievement buttons on the right; the home screen\'s handler',
