@@ -324,15 +324,15 @@ def write_status():
     title = left.add(k.label('Title', 'Player', (-250, y - 5, 0), 8, 3, (0.7, 0.75, 0.9, 1), pivot=3))
     xp = left.add(k.label('Xp', '', (-217, y - 11, 0), 8, 3, active=True))
     exp = left.add(k.slider('ExpBar', (-217, y - 11, 0), (66, 3), 'bar_exp', 2, 0.1))
-    # The energy beside them (view x 105-233), held on the same corner, so that on a 4:3
+    # The energy beside them (view x 105-239), held on the same corner, so that on a 4:3
     # screen (view x 71-497) it keeps clear of both them and the gems in the middle.
     right = panel.add(Node('TopRight'))
     right.edge = 'TopLeft'
     right.add(k.sprite('EnergyIcon', 'icon_energy', (-172, y, 0), (14, 14), 3))
     energy = right.add(k.label('Energy', '0/0', (-162, y + 4, 0), 12, 3, pivot=3))
     refill = right.add(k.label('RefillTime', '', (-162, y - 8, 0), 8, 3, (0.8, 1, 0.8, 1), pivot=3))
-    stamina = right.add(k.slider('EnergyBar', (-96, y + 6, 0), (40, 4), 'bar_energy', 2, 0.1))
-    plusE = right.add(k.button('EnergyPlus', (-60, y, 0), (18, 18), root, 'OnIncreaseStaminaClicked'))
+    stamina = right.add(k.slider('EnergyBar', (-90, y + 6, 0), (40, 4), 'bar_energy', 2, 0.1))
+    plusE = right.add(k.button('EnergyPlus', (-54, y, 0), (18, 18), root, 'OnIncreaseStaminaClicked'))
     plusE.add(k.sprite('Background', 'btn_plus', (0, 0, 0), (14, 14), 4))
     plusE.add(k.label('Label', '+', (0, 1, 0), 12, 5))
     gems = center.add(Node('Gems', (45, y, 0)))
