@@ -514,8 +514,8 @@ def write_level():
     early.add(kit_sprite('Sprite', 'btn_earlybird', (0, 0, 0), (48 * U, 40 * U), 10))
     # The caption and the countdown under the tile, off its picture: a caption of two lines
     # (another language's, wrapped) ends above the countdown, which ends above the calendar.
-    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, -24 * U, 0), 9 * U, 12, width=int(48 * U)))
-    earlyTime = early.add(k.label('TimeLeft', '', (0, -38 * U, 0), 9 * U, 12))
+    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, -29 * U, 0), 9 * U, 12, width=int(48 * U)))
+    earlyTime = early.add(k.label('TimeLeft', '', (0, -43 * U, 0), 9 * U, 12))
     peddler = home.add(k.button('ShopPeddlerButton', pt(110, 254), (48 * U, 40 * U), scene, 'OnShopPeddlerClicked',
                                 active=False))
     peddler.add(kit_sprite('Sprite', 'btn_peddler', (0, 0, 0), (48 * U, 40 * U), 10))
