@@ -157,6 +157,16 @@ public:
         ADD_FAILURE() << "no collider on " << Field(m_Lines.at(go), "m_Name");
         return {};
     }
+    // A behaviour's whole-number field (a label's "mPivot"), or `otherwise`.
+    int Number(long go, const std::string& field, int otherwise) const
+    {
+        const std::string key = "  int32 " + field + " ";
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.rfind(key, 0) == 0)
+                    return std::stoi(line.substr(key.size()));
+        return otherwise;
+    }
     // A behaviour's text field (a label's "mText", a sprite's "mSpriteName").
     std::string Text(long go, const std::string& field) const
     {
@@ -293,7 +303,19 @@ private:
 const Rect kView{0, 0, 568, 320};
 
 // A label's line: its scale is the glyphs' height, centred on its position.
-Rect Line(const Scene& s, long label) { return s.Box(label, 0, 1); }
+// A label's first line: one line high, hanging from the label's place for a top pivot (0-2),
+// standing on it for a bottom one (6-8), centred on it otherwise.
+Rect Line(const Scene& s, long label)
+{
+    Rect r = s.Box(label, 0, 1);
+    const int p = s.Number(label, "mPivot", 4);
+    const double half = (r.bottom - r.top) / 2;
+    if (p <= 2)
+        r.top += half, r.bottom += half;
+    else if (p >= 6)
+        r.top -= half, r.bottom -= half;
+    return r;
+}
 
 TEST(ScreenLayout, TheHomesDoorsAndTheirCaptionsStayInsideTheView)
 {

@@ -383,9 +383,9 @@ NAV_BUTTONS = [(14, 'CampButton', 'OnCampClicked'), (38, 'UnitButton', 'OnUnitCl
                (86, 'SummonButton', 'OnSummonClicked'), (110, 'SocialButton', 'OnSocialClicked'),
                (158, 'SettingsButton', 'OnSettingsClicked')]
 NAV_Y, NAV_W, NAV_H = 300, 23, 22
-# The captions: 9 points high, condensed to 6 points a glyph so that "Settings" and
-# "Summon" fit their buttons.
-NAV_CAPTION = (6, 9)
+# The captions: 9 points high, condensed to 5.5 points a glyph so that "Settings" and
+# "Summon", and another language's captions on one line (or wrapped), fit their buttons.
+NAV_CAPTION = (5.5, 9)
 NAV_BASE, NAV_LAST = 9400, 9599  # path ids of the level
 
 
@@ -468,11 +468,17 @@ def write_level():
     panel.comp(Comp('Behaviour', R(S_PANEL), panel_fields()))
     home = panel.add(Node('Home'))
 
-    def door(name, sprite, caption, x, y, function, w=48, h=40):
+    def door(name, sprite, caption, x, y, function, w=48, h=40, hang=False):
         b = home.add(k.button(name, pt(x, y), (w * U, h * U), scene, function))
         s = b.add(kit_sprite('Sprite', sprite, (0, 0, 0), (w * U, h * U), 10))
-        # A caption longer than its door (another language's) wraps onto a second line.
-        b.add(k.label('Label', caption, (0, -(h / 2.0 + 6) * U, 0), 10 * U, 12, (1, 1, 1, 1), width=int(w * U)))
+        # A caption longer than its door (another language's) wraps onto a second line; on
+        # the bottom row it hangs from its top (the same place for one line), so that a
+        # second line goes down into the view's last points rather than up over the door.
+        if hang:
+            b.add(k.label('Label', caption, (0, -(h / 2.0 + 1) * U, 0), 10 * U, 12, (1, 1, 1, 1), pivot=1,
+                          width=int(w * U)))
+        else:
+            b.add(k.label('Label', caption, (0, -(h / 2.0 + 6) * U, 0), 10 * U, 12, (1, 1, 1, 1), width=int(w * U)))
         return b, s
 
     def small(name, caption, x, y, function, w=52, h=22):
@@ -498,10 +504,10 @@ def write_level():
     # Doors.
     vortex, vortexS = door('VortexButton', 'btn_crypt', 'Crypt', 40, 120, 'OnVortexClicked')
     # The doors along the bottom stand high enough for their captions to stay in the view.
-    world, _ = door('WorldButton', 'btn_world', 'World', DOORS[0][0], DOOR_ROW, 'OnQuestClicked')
-    shop, shopS = door('ShopButton', 'btn_shop', 'Shop', DOORS[1][0], DOOR_ROW, 'OnShopClicked')
-    portal, _ = door('PortalButton', 'btn_portal', 'Portal', DOORS[2][0], DOOR_ROW, 'OnSummonClicked')
-    arena, arenaS = door('ArenaButton', 'btn_arena', 'Arena', DOORS[3][0], DOOR_ROW, 'OnArenaClicked')
+    world, _ = door('WorldButton', 'btn_world', 'World', DOORS[0][0], DOOR_ROW, 'OnQuestClicked', hang=True)
+    shop, shopS = door('ShopButton', 'btn_shop', 'Shop', DOORS[1][0], DOOR_ROW, 'OnShopClicked', hang=True)
+    portal, _ = door('PortalButton', 'btn_portal', 'Portal', DOORS[2][0], DOOR_ROW, 'OnSummonClicked', hang=True)
+    arena, arenaS = door('ArenaButton', 'btn_arena', 'Arena', DOORS[3][0], DOOR_ROW, 'OnArenaClicked', hang=True)
     # The doors along the bottom close up on a narrower screen: each is held on the
     # bottom-left corner at a share of the screen's width, so that the row spans view x
     # 256-544 on a 16:9 screen and 212-422 points from the left edge on a 4:3 one, right of
