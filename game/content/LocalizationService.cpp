@@ -251,6 +251,15 @@ Ref<String> LocalizationService::GetLocalizedText(Ref<String> enumKey, Ref<VE::G
     return UlviBase::Service::Get<SqlText>()->LoadSqlText(enumKey, gameObjRef);
 }
 
+Ref<String> LocalizationService::GetLocalizedTextOr(const char* key, const char* english,
+                                                   Ref<VE::GameObject> gameObjRef)
+{
+    Ref<String> text = GetLocalizedText(S(key), gameObjRef);
+    if (!text || text->View().empty() || objrt::ToUtf8(text) == key)
+        return S(english);
+    return text;
+}
+
 Ref<String> LocalizationService::GetLocalizedFeatureLockTitle(Ref<VE::GameObject> gameObjRef)
 {
     return GetLocalizedText(S(LocalizationConstant::FEATURE_LOCKED_TITLE), gameObjRef);

@@ -158,6 +158,10 @@ public:
     // The key's text held by the object (SqlText.LoadSqlText).
     static objrt::Ref<System::String> GetLocalizedText(objrt::Ref<System::String> enumKey,
                                                        objrt::Ref<VantaEngine::GameObject> gameObjRef);
+    // The key's text, or `english` where the texts hold no row for the key (an older
+    // downloaded database, or none yet).
+    static objrt::Ref<System::String> GetLocalizedTextOr(const char* key, const char* english,
+                                                         objrt::Ref<VantaEngine::GameObject> gameObjRef);
 
     // The title of the notice that a feature is still locked (FEATURE_LOCKED_TITLE).
     static objrt::Ref<System::String> GetLocalizedFeatureLockTitle(objrt::Ref<VantaEngine::GameObject> gameObjRef);

@@ -3,6 +3,7 @@
 
 #include "api/YieldInstructions.h"
 #include "api/services/Input.h"
+#include "game/content/LocalizationService.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
 #include "game/data/player/PlayerRecords.h"
@@ -123,7 +124,8 @@ objrt::Coro RefillToolTipHandler::UpdateEnergyTime()
         {
             m_refillTimeLine->SetActive(false);
             m_fullLabel->get_gameObject()->SetActive(true);
-            m_fullLabel->set_text(String::NewUtf8("Full Energy"));
+            m_fullLabel->set_text(
+                LocalizationService::GetLocalizedTextOr("FULL_ENERGY_TEXT", "Full Energy", m_fullLabel->get_gameObject()));
             VantaExtensions::GeneralExtensions::ConstraintSize(m_fullLabel, 0, 0);
         }
         // While full the check runs every frame.

@@ -1,6 +1,7 @@
 // The status bar over the fixture player on the virtual clock: energy value, fill
 // and countdown, a day's wrap, the sliver of an empty bar, "Full Energy" and its
 // restart, currency grouping and the gold count-up.
+#include "game/content/SqlText.h"
 #include "game/data/player/PlayerRecords.h"
 #include "game/debug/MorvaCheatLayerHandler.h"
 #include "game/screens/home/DailyLoginLayerHandler.h"
@@ -94,6 +95,20 @@ TEST_F(StatusBarTest, FullEnergyAndItsRestartOnceSpent)
     Step(2);
     EXPECT_EQ(Refill(), " +1 in 05:00") << "restarted within a frame of the spending";
     EXPECT_EQ(Text(m_Bar->m_playerStaminaValueLabel), "19/20");
+}
+
+// The full tank's words come from the localized texts, in the chosen language.
+TEST_F(StatusBarTest, FullEnergyIsInTheChosenLanguage)
+{
+    const int32_t before = game::SqlText::get_GetSelectedLanguage();
+    game::SqlText::ChangeLanguage(1);
+    game::SqlText::S().s_currentText->Clear();
+    SetEnergy(20, 20);
+    m_Bar->updateData();
+    Step(1);
+    EXPECT_EQ(Refill(), "[JP] Full Energy");
+    game::SqlText::ChangeLanguage(before);
+    game::SqlText::S().s_currentText->Clear();
 }
 
 TEST_F(StatusBarTest, CurrenciesAreGroupedAndGoldCountsUp)

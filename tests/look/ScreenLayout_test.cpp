@@ -157,6 +157,16 @@ public:
         ADD_FAILURE() << "no collider on " << Field(m_Lines.at(go), "m_Name");
         return {};
     }
+    // A behaviour's whole-number field (a label's "mPivot"), or `otherwise`.
+    int Number(long go, const std::string& field, int otherwise) const
+    {
+        const std::string key = "  int32 " + field + " ";
+        for (long c : Components(go))
+            for (const std::string& line : m_Lines.at(c))
+                if (line.rfind(key, 0) == 0)
+                    return std::stoi(line.substr(key.size()));
+        return otherwise;
+    }
     // A behaviour's text field (a label's "mText", a sprite's "mSpriteName").
     std::string Text(long go, const std::string& field) const
     {
@@ -293,7 +303,19 @@ private:
 const Rect kView{0, 0, 568, 320};
 
 // A label's line: its scale is the glyphs' height, centred on its position.
-Rect Line(const Scene& s, long label) { return s.Box(label, 0, 1); }
+// A label's first line: one line high, hanging from the label's place for a top pivot (0-2),
+// standing on it for a bottom one (6-8), centred on it otherwise.
+Rect Line(const Scene& s, long label)
+{
+    Rect r = s.Box(label, 0, 1);
+    const int p = s.Number(label, "mPivot", 4);
+    const double half = (r.bottom - r.top) / 2;
+    if (p <= 2)
+        r.top += half, r.bottom += half;
+    else if (p >= 6)
+        r.top -= half, r.bottom -= half;
+    return r;
+}
 
 TEST(ScreenLayout, TheHomesDoorsAndTheirCaptionsStayInsideTheView)
 {
@@ -339,12 +361,17 @@ TEST(ScreenLayout, TheQuestMapEndsShortOfTheRightHandButtons)
     ASSERT_TRUE(vanta::test::Regex("m_LocalPosition ([-0-9.]+) [-0-9.]+ [-0-9.]+\n"
                                                        "  vector3 m_LocalScale ([-0-9.]+)").Search(after, &m));
     const double unit = 2.25;  // the home root is 720 units high
-    // The map's root puts node "1" over the view point (140, 200).
-    const double right = 140 + (std::stod(m[1]) + std::stod(m[2]) / 2) / unit;
+    // The map's root (its first transform), where the ground's window stands, in view points.
+    std::vector<std::string> root;
+    ASSERT_TRUE(vanta::test::Regex("m_LocalPosition ([-0-9.]+) ").Search(all, &root));
+    const double right = 284 + (std::stod(root[1]) + std::stod(m[1]) + std::stod(m[2]) / 2) / unit;
+    // The buttons are held on the screen's right side: on a 4:3 screen (426.7 points of the
+    // 568-wide view) they stand 70.7 points further left, the map where it is.
+    const double narrower = (568 - 320 * 4 / 3.0) / 2;
     for (const char* button : {"NewsButton", "InboxButton", "RankButton", "MenuButton", "AchievementButton"})
     {
         const Rect r = home.Collider(home.Find(std::string("UI Root/Panel/Home/") + button));
-        EXPECT_LE(right, r.left - 4) << button << ": the map ends at " << right;
+        EXPECT_LE(right, r.left - narrower - 4) << button << ": the map ends at " << right;
     }
 }
 

@@ -3,6 +3,8 @@
 // whose row goes with the layer. In a running player on the virtual clock.
 #include "api/Transform.h"
 #include "game/battle/control/StageHandler.h"
+#include "game/base/Json.h"
+#include "game/data/meta/GameMetaManager.h"
 #include "game/data/player/BattleData.h"
 #include "game/data/player/WaveData.h"
 #include "game/screens/battle/BattleMainMenuLayerHandler.h"
@@ -195,12 +197,15 @@ TEST_F(BattleMenuLayerTest, TheMarkerTravelsOnWhenAWaveEndsAndTheRowGoesWithTheL
     ASSERT_TRUE(Alive(menu));
     Ref<game::WavePathIndicatorHandler> path = menu->m_wavePath;
     ASSERT_TRUE(Alive(path));
-    // Outside a battle the layer builds no row: the ending wave moves nothing.
+    // Outside a battle the layer builds no row, and shows none (no template node and marker
+    // standing alone): the ending wave moves nothing.
+    EXPECT_FALSE(path->get_gameObject()->get_activeSelf());
     Ref<game::StageHandler> stages = Make("BattleManager")->AddComponent<game::StageHandler>();
     stages->increaseStageIndex();
     EXPECT_EQ(path->m_wavePathObjList->get_Count(), 0);
     // Three waves, the first one current: the marker stands over node 0, then goes on to
     // node 4 (the second wave's enemy) in a second.
+    path->get_gameObject()->SetActive(true);
     path->CreateWavePath(0, 3);
     ASSERT_EQ(path->m_wavePathObjList->get_Count(), 10);
     Ref<VE::Transform> marker = path->m_waveIndicator->get_transform();
@@ -222,6 +227,34 @@ TEST_F(BattleMenuLayerTest, TheMarkerTravelsOnWhenAWaveEndsAndTheRowGoesWithTheL
     EXPECT_FALSE(templateNode->get_activeSelf());
     VE::Object::DestroyImmediate(Popups()->GetBattleMainMenuLayerObj());
     EXPECT_EQ(path->m_wavePathObjList->get_Count(), 0);
+}
+
+// In a quest's battle the menu names the quest's zone and stage and draws a wave path of
+// the quest's waves, the second one current: the battle's level record, by the quest id.
+TEST_F(BattleMenuLayerTest, AQuestsMenuNamesItsZoneAndStageAndDrawsItsWaves)
+{
+    game::GameUtility::GetMetaManager()->PopulateTable(
+        S("level_stats"), UlviBase::Json::Deserialize(std::string_view(
+                              R"({"key": "1", "data": {"10001": {"_id": 10001, "pzid": 1801, "lvid": 1, "nid": 1, "mbc": 3}}})"))
+                              .As<UlviBase::Dict>());
+    Ref<game::BattleData> battle = objrt::New<game::BattleData>();
+    battle->qid = 10001;
+    Player()->battleData = battle;
+    Ref<game::StageHandler> stages = Make("BattleManager")->AddComponent<game::StageHandler>();
+    stages->increaseStageIndex();
+    Ref<BattleMainMenuLayerHandler> menu = Open();
+    ASSERT_TRUE(Alive(menu));
+    EXPECT_EQ(objrt::ToUtf8(menu->m_labelArea->get_text()), "Whispering Woods");
+    EXPECT_EQ(objrt::ToUtf8(menu->m_labelDungeon->get_text()), "Woods Gate");
+    ASSERT_TRUE(Alive(menu->m_wavePath));
+    EXPECT_TRUE(menu->m_wavePath->get_gameObject()->get_activeInHierarchy());
+    EXPECT_EQ(menu->m_wavePath->m_wavePathObjList->get_Count(), 10) << "three waves' nodes";
+    EXPECT_EQ(menu->m_wavePath->m_curWave, 1);
+
+    // An event battle's location id names no quest level: the menu keeps the prefab's texts.
+    VE::Object::DestroyImmediate(Popups()->GetBattleMainMenuLayerObj());
+    battle->event_data = objrt::New<game::MEventStartData>();
+    EXPECT_FALSE(battle->GetLevelStats());
 }
 
 // The development level opens the menu outside a fight: its units page still shows the

@@ -23,9 +23,9 @@ VORTEX_ATLAS = 52005
 WINDOW, PAGE, TITLE, SUBTLE = (0.14, 0.17, 0.3, 1), (0.2, 0.25, 0.42, 1), (1, 0.86, 0.3, 1), (0.8, 0.85, 1, 1)
 MARKER = (1, 0.85, 0.2, 1)
 SCRIPTS = {"handler": 94490, "wave": 94491, "node": 94492, "quit": 94493, "unit": 94494, "item": 94495}
-# The path: 800 units of the indicator's row at 0.55 of the view's units, its first node at
-# view (64, 116).
-PATH_AT, PATH_SCALE = (64, 116), 0.55
+# The path: 800 units of the indicator's row at 0.475 of the view's units, its first node at
+# view (94, 116): 380 points, inside the narrowest (4:3) screen's view of 71-497.
+PATH_AT, PATH_SCALE = (94, 116), 0.475
 # The main page's buttons: two columns (x 190 and 378), three rows from y 170.
 BUTTONS = [("SettingsButton", "OnSettingButtonClicked", "m_btnSettingsLabel", 190, 170),
            ("ElementInfoButton", "OnElementInfoButtonClicked", "m_btnElementInfoLabel", 378, 170),
@@ -74,9 +74,8 @@ def battle_menu_layer():
 
     def build(panel, root):
         panel.add(sprite("Background", (0, 0, 12), (568, 320), 0, WINDOW))
+        # The title names the page shown.
         f["title"] = label(panel, "Title", "", (284, 26), 18, TITLE)
-        f["area"] = label(panel, "Area", "", (284, 50), 13, SUBTLE)
-        f["dungeon"] = label(panel, "Dungeon", "", (284, 68), 12)
         close, _ = button(panel, "CloseButton", "X", (536, 28), (32, 28), root, "OnCloseClicked")
 
         # The wave path: the row's nodes are made under the template's parent, the marker
@@ -100,6 +99,10 @@ def battle_menu_layer():
         f["wave"] = wave.comps[-1]
 
         main = panel.add(Node("MainPage"))
+        # The zone and stage go with the main page: the acquired units' and materials' pages
+        # name them themselves.
+        f["area"] = label(main, "Area", "", (284, 50), 13, SUBTLE)
+        f["dungeon"] = label(main, "Dungeon", "", (284, 68), 12)
         for name, function, field, x, y in BUTTONS:
             _, f[field] = button(main, name, "", (x, y), (170, 36), root, function)
 
@@ -136,7 +139,9 @@ def battle_menu_layer():
             p = page(panel, name)
             area = label(p, "Area", "", (284, 152), 11, SUBTLE)
             dungeon = label(p, "Dungeon", "", (284, 168), 11)
-            caption = label(p, "Caption", "", (284, 188), 12, TITLE)
+            # The page's caption is the title's text (the layer's title names the page), so it
+            # stays hidden.
+            caption = p.add(kit.label("Caption", "", wp.vp(284, 188), 12, 3, TITLE, active=False)).comps[0]
             template = icon_template(p, "Template", (284, 220))
             button(p, "BackButton", "Back", (284, 272), (100, 28), root, "OnBackButtonClicked")
             p.comp(Comp('Behaviour', (0, SCRIPTS[script_key]), wp.refs([

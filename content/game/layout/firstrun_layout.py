@@ -32,10 +32,11 @@ def layer_root(name):
     return root, panel
 
 
-def text_button(k, name, pos, size, target, function, caption, sprite='btn_common_green_3Parts', depth=4):
+def text_button(k, name, pos, size, target, function, caption, sprite='btn_common_green_3Parts', depth=4,
+                caption_size=12):
     b = k.button(name, pos, size, target, function)
     b.add(k.sprite('Background', sprite, (0, 0, 0), size, depth, home=False, sliced=True))
-    lab = b.add(k.label('Label', caption, (0, 0, 0), 12, depth + 2))
+    lab = b.add(k.label('Label', caption, (0, 0, 0), caption_size, depth + 2))
     return b, lab
 
 
@@ -76,7 +77,8 @@ def write_side_menu():
     button = side.add(k.button('MenuButton', view(mx, my), (MENU_W, 28), None, 'OnMenuClicked'))
     button.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (MENU_W, 28), 20, home=False, sliced=True))
     arrow = button.add(k.sprite('Arrow', 'btn_drop_down', (MENU_W / 2 - 9, 0, 0), (10, 10), 22, home=False))
-    button.add(k.label('Label', 'Menu', (-6, 0, 0), 10, 23))
+    # Left of the arrow: a longer caption (another language's) wraps onto a second line.
+    button.add(k.label('Label', 'Menu', (-7, 0, 0), 10, 23, width=36))
     mainIcon = button.add(k.sprite('Notif', 'indicator_green', (MENU_W / 2 - 3, 11, 0), (8, 8), 24, home=False,
                                    active=False))
     # The list unrolls upwards from the button; its first button over (536, 190).
@@ -366,7 +368,9 @@ def write_guide():
     title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 0), (160, 34), 3, home=False, sliced=True))
     title = title_box.add(k.label('Title', '', (0, 0, 0), 22, 5, (1, 0.9, 0.4, 1)))
     # At the top right, 68 by 30 points in from the corner of a 568-wide view.
-    skip, _ = text_button(k, 'SkipButton', (432, 260, 0), (120, 50), root, 'OnSkipClicked', 'Skip')
+    # Its caption 12 points high, as the box's text: the font's glyphs, baked 20 pixels high,
+    # drawn much smaller lose their thin strokes (the "i" of "Skip" on a 640-pixel screen).
+    skip, _ = text_button(k, 'SkipButton', (432, 260, 0), (120, 50), root, 'OnSkipClicked', 'Skip', caption_size=24)
     panel.add(skip)
     first = lambda n: n.comps[0]
     root.comp(Comp('Behaviour', (0, S_GUIDE), refs([
@@ -416,6 +420,8 @@ def write_story():
     avatars = []
     for name, x, active in (('LeftAvatar', -400, True), ('RightAvatar', 400, False)):
         a = content_root.add(Node(name, (x, 40, 1), active=active))
+        # Each portrait keeps its place from its side of the screen.
+        a.edge = 'Left' if x < 0 else 'Right'
         a.add(k.sprite('Frame', 'panel_bg', (0, 0, 1), (220, 260), 1, (0.7, 0.7, 0.9, 1), home=False, sliced=True))
         holder = a.add(Node('Portrait'))
         picture = holder.add(Node('Picture', (0, 0, 0), (192, 256, 1)))
@@ -423,16 +429,21 @@ def write_story():
                                                  '  int32 mDepth 2\n  color mRect 0 0 1 1\n  pptr mShader 0 100\n'
                                                  '  pptr mTexture 0 0'))
         avatars.append(a)
+    # The text box, 400 points wide, fits the narrowest (4:3) screen, whose view spans 71-497.
     text_box = content_root.add(Node('TextBox', (0, -200, 0)))
-    text_box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (1040, 200), 3, home=False, sliced=True))
-    content = text_box.add(wrapped(k.label('Content', '', (-490, 60, 0), 24, 6, pivot=0), 980))
+    text_box.add(k.sprite('Background', 'panel_bg', (0, 0, 1), (800, 200), 3, home=False, sliced=True))
+    content = text_box.add(wrapped(k.label('Content', '', (-380, 60, 0), 24, 6, pivot=0), 760))
+    # The speaker's name stays on the left portrait's side.
     title_box = content_root.add(Node('TitleContainer', (-380, -80, 0)))
+    title_box.edge = 'Left'
     title_box.add(k.sprite('Background', 'btn_common_green_3Parts', (0, 0, 1), (240, 44), 4, home=False, sliced=True))
     title = title_box.add(k.label('Title', '', (0, 0, 0), 24, 6, (1, 0.9, 0.4, 1)))
     # The skip button right above the text box, over view points 414-555 at y 200 (its
-    # middle (485, 200)): its left part, and its caption, stay in view on a 4:3 screen,
-    # whose view spans 71-497.
-    skip, skip_label = text_button(k, 'SkipButton', (401, -80, -1), (282, 50), root, 'OnSkipClicked', 'Skip')
+    # middle (485, 200)) on a 16:9 screen, held on the screen's right side as the right
+    # portrait is (on a 4:3 screen over 343-484).
+    # Its caption 12 points high, as the box's text (see the guide's skip button).
+    skip, skip_label = text_button(k, 'SkipButton', (401, -80, -1), (282, 50), root, 'OnSkipClicked', 'Skip',
+                                   caption_size=24)
     content_root.add(skip)
     first = lambda n: n.comps[0]
     root.comp(Comp('Behaviour', (0, S_STORY), refs([
@@ -584,17 +595,19 @@ def popup_file(name, base, handler_name, build, lines):
 
 
 def build_terms(k, root, panel):
-    panel.add(k.sprite('Background', 'panel_bg', view(284, 160, 1), (440, 300), 1, home=False, sliced=True))
+    # 400 points wide, from view y 38 to 300: inside a 4:3 screen (view x 71-497), clear of
+    # the boot screen's Terms button above it and its version line below.
+    panel.add(k.sprite('Background', 'panel_bg', view(284, 169, 1), (400, 262), 1, home=False, sliced=True))
     L = lambda n, t, x, y, size=11, color=(1, 1, 1, 1): panel.add(k.label(n, t, view(x, y), size, 4, color))
-    term_title = L('TermTitle', 'Terms of service', 284, 40, 14, (1, 0.9, 0.4, 1))
-    term_desc = L('TermDesc', '', 284, 70)
-    term_link = panel.add(k.button('TermLink', view(420, 95), (120, 20), root, 'OnTermsClicked'))
+    term_title = L('TermTitle', 'Terms of service', 284, 52, 14, (1, 0.9, 0.4, 1))
+    term_desc = L('TermDesc', '', 284, 74)
+    term_link = panel.add(k.button('TermLink', view(410, 96), (120, 20), root, 'OnTermsClicked'))
     term_link_label = term_link.add(k.label('Label', '', (0, 0, 0), 11, 5, (0.6, 0.8, 1, 1)))
     term_box = panel.add(checkbox(k, 'TermCheckbox', view(150, 120), root))
     term_accept = L('TermAccept', '', 230, 120)
     privacy_title = L('PrivacyTitle', 'Privacy policy', 284, 150, 14, (1, 0.9, 0.4, 1))
     privacy_desc = L('PrivacyDesc', '', 284, 175)
-    privacy_link = panel.add(k.button('PrivacyLink', view(420, 200), (120, 20), root, 'OnPrivacyPolicyClicked'))
+    privacy_link = panel.add(k.button('PrivacyLink', view(410, 200), (120, 20), root, 'OnPrivacyPolicyClicked'))
     privacy_link_label = privacy_link.add(k.label('Label', '', (0, 0, 0), 11, 5, (0.6, 0.8, 1, 1)))
     privacy_box = panel.add(checkbox(k, 'PrivacyCheckbox', view(150, 200), root))
     privacy_accept = L('PrivacyAccept', '', 230, 200)

@@ -9,6 +9,7 @@ import sys, os
 ROOT = sys.argv[1] if len(sys.argv) > 1 else '.'
 
 from widget_prefabs import UICAMERA_FIELDS, Comp, Node, Writer, camera_fields, fmtf, script  # noqa: E402,F401
+from widget_prefabs import S_ANCHOR, SIDE  # noqa: E402
 
 
 # Scripts of resources.txt (toolkit and game).
@@ -206,11 +207,14 @@ def pt(x, y, z=0):
 
 
 # ---------------------------------------------------------------- chapter map
-MAP_ORIGIN = (140, 200)
-# The ground's centre from node "1" and its width, in points: from view column 112 to 500,
-# clear of the right-hand buttons (from 510).
-MAP_GROUND = (166, 388)
-NODE_OFFSETS = [(0, 0), (50, -22), (100, 4), (150, -24), (200, 6), (250, -20), (300, 10), (345, -18)]
+MAP_ORIGIN = (149, 200)
+# The ground's centre from node "1", its width and height, in points: from view column 134
+# to 430 and row 156 to 234, clear of the left column (to 135 on a 4:3 screen, whose view
+# spans 71-497), the right-hand buttons (from 439 there) and the peddler below (from 234).
+# The nodes span the ground's width exactly (node "1"'s left edge to node "8"'s right), so
+# the map has nowhere to scroll and every node stays where it is laid out.
+MAP_GROUND = (133, 296, 78)
+NODE_OFFSETS = [(0, 0), (38, -15), (76, 2), (114, -16), (152, 4), (190, -14), (228, 6), (266, -12)]
 BIG = {0, 2, 4, 7}
 
 
@@ -225,10 +229,11 @@ def write_map():
     root.comp(Comp('Behaviour', (0, S_PANEL), panel_fields()))
     handler_holder = root  # the handler sits on the root beside its panel
     # The ground lies behind the drag panel's nodes (another draw call).
-    root.add(k.sprite('Ground', 'map_bg', (0, 5 * U, 8), (MAP_GROUND[1] * U, 90 * U), 0, (1, 1, 1, 1)))
+    root.add(k.sprite('Ground', 'map_bg', (0, 5 * U, 8), (MAP_GROUND[1] * U, MAP_GROUND[2] * U), 0, (1, 1, 1, 1)))
     drag = root.add(Node('DragPanel', (-MAP_GROUND[0] * U, 0, 0)))
     # The nodes show only over the ground: the drag panel clips to it (alpha clip).
-    drag.comp(Comp('Behaviour', (0, S_PANEL), panel_fields((MAP_GROUND[0] * U, 5 * U, MAP_GROUND[1] * U, 90 * U), 2)))
+    drag.comp(Comp('Behaviour', (0, S_PANEL),
+                   panel_fields((MAP_GROUND[0] * U, 5 * U, MAP_GROUND[1] * U, MAP_GROUND[2] * U), 2)))
     drag.comp(Comp('Behaviour', (0, S_DRAG),
                    '  bool restrictWithinPanel 1\n  align\n  bool disableDragIfFits 0\n  align\n  int32 dragEffect 2\n'
                    '  bool smoothDragStart 1\n  align\n  float x 1\n  float y 0\n  float z 0\n  float scrollWheelFactor 0\n'
@@ -286,7 +291,7 @@ def write_map():
            '# under "Nodes" along a path over a green ground; big nodes (1, 3, 5, 8) carry a row',
            '# of three star slots and a lock, each node its body, coloured sprite, number and',
            '# indicator. Its root is placed under the home root so that node "1" covers the',
-           '# view point (140, 200). Path ids 24400-24999 (written by the home screen\'s layout',
+           '# view point (%d, %d). Path ids 24400-24999 (written by the home screen\'s layout' % MAP_ORIGIN,
            '# script; numbers in units of a root 720 high).']
     w.emit(root, out)
     return '\n'.join(out) + '\n'
@@ -313,17 +318,21 @@ def write_status():
     left = panel.add(Node('TopLeft'))
     # The level, name, title and experience bar keep their place from the top-left corner.
     left.edge = 'TopLeft'
+    # The level, and the name over the title over the experience bar, within view x 8-100.
     lvl = left.add(k.label('Level', '1', (-266, y, 0), 14, 3, (1, 0.9, 0.4, 1)))
-    name = left.add(k.label('Name', 'Player', (-250, y + 5, 0), 11, 3, (1, 1, 1, 1), pivot=3))
-    title = left.add(k.label('Title', 'Player', (-250, y - 7, 0), 8, 3, (0.7, 0.75, 0.9, 1), pivot=3))
-    xp = left.add(k.label('Xp', '', (-150, y, 0), 8, 3, active=True))
-    exp = left.add(k.slider('ExpBar', (-140, y - 8, 0), (60, 4), 'bar_exp', 2, 0.1))
+    name = left.add(k.label('Name', 'Player', (-250, y + 6, 0), 11, 3, (1, 1, 1, 1), pivot=3))
+    title = left.add(k.label('Title', 'Player', (-250, y - 5, 0), 8, 3, (0.7, 0.75, 0.9, 1), pivot=3))
+    xp = left.add(k.label('Xp', '', (-217, y - 11, 0), 8, 3, active=True))
+    exp = left.add(k.slider('ExpBar', (-217, y - 11, 0), (66, 3), 'bar_exp', 2, 0.1))
+    # The energy beside them (view x 105-239), held on the same corner, so that on a 4:3
+    # screen (view x 71-497) it keeps clear of both them and the gems in the middle.
     right = panel.add(Node('TopRight'))
-    right.add(k.sprite('EnergyIcon', 'icon_energy', (-112, y, 0), (14, 14), 3))
-    energy = right.add(k.label('Energy', '0/0', (-100, y + 3, 0), 12, 3, pivot=3))
-    refill = right.add(k.label('RefillTime', '', (-100, y - 8, 0), 8, 3, (0.8, 1, 0.8, 1), pivot=3))
-    stamina = right.add(k.slider('EnergyBar', (-30, y + 6, 0), (40, 4), 'bar_energy', 2, 0.1))
-    plusE = right.add(k.button('EnergyPlus', (0, y, 0), (18, 18), root, 'OnIncreaseStaminaClicked'))
+    right.edge = 'TopLeft'
+    right.add(k.sprite('EnergyIcon', 'icon_energy', (-172, y, 0), (14, 14), 3))
+    energy = right.add(k.label('Energy', '0/0', (-162, y + 4, 0), 12, 3, pivot=3))
+    refill = right.add(k.label('RefillTime', '', (-162, y - 8, 0), 8, 3, (0.8, 1, 0.8, 1), pivot=3))
+    stamina = right.add(k.slider('EnergyBar', (-90, y + 6, 0), (40, 4), 'bar_energy', 2, 0.1))
+    plusE = right.add(k.button('EnergyPlus', (-54, y, 0), (18, 18), root, 'OnIncreaseStaminaClicked'))
     plusE.add(k.sprite('Background', 'btn_plus', (0, 0, 0), (14, 14), 4))
     plusE.add(k.label('Label', '+', (0, 1, 0), 12, 5))
     gems = center.add(Node('Gems', (45, y, 0)))
@@ -374,9 +383,9 @@ NAV_BUTTONS = [(14, 'CampButton', 'OnCampClicked'), (38, 'UnitButton', 'OnUnitCl
                (86, 'SummonButton', 'OnSummonClicked'), (110, 'SocialButton', 'OnSocialClicked'),
                (158, 'SettingsButton', 'OnSettingsClicked')]
 NAV_Y, NAV_W, NAV_H = 300, 23, 22
-# The captions: 9 points high, condensed to 6 points a glyph so that "Settings" and
-# "Summon" fit their buttons.
-NAV_CAPTION = (6, 9)
+# The captions: 9 points high, condensed to 5.5 points a glyph so that "Settings" and
+# "Summon", and another language's captions on one line (or wrapped), fit their buttons.
+NAV_CAPTION = (5.5, 9)
 NAV_BASE, NAV_LAST = 9400, 9599  # path ids of the level
 
 
@@ -427,6 +436,23 @@ def write_navigation_bar():
 # The view row of the doors along the bottom: a door 40 points high with its caption
 # under it ends above the view's bottom edge (320).
 DOOR_ROW = 272
+# Each door's middle, points from the screen's left edge, on a 16:9 screen (568 points wide)
+# and on a 4:3 one (426.7): on a screen between the two, in proportion.
+DOORS = [(280, 236), (360, 290), (440, 344), (520, 398)]
+NARROW = 320 * 4 / 3.0
+
+
+def door_anchor(panel, at, x16, x43):
+    """A bottom-left anchor (UIAnchor) that holds a door `x16` points in from the left edge
+    of a 16:9 screen and `x43` of a 4:3 one: a share of the screen's width (the relative
+    offset) and a fixed part (the pixel offset, in the root's units); its row as laid out."""
+    share = (x16 - x43) / (568 - NARROW)
+    fixed = (x16 - share * 568) * U
+    dy = at[1] + 160 * U
+    return Comp('Behaviour', (2, S_ANCHOR), lambda: (
+        '  pptr uiCamera 0 0\n  pptr widgetContainer 0 0\n  pptr panelContainer 0 %d\n  int32 side %d\n'
+        '  bool halfPixelOffset 1\n  align\n  bool runOnlyOnce 0\n  align\n  float x %s\n  float y 0\n'
+        '  float x %s\n  float y %s' % (panel.id, SIDE['BottomLeft'], fmtf(share), fmtf(float(fixed)), fmtf(float(dy)))))
 
 
 def write_level():
@@ -442,11 +468,17 @@ def write_level():
     panel.comp(Comp('Behaviour', R(S_PANEL), panel_fields()))
     home = panel.add(Node('Home'))
 
-    def door(name, sprite, caption, x, y, function, w=48, h=40):
+    def door(name, sprite, caption, x, y, function, w=48, h=40, hang=False):
         b = home.add(k.button(name, pt(x, y), (w * U, h * U), scene, function))
         s = b.add(kit_sprite('Sprite', sprite, (0, 0, 0), (w * U, h * U), 10))
-        # A caption longer than its door (another language's) wraps onto a second line.
-        b.add(k.label('Label', caption, (0, -(h / 2.0 + 6) * U, 0), 10 * U, 12, (1, 1, 1, 1), width=int(w * U)))
+        # A caption longer than its door (another language's) wraps onto a second line; on
+        # the bottom row it hangs from its top (the same place for one line), so that a
+        # second line goes down into the view's last points rather than up over the door.
+        if hang:
+            b.add(k.label('Label', caption, (0, -(h / 2.0 + 1) * U, 0), 10 * U, 12, (1, 1, 1, 1), pivot=1,
+                          width=int(w * U)))
+        else:
+            b.add(k.label('Label', caption, (0, -(h / 2.0 + 6) * U, 0), 10 * U, 12, (1, 1, 1, 1), width=int(w * U)))
         return b, s
 
     def small(name, caption, x, y, function, w=52, h=22):
@@ -472,21 +504,24 @@ def write_level():
     # Doors.
     vortex, vortexS = door('VortexButton', 'btn_crypt', 'Crypt', 40, 120, 'OnVortexClicked')
     # The doors along the bottom stand high enough for their captions to stay in the view.
-    world, _ = door('WorldButton', 'btn_world', 'World', 280, DOOR_ROW, 'OnQuestClicked')
-    shop, shopS = door('ShopButton', 'btn_shop', 'Shop', 360, DOOR_ROW, 'OnShopClicked')
-    portal, _ = door('PortalButton', 'btn_portal', 'Portal', 440, DOOR_ROW, 'OnSummonClicked')
-    arena, arenaS = door('ArenaButton', 'btn_arena', 'Arena', 520, DOOR_ROW, 'OnArenaClicked')
-    # The doors along the bottom keep their spacing: they are held on the bottom-right
-    # corner together, so that on a narrower screen the row moves in as one.
-    for d in (world, shop, portal, arena):
-        d.edge = 'BottomRight'
+    world, _ = door('WorldButton', 'btn_world', 'World', DOORS[0][0], DOOR_ROW, 'OnQuestClicked', hang=True)
+    shop, shopS = door('ShopButton', 'btn_shop', 'Shop', DOORS[1][0], DOOR_ROW, 'OnShopClicked', hang=True)
+    portal, _ = door('PortalButton', 'btn_portal', 'Portal', DOORS[2][0], DOOR_ROW, 'OnSummonClicked', hang=True)
+    arena, arenaS = door('ArenaButton', 'btn_arena', 'Arena', DOORS[3][0], DOOR_ROW, 'OnArenaClicked', hang=True)
+    # The doors along the bottom close up on a narrower screen: each is held on the
+    # bottom-left corner at a share of the screen's width, so that the row spans view x
+    # 256-544 on a 16:9 screen and 212-422 points from the left edge on a 4:3 one, right of
+    # the navigation bar and its unit button (to 205 points).
+    for d, (x16, x43) in zip((world, shop, portal, arena), DOORS):
+        d.comps.append(door_anchor(panel.comps[0], d.pos, x16, x43))
     daily, _ = door('DailyLoginButton', 'btn_calendar', 'Calendar', 40, 254, 'OnDailyLoginClicked')
     dcount, _ = badge(daily, 'DailyLoginCount', '!')
-    early = home.add(k.button('EarlyBirdButton', pt(40, 190), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))
+    early = home.add(k.button('EarlyBirdButton', pt(40, 186), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))
     early.add(kit_sprite('Sprite', 'btn_earlybird', (0, 0, 0), (48 * U, 40 * U), 10))
-    # The caption and the countdown under the tile, off its picture.
-    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, -26 * U, 0), 9 * U, 12, width=int(48 * U)))
-    earlyTime = early.add(k.label('TimeLeft', '', (0, -36 * U, 0), 9 * U, 12))
+    # The caption and the countdown under the tile, off its picture: a caption of two lines
+    # (another language's, wrapped) ends above the countdown, which ends above the calendar.
+    earlyLabel = early.add(k.label('Label', 'Early Bird', (0, -29 * U, 0), 9 * U, 12, width=int(48 * U)))
+    earlyTime = early.add(k.label('TimeLeft', '', (0, -43 * U, 0), 9 * U, 12))
     peddler = home.add(k.button('ShopPeddlerButton', pt(110, 254), (48 * U, 40 * U), scene, 'OnShopPeddlerClicked',
                                 active=False))
     peddler.add(kit_sprite('Sprite', 'btn_peddler', (0, 0, 0), (48 * U, 40 * U), 10))
@@ -508,6 +543,8 @@ def write_level():
     # (the last of the home's widgets, so the level's earlier path ids stay).
     at = pt(110, 60)
     avatar = home.add(k.texture('AvatarIcon', (at[0] - 75 * U, at[1], at[2] - 1), (34 * U, 34 * U), 10))
+    # It moves with the profile block, which is held on the top-left corner.
+    avatar.edge = 'TopLeft'
     unitlist = Comp('Behaviour', R(S_UNITLIST), '')
     squad.comp(unitlist)
     first = lambda n: n.comps[0]
@@ -543,7 +580,7 @@ def write_level():
            '# a root 720 units high',
            '# (one point of the 568 x 320 view is 2.25 units) the home widgets ("Home", the',
            '# handler\'s m_uiRoot, which also takes the chapter map): the profile block below',
-           '# the status bar, the vortex door (40, 120), the early-offer (40, 190) and',
+           '# the status bar, the vortex door (40, 120), the early-offer (40, 186) and',
            '# daily-login (40, 254) buttons on the left, the peddler (110, 254), the world,',
            '# shop, summon (440, %d) and arena doors along the bottom, the news, inbox, rank,' % DOOR_ROW,
            '# menu and achievement buttons on the right; the home screen\'s handler',

@@ -49,7 +49,7 @@ CELLS = [
     ('btn_sell', 96, 0, 64, 32, 220, 160, 40, 'label Sell'), ('btn_ok', 160, 0, 48, 32, 60, 170, 80, 'label OK'),
     ('btn_cancel', 208, 0, 48, 32, 150, 150, 160, 'label Cancel'), ('unit_star', 0, 48, 16, 16, 250, 210, 40, 'star'),
     ('panel_dark', 16, 48, 48, 48, 24, 30, 56), ('model_frame', 64, 48, 48, 48, 40, 50, 90),
-    ('btn_units', 112, 48, 48, 32, 80, 140, 200, 'label Units'), ('btn_sort', 160, 48, 48, 24, 70, 110, 170, 'label Sort'),
+    ('btn_units', 112, 48, 48, 32, 80, 140, 200), ('btn_sort', 160, 48, 48, 24, 70, 110, 170, 'label Sort'),
     ('btn_levelup', 208, 48, 48, 24, 220, 160, 40, 'label LvUp'),
     ('btn_evolve', 96, 96, 48, 24, 150, 90, 210, 'label Evolve'), ('evolve_arrow', 144, 96, 32, 24, 230, 200, 90,
                                                                     'arrow_right'),
@@ -652,6 +652,10 @@ def write_navigation():
     bar.comp(Comp('Behaviour', (RES, S_PANEL), panel_fields()))
     bar.comp(behaviour(SID['UINavigationLayer'], []))
     unit = button(bar, 'UnitButton', 'btn_units', vp(190, 292), (30, 24), bar, 'OnUnitButtonPressed', depth=30)
+    # Its caption, the chosen language's "UNIT_TEXT" (UINavigationLayer puts it in), wraps
+    # onto a second line where it is longer than the button.
+    caption = unit.add(label('Label', 'Units', (0, 0, -1), 9, 32))
+    caption.comps[0].fields = caption.comps[0].fields.replace('int32 mMaxLineWidth 0', 'int32 mMaxLineWidth 30')
     # It stands beside the home's navigation bar, which is held on the screen's left side:
     # so is it.
     unit.edge = 'BottomLeft'

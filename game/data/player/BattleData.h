@@ -126,9 +126,11 @@ public:
     bool IsAlreadyRewarded(objrt::Ref<RewardItem>) { return false; }
     objrt::Ref<UlviBase::Dict> GetEventParameters();
     void ComboActivated(ELEMENT_TYPE, ELEMENT_TYPE, ELEMENT_TYPE) {}
-    objrt::Ref<MLevelStats> GetLevelStats() { return nullptr; }
-    // The quest's world area through its level record, which the battle does not keep:
-    // none.
+    // A quest's "level_stats" record (its zone, stage name, wave count and start node),
+    // looked up by the quest id; none for an event battle or a quest without record.
+    objrt::Ref<MLevelStats> GetLevelStats();
+    // The quest's world area: none (the screens name it through the level record of
+    // GetLevelStats).
     objrt::Ref<MParentZone> GetParentZone() { return nullptr; }
     // 1 to 3 stars by the units fallen: none 3, one 2, more 1; 1 without data.
     static int32_t RateBattle(objrt::Ref<BattleCompleteData> data);

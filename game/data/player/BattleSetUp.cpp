@@ -10,6 +10,7 @@
 #include "game/data/records/LootRecords.h"
 #include "game/data/records/MobGroupRecords.h"
 #include "game/data/records/ParentZoneRecords.h"
+#include "game/data/records/QuestLevelRecords.h"
 #include "game/data/records/RecordFields.h"
 #include "objrt/exceptions.h"
 #include "objrt/fmt.h"
@@ -58,6 +59,14 @@ Ref<MDungeonData> BattleData::GetDungeonData()
     if (!_ref)
         _ref = records::LookUp(qid, "dungeon_stats");
     return _ref.As<MDungeonData>();
+}
+
+Ref<MLevelStats> BattleData::GetLevelStats()
+{
+    // An event's location id names no quest level.
+    if (event_data || qid == 0)
+        return nullptr;
+    return records::LookUp(qid, "level_stats").As<MLevelStats>();
 }
 
 void BattleData::MarkCleared()

@@ -113,8 +113,15 @@ void BattleMainMenuLayerHandler::InitData()
 
 void BattleMainMenuLayerHandler::InitWavePath()
 {
-    if (!m_currentlevelStat || !Alive(m_battleManager) || !Alive(m_wavePath))
+    if (!Alive(m_wavePath))
         return;
+    // Without a level record or a battle there is no path to draw: the row's template node
+    // and marker would stand alone, so the row stays hidden.
+    if (!m_currentlevelStat || !Alive(m_battleManager))
+    {
+        m_wavePath->get_gameObject()->SetActive(false);
+        return;
+    }
     const int32_t waves = m_currentlevelStat->get_MaxBattleWaveCount();
     Ref<StageHandler> stages = m_battleManager->GetComponent<StageHandler>();
     m_wavePath->CreateWavePath(Alive(stages) ? stages->get_currentStageIndex() : 0, waves);

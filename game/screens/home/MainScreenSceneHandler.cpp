@@ -22,6 +22,7 @@
 #include "game/base/Wire.h"
 #include "game/battle/data/Squad.h"
 #include "game/content/BundlerLoader.h"
+#include "game/content/LocalizationConstant.h"
 #include "game/content/LocalizationService.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/content/MorvaSoundService.h"
@@ -382,7 +383,12 @@ void MainScreenSceneHandler::InitPlayerProfile()
     if (!player)
         return;
     SetLabel(m_labelPlayerName, player->name);
-    SetLabel(m_labelPlayerLevel, objrt::fmt::Format("Lv {0}", objrt::Box(player->GetCurrentLevel())));
+    // "Lv {0}" with the chosen language's "Lv".
+    {
+        Ref<String> lv = LocalizationService::GetLocalizedTextOr(
+            LocalizationConstant::LV_TEXT, "Lv", Alive(m_labelPlayerLevel) ? m_labelPlayerLevel->get_gameObject() : nullptr);
+        SetLabel(m_labelPlayerLevel, String::NewUtf8(objrt::ToUtf8(lv) + " " + std::to_string(player->GetCurrentLevel())));
+    }
     // The rank's name in the chosen language where the texts name it, "VIP {0}" otherwise.
     {
         const std::string key = "VIP_RANK_" + std::to_string(player->vip_rank);

@@ -3,6 +3,7 @@
 #include "api/YieldInstructions.h"
 #include "game/base/Service.h"
 #include "game/content/LocalizationConstant.h"
+#include "game/content/LocalizationService.h"
 #include "game/content/SqlText.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/player/GamePlayer.h"
@@ -95,7 +96,8 @@ objrt::Coro StaminaBarLayerHandler::RefillTimer()
         {
             if (remaining == -1 && Alive(m_playerStaminaRefillTimeLabel))
             {
-                m_playerStaminaRefillTimeLabel->set_text(String::NewUtf8("Full Energy"));
+                m_playerStaminaRefillTimeLabel->set_text(LocalizationService::GetLocalizedTextOr(
+                    "FULL_ENERGY_TEXT", "Full Energy", m_playerStaminaRefillTimeLabel->get_gameObject()));
                 VantaExtensions::GeneralExtensions::ConstraintSize(m_playerStaminaRefillTimeLabel, 0, 0);
             }
             co_yield nullptr;

@@ -5,6 +5,7 @@
 #include "api/YieldInstructions.h"
 #include "api/services/Time.h"
 #include "game/base/Service.h"
+#include "game/content/LocalizationService.h"
 #include "game/content/MorvaExtensions.h"
 #include "game/content/SqlText.h"
 #include "game/data/meta/GameConstant.h"
@@ -300,7 +301,8 @@ objrt::Coro StatusLayerHandler::EnergyCountdown()
         {
             if (remaining == -1 && Alive(m_playerStaminaRefillTimeLabel))
             {
-                m_playerStaminaRefillTimeLabel->set_text(String::NewUtf8("Full Energy"));
+                m_playerStaminaRefillTimeLabel->set_text(LocalizationService::GetLocalizedTextOr(
+                    "FULL_ENERGY_TEXT", "Full Energy", m_playerStaminaRefillTimeLabel->get_gameObject()));
                 Fit(m_playerStaminaRefillTimeLabel);
             }
             co_yield nullptr;

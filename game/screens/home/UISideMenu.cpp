@@ -500,6 +500,15 @@ void UIMenuDrop::OnOpenMenuDone(Ref<UITweener>)
 
 // ---- the small home components
 
+void UINavigationLayer::Start()
+{
+    auto labels = GetComponentsInChildren<UILabel>(true);
+    for (int32_t i = 0; labels && i < labels->Length(); ++i)
+        if (Alive((*labels)[i]))
+            VantaExtensions::MorvaExtensions::SetLocalizedSqlText((*labels)[i], String::NewUtf8("UNIT_TEXT"), false,
+                                                                  nullptr);
+}
+
 void UINavigationLayer::OnUnitButtonPressed(Ref<VE::GameObject>)
 {
     if (Ref<SceneService> scenes = UlviBase::Service::Get<SceneService>())
@@ -624,6 +633,7 @@ OBJRT_REGISTER(game::UIMenuDrop, "", "UIMenuDrop")
 OBJRT_REGISTER(game::UINavigationLayer, "", "UINavigationLayer")
 {
     using T = game::UINavigationLayer;
+    c.Method("Start", &T::Start, Private);
     c.Method("OnUnitButtonPressed", &T::OnUnitButtonPressed, Public);
 }
 

@@ -134,6 +134,8 @@ class UINavigationLayer : public VantaEngine::RiziBehaviour
     OBJRT_CLASS(UINavigationLayer, VantaEngine::RiziBehaviour)
 
 public:
+    // The unit button's caption in the chosen language ("UNIT_TEXT").
+    void Start();
     void OnUnitButtonPressed(objrt::Ref<VantaEngine::GameObject> button);
 };
 

@@ -6,6 +6,10 @@
 #include "game/data/player/WaveData.h"
 #include "game/screens/social/SocialGiftPanelHandler.h"
 #include "game/ui/PopupService.h"
+#include "game/data/records/QuestLevelRecords.h"
+
+#include <charconv>
+#include <string>
 
 namespace game
 {
@@ -47,11 +51,29 @@ void DevScreensHandler::OnOldNewsClicked()
 
 void DevScreensHandler::SeedBattleResult()
 {
+    using objrt::Ref;
     objrt::Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     if (!player)
         return;
     if (!player->battleData)
         player->battleData = objrt::New<BattleData>();
+    // Outside a fight the menu stands for the quest the player is on, so that it names
+    // its zone and stage and draws its waves.
+    if (!player->battleData->get_GetEventData() && !player->battleData->GetLevelStats())
+    {
+        Ref<System::String> zoneId = player->get_CurrentParentZoneID();
+        uint32_t id = 0;
+        if (zoneId)
+        {
+            const std::string text = objrt::ToUtf8(zoneId);
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+            if (error != std::errc() || end != text.data() + text.size())
+                id = 0;
+        }
+        Ref<ParentZone> zone = id ? player->GetParentZone(id) : nullptr;
+        if (Ref<MLevelStats> level = zone ? zone->GetLevelStats() : nullptr)
+            player->battleData->qid = level->get_ID();
+    }
     objrt::Ref<StageResult> result = player->battleData->GetLastStageResult();
     if (result && result->units && result->units->get_Count() > 0)
         return;

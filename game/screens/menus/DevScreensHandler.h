@@ -18,8 +18,9 @@ public:
     void OnGiftsClicked();
     // The older news popup over the broadcast letters.
     void OnOldNewsClicked();
-    // The battle's menu layer, outside a battle (no zone, stage or wave path); a player
-    // without a fight's result gets one listing up to four units of the squad in use.
+    // The battle's menu layer, outside a battle: a battle without a level record stands
+    // for the quest the player is on (its zone, stage and wave path); a player without a
+    // fight's result gets one listing up to four units of the squad in use.
     void OnBattleMenuClicked();
     static constexpr int32_t kSeededUnits = 4;
 
