@@ -180,8 +180,9 @@ Ref<SceneService::Tasks> Plan(Ref<SceneService::Tasks> tasks)
 // The first-start bundle loading of the main screen: the start-up load of the
 // player's unit art (thumbnails, and the formations' prefabs with theirs), which the
 // home screen's lists and the unit screens then read from the unit asset service.
-// Without a game loader or player (a main screen shown before any login) there is
-// no art to load.
+// An empty plan here would leave those lists without their pictures: nothing else
+// loads the player's unit art. Without a game loader or player (a main screen shown
+// before any login) there is no art to load.
 Ref<SceneService::Tasks> StartUpPlan()
 {
     try
@@ -198,8 +199,8 @@ Ref<SceneService::Tasks> StartUpPlan()
 // The older unit screen's grid reads every unit's thumbnail from the unit asset
 // service and loads none itself; a single-unit viewer's release or a battle's load
 // since the start-up load emptied the screens' collection, so the thumbnails the
-// player's units lack are loaded before the level. Without a player there is
-// nothing to show.
+// player's units lack are loaded before the level (a scene with no preparation would
+// show empty cells). Without a player there is nothing to show.
 Ref<SceneService::Tasks> UnitScenePlan()
 {
     Ref<GamePlayer> player;
