@@ -67,11 +67,12 @@ TEST_F(GameLeastPanelsShotsTest, TheSummonMenuKeepsItsCardsInTheViewAndLeadsHome
         << "the back button leads home: " << log;
     const Image menu = Shot("shots/menu.png");
     ASSERT_EQ(menu.width, 568);
-    // Each card ends inside the view: a card's edge, then the scene beside it.
+    // Each card ends inside the narrowest screen (root x within ±213): a card's edge, then
+    // the scene beside it.
     for (int side : {-1, 1})
     {
-        EXPECT_FALSE(Same(menu.AtRoot(side * 245, -20), menu.AtRoot(side * 278, -20))) << side;
-        EXPECT_TRUE(Same(menu.AtRoot(side * 270, -20), menu.AtRoot(side * 278, -20))) << side;
+        EXPECT_FALSE(Same(menu.AtRoot(side * 185, -20), menu.AtRoot(side * 278, -20))) << side;
+        EXPECT_TRUE(Same(menu.AtRoot(side * 230, -20), menu.AtRoot(side * 278, -20))) << side;
     }
     const Image back = Shot("shots/back.png");
     EXPECT_NE(back.rgba, menu.rgba);

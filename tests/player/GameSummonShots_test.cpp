@@ -78,7 +78,7 @@ TEST_F(GameSummonShotsTest, TheSummonDoorLeadsToASummonThatIsSavedAndCountedOnTh
     // (green) buttons.
     EXPECT_TRUE(Near(shots[0].AtRoot(-163, 0), 150, 110, 40)) << "the regular type";
     EXPECT_TRUE(Near(shots[0].AtRoot(162, 0), 40, 90, 160)) << "the premium type";
-    EXPECT_TRUE(Near(shots[0].AtRoot(-134, -90), 60, 170, 80)) << "the regular row's button";
+    EXPECT_TRUE(Near(shots[0].AtRoot(-120, -106), 60, 170, 80)) << "the regular row's button";
     EXPECT_TRUE(Near(shots[1].AtRoot(-160, -90), 60, 170, 80)) << "the single summon";
     // (The summon-again button's face between its caption and its price.)
     EXPECT_TRUE(Near(shots[3].AtRoot(-84, -122), 220, 160, 40)) << "the summon-again button";
