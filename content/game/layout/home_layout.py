@@ -335,7 +335,9 @@ def write_status():
     plusE = right.add(k.button('EnergyPlus', (-54, y, 0), (18, 18), root, 'OnIncreaseStaminaClicked'))
     plusE.add(k.sprite('Background', 'btn_plus', (0, 0, 0), (14, 14), 4))
     plusE.add(k.label('Label', '+', (0, 1, 0), 12, 5))
-    gems = center.add(Node('Gems', (45, y, 0)))
+    # The gems 25 right of the middle: on a 4:3 screen the energy's plus (held on the
+    # top-left corner) ends at root x 26, clear of a six-digit amount ending at 80.
+    gems = center.add(Node('Gems', (70, y, 0)))
     gems.add(k.label('Amount', '0', (10, 0, 0), 12, 3, (0.6, 0.9, 1, 1), pivot=5))
     gems.add(k.sprite('Icon', 'icon_gem', (20, 0, 0), (14, 14), 3))
     plusG = gems.add(k.button('GemPlus', (38, 0, 0), (18, 18), root, 'OnIncreaseDiamondClicked'))
