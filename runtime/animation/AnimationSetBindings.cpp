@@ -6,6 +6,7 @@
 #include "runtime/animation/kinetra/ControllerConstant.h"
 #include "runtime/animation/kinetra/NameHash.h"
 #include "runtime/animation/kinetra/NameTables.h"
+#include "runtime/objects/LabelAllocator.h"
 #include "runtime/serialize/PPtr.h"
 
 #include <algorithm>
@@ -54,8 +55,53 @@ struct KeptClip
     const DynamicArray<GenericBinding>* bindings;
 };
 
+// Build temporaries live under TempAlloc.
 template <class T>
-T* CopyArray(const std::vector<T>& source, memory::Allocator& allocator)
+using TempVector = std::vector<T, LabelAllocator<T, kMemTempAlloc>>;
+using SlotMap = std::map<GenericBinding, BindingSlot, GenericBindingLess,
+                         LabelAllocator<std::pair<const GenericBinding, BindingSlot>, kMemTempAlloc>>;
+
+// One entry per clip slot: on the stack while it needs under 2000 bytes, else under
+// TempAlloc.
+class KeptClips
+{
+public:
+    static constexpr size_t kStackBytes = 2000;
+
+    explicit KeptClips(uint32_t capacity)
+    {
+        const size_t bytes = sizeof(KeptClip) * capacity;
+        if (bytes < kStackBytes)
+            m_Data = reinterpret_cast<KeptClip*>(m_Stack);
+        else
+        {
+            m_Data = static_cast<KeptClip*>(AllocateWithLabel(bytes, alignof(KeptClip), kMemTempAlloc, 0,
+                                                              __FILE__, __LINE__));
+            m_OnHeap = true;
+        }
+    }
+    ~KeptClips()
+    {
+        if (m_OnHeap)
+            FreeWithLabel(m_Data, kMemTempAlloc);
+    }
+    KeptClips(const KeptClips&) = delete;
+    KeptClips& operator=(const KeptClips&) = delete;
+
+    bool Valid() const { return m_Data != nullptr; }
+    void PushBack(const KeptClip& clip) { m_Data[m_Size++] = clip; }
+    const KeptClip* begin() const { return m_Data; }
+    const KeptClip* end() const { return m_Data + m_Size; }
+
+private:
+    alignas(KeptClip) unsigned char m_Stack[kStackBytes];
+    KeptClip* m_Data = nullptr;
+    uint32_t m_Size = 0;
+    bool m_OnHeap = false;
+};
+
+template <class T>
+T* CopyArray(const TempVector<T>& source, memory::Allocator& allocator)
 {
     if (source.empty())
         return nullptr;
@@ -108,8 +154,12 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
         return nullptr;
     set->m_Reserved = 4;
 
-    std::vector<KeptClip> kept;
-    kept.reserve(clipCount);
+    KeptClips kept(clipCount);
+    if (!kept.Valid())
+    {
+        AnimationSet::Destroy(set, allocator);
+        return nullptr;
+    }
     for (uint32_t i = 0; i < clipCount; ++i)
     {
         AnimationClip* clip = PPtr<AnimationClip>::FromInstanceID(clipIDs[i]).Get();
@@ -124,12 +174,12 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
         const auto& mapping = clip->m_ClipBindingConstant.pptrCurveMapping;
         entry->m_PPtrCurveMapping = mapping.Size() ? mapping.begin() : nullptr;
         entry->m_PPtrCurveMappingCount = mapping.Size();
-        kept.push_back(KeptClip{i, constant, &clip->m_ClipBindingConstant.genericBindings});
+        kept.PushBack(KeptClip{i, constant, &clip->m_ClipBindingConstant.genericBindings});
     }
 
     // The distinct bindings, in binding order, and whether each transform property is
     // the same constant in every clip.
-    std::map<GenericBinding, BindingSlot, GenericBindingLess> slots;
+    SlotMap slots;
     for (const KeptClip& clip : kept)
     {
         const Clip& storage = *clip.constant->m_Clip;
@@ -163,7 +213,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
         }
     }
 
-    std::vector<std::pair<const GenericBinding*, BindingSlot*>> order;
+    TempVector<std::pair<const GenericBinding*, BindingSlot*>> order;
     order.reserve(slots.size());
     for (auto& [binding, slot] : slots)
         if (slot.state == kAnimatedSlot)
@@ -172,9 +222,9 @@ AnimationSetBindings* CreateAnimationSetBindings(const ControllerConstant* contr
         if (slot.state != kAnimatedSlot)
             order.emplace_back(&binding, &slot);
 
-    std::vector<GenericBinding> floats, ints;
-    std::vector<TransformBinding> transforms;
-    std::vector<float> constantValues;
+    TempVector<GenericBinding> floats, ints;
+    TempVector<TransformBinding> transforms;
+    TempVector<float> constantValues;
     uint32_t animatedTransforms = 0;
     int32_t counters[kNoValueType + 1] = {};
     const auto assign = [&counters](BindingSlot& slot, uint32_t kind, int32_t valueCount) {

@@ -657,6 +657,56 @@ void WriteSkeletonPoseToTransforms(const AvatarBindings& bindings, const Skeleto
     }
 }
 
+namespace
+{
+// One value of the value array into a transform: through the setters that look for a
+// change (bindings reaching a rect transform), else stored as it is with the change bits
+// raised by hand (rotation also the scale bit on a mirrored transform; scale followed by
+// the scale kind).
+void WriteTransformValue(Transform& transform, uint32_t attribute, const ValueArray& values, uint32_t index,
+                         bool checkChanges)
+{
+    if (attribute == kBindLocalPosition && index < values.m_PositionValues.count)
+    {
+        const float4& p = values.m_PositionValues[index];
+        const Vector3f position(p.x, p.y, p.z);
+        if (checkChanges)
+            transform.SetLocalPositionDeferred(position);
+        else
+        {
+            transform.SetLocalPositionRaw(position);
+            transform.AddPendingChanges(kTransformChangedPosition);
+        }
+    }
+    else if (attribute == kBindLocalRotation && index < values.m_QuaternionValues.count)
+    {
+        const Quaternionf rotation = NormalizedRotation(values.m_QuaternionValues[index]);
+        if (checkChanges)
+            transform.SetLocalRotationDeferred(rotation);
+        else
+        {
+            transform.SetLocalRotationRaw(rotation);
+            transform.AddPendingChanges(kTransformChangedRotation);
+            if (transform.GetCachedScaleKind() & kScaleMirrored)
+                transform.AddPendingChanges(kTransformChangedScale);
+        }
+    }
+    else if (attribute == kBindLocalScale && index < values.m_ScaleValues.count)
+    {
+        const float4& s = values.m_ScaleValues[index];
+        const Vector3f scale(s.x, s.y, s.z);
+        if (checkChanges)
+            transform.SetLocalScaleDeferred(scale);
+        else
+        {
+            transform.SetLocalScaleRaw(scale);
+            transform.AddPendingChanges(kTransformChangedScale);
+            transform.UpdateScaleKind();
+        }
+    }
+}
+}
+
 void WriteBoundTransformValues(const ControllerBindings& bindings, const ValueArray& values, Transform* skip)
 {
     uint32_t at[4] = {0, 0, 0, 0};
@@ -670,48 +720,25 @@ void WriteBoundTransformValues(const ControllerBindings& bindings, const ValueAr
         auto* transform = static_cast<Transform*>(target.targetObject);
         if (!transform || transform == skip)
             continue;
-        // Bindings that reach a rect transform write through the setters that look for a
-        // change; the others store every value and raise the change bits themselves.
-        const bool checkChanges = bindings.usesRectTransform != 0;
-        if (attribute == kBindLocalPosition && index < values.m_PositionValues.count)
-        {
-            const float4& p = values.m_PositionValues[index];
-            const Vector3f position(p.x, p.y, p.z);
-            if (checkChanges)
-                transform->SetLocalPositionDeferred(position);
-            else
-            {
-                transform->SetLocalPositionRaw(position);
-                transform->AddPendingChanges(kTransformChangedPosition);
-            }
-        }
-        else if (attribute == kBindLocalRotation && index < values.m_QuaternionValues.count)
-        {
-            const Quaternionf rotation = NormalizedRotation(values.m_QuaternionValues[index]);
-            if (checkChanges)
-                transform->SetLocalRotationDeferred(rotation);
-            else
-            {
-                transform->SetLocalRotationRaw(rotation);
-                transform->AddPendingChanges(kTransformChangedRotation);
-                if (transform->GetCachedScaleKind() & kScaleMirrored)
-                    transform->AddPendingChanges(kTransformChangedScale);
-            }
-        }
-        else if (attribute == kBindLocalScale && index < values.m_ScaleValues.count)
-        {
-            const float4& s = values.m_ScaleValues[index];
-            const Vector3f scale(s.x, s.y, s.z);
-            if (checkChanges)
-                transform->SetLocalScaleDeferred(scale);
-            else
-            {
-                transform->SetLocalScaleRaw(scale);
-                transform->AddPendingChanges(kTransformChangedScale);
-                transform->UpdateScaleKind();
-            }
-        }
+        WriteTransformValue(*transform, attribute, values, index, bindings.usesRectTransform != 0);
     }
+}
+
+bool HasBoundRootValues(const ControllerBindings& bindings)
+{
+    return bindings.rootPositionIndex != -1 || bindings.rootRotationIndex != -1 || bindings.rootScaleIndex != -1;
+}
+
+void WriteRootTransformValues(const ControllerBindings& bindings, const ValueArray& values, Transform& transform)
+{
+    const bool checkChanges = bindings.usesRectTransform != 0;
+    const int32_t roots[3] = {bindings.rootPositionIndex, bindings.rootRotationIndex, bindings.rootScaleIndex};
+    const uint32_t attributes[3] = {kBindLocalPosition, kBindLocalRotation, kBindLocalScale};
+    for (int k = 0; k < 3; ++k)
+        if (roots[k] >= 0)
+            WriteTransformValue(transform, attributes[k], values, static_cast<uint32_t>(roots[k]), checkChanges);
+    // One announcement of everything written.
+    transform.FlushDeferredChanges();
 }
 
 void NotifyBoundTransformsChanged(Transform& transform, const ControllerBindings* controllerBindings,

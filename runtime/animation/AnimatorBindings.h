@@ -117,6 +117,12 @@ void WriteSkeletonPoseToTransforms(const AvatarBindings& bindings, const kinetra
 // The position, rotation and scale values into the bound transforms except `skip`.
 void WriteBoundTransformValues(const ControllerBindings& bindings, const kinetra::ValueArray& values,
                                Transform* skip);
+// Some of the root's position, rotation and scale is bound (its value index is not -1).
+bool HasBoundRootValues(const ControllerBindings& bindings);
+// The root's bound values into `transform`, written as the bound transforms are, then
+// one change notification for it.
+void WriteRootTransformValues(const ControllerBindings& bindings, const kinetra::ValueArray& values,
+                              Transform& transform);
 // Announces the pending changes at and below `transform` when the bindings write any.
 void NotifyBoundTransformsChanged(Transform& transform, const ControllerBindings* controllerBindings,
                                   const AvatarBindings* avatarBindings);

@@ -246,30 +246,6 @@ void FireAnimationEvents(Animator& animator)
     }
 }
 
-void WriteRootValues(Animator& animator, Transform& transform)
-{
-    ControllerBindings* bindings = animator.GetControllerBindings();
-    const kinetra::ValueArray* values = animator.GetOutput()->m_DynamicValues;
-    if (!bindings || !values)
-        return;
-    if (bindings->rootPositionIndex >= 0 &&
-        static_cast<uint32_t>(bindings->rootPositionIndex) < values->m_PositionValues.count)
-    {
-        const kinetra::float4& p = values->m_PositionValues[static_cast<uint32_t>(bindings->rootPositionIndex)];
-        transform.SetLocalPosition(Vector3f(p.x, p.y, p.z));
-    }
-    if (bindings->rootRotationIndex >= 0 &&
-        static_cast<uint32_t>(bindings->rootRotationIndex) < values->m_QuaternionValues.count)
-        transform.SetLocalRotation(
-            ToQuat(NormalizeQuat(values->m_QuaternionValues[static_cast<uint32_t>(bindings->rootRotationIndex)])));
-    if (bindings->rootScaleIndex >= 0 &&
-        static_cast<uint32_t>(bindings->rootScaleIndex) < values->m_ScaleValues.count)
-    {
-        const kinetra::float4& s = values->m_ScaleValues[static_cast<uint32_t>(bindings->rootScaleIndex)];
-        transform.SetLocalScale(Vector3f(s.x, s.y, s.z));
-    }
-}
-
 void ApplyRootMotionStep(Animator& animator)
 {
     GameObject* gameObject = animator.GetGameObjectPtr();
@@ -304,8 +280,9 @@ void ApplyRootMotionStep(Animator& animator)
             transform->SetPositionAndRotation(position, args.targetRotation);
         }
     }
-    else if (animator.HasBoundData())
-        WriteRootValues(animator, *transform);
+    else if (ControllerBindings* bindings = animator.HasBoundData() ? animator.GetControllerBindings() : nullptr;
+             bindings && HasBoundRootValues(*bindings) && animator.GetOutput() && animator.GetOutput()->m_DynamicValues)
+        WriteRootTransformValues(*bindings, *animator.GetOutput()->m_DynamicValues, *transform);
     if (kinetra::AvatarRuntimeMemory* memory = animator.GetMemory())
     {
         const Vector3f p = transform->GetPosition();

@@ -218,10 +218,9 @@ void ClothRenderer::UpdateTransformInfo()
     info.worldMatrix = Matrix4x4f::Identity();
     info.invScale = 1.0f;
     info.transformType = 0;
-    // New simulation data moves the bounds the culling reads, also while the renderer is
-    // culled (a cloth falling into view is drawn once it gets there).
-    const InteractiveCloth* cloth = m_ClothBoundsDirty ? nullptr : GetCloth();
-    if (m_ClothBoundsDirty || (cloth && cloth->GetKitVertexCount() != 0))
+    // Only bounds never computed take the cloth's data here: new simulation data is left
+    // for the draw, which refills the buffer from it and moves the bounds with it.
+    if (m_ClothBoundsDirty)
         UpdateClothData();
     info.worldAABB = m_ClothBounds;
     Transform* transform = GetRenderTransform();

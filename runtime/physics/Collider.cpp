@@ -16,12 +16,9 @@
 #include "runtime/serialize/TransferUtility.h"
 
 #include <algorithm>
-#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -1285,73 +1282,6 @@ void RaycastCollider::InitializeClass()
 // ---------------------------------------------------------------------------
 // MeshCollider
 
-namespace
-{
-// The scaled copies in use, by mesh, kind and scale (the matrix's bits); an entry goes
-// when its last collider lets go or the mesh's data changes. Main thread only.
-using ScaledMeshKey = std::array<uint32_t, 11>;
-std::map<ScaledMeshKey, std::weak_ptr<kit::MeshData>> g_ScaledMeshes;
-// The key each shared copy was made under, so that its last user's release finds its
-// entry at once (a walk over every entry at each release made an unload quadratic).
-std::unordered_map<const kit::MeshData*, ScaledMeshKey> g_KeyOfScaledMesh;
-
-ScaledMeshKey KeyOfScaledMesh(int mesh, bool convex, const Matrix4x4f& scale)
-{
-    ScaledMeshKey key{};
-    key[0] = static_cast<uint32_t>(mesh);
-    key[1] = convex ? 1u : 0u;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-        {
-            // -0 and 0 scale alike.
-            const float value = scale.Get(row, column) + 0.0f;
-            std::memcpy(&key[static_cast<size_t>(2 + row * 3 + column)], &value, sizeof value);
-        }
-    return key;
-}
-
-std::shared_ptr<kit::MeshData> GetScaledMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int scaleKind)
-{
-    const ScaledMeshKey key = KeyOfScaledMesh(mesh.GetInstanceID(), convex, scale);
-    if (auto it = g_ScaledMeshes.find(key); it != g_ScaledMeshes.end())
-    {
-        if (std::shared_ptr<kit::MeshData> shared = it->second.lock())
-            return shared;
-        g_ScaledMeshes.erase(it);
-    }
-    std::shared_ptr<kit::MeshData> cooked = CreateKitMesh(mesh, convex, scale, scaleKind);
-    if (cooked)
-    {
-        g_ScaledMeshes[key] = cooked;
-        g_KeyOfScaledMesh[cooked.get()] = key;
-    }
-    return cooked;
-}
-
-void ForgetScaledMeshes(int mesh)
-{
-    for (auto it = g_ScaledMeshes.begin(); it != g_ScaledMeshes.end();)
-        it = it->first[0] == static_cast<uint32_t>(mesh) ? g_ScaledMeshes.erase(it) : std::next(it);
-}
-
-// Lets go of a collider's copy; its last user also removes its entry (unless the
-// mesh changed since and a newer copy took the key).
-void ReleaseScaledMesh(std::shared_ptr<kit::MeshData>& own)
-{
-    const kit::MeshData* data = own.get();
-    const bool lastUser = own && own.use_count() == 1;
-    own.reset();
-    if (!lastUser)
-        return;
-    const auto key = g_KeyOfScaledMesh.find(data);
-    if (key == g_KeyOfScaledMesh.end())
-        return;
-    if (auto it = g_ScaledMeshes.find(key->second); it != g_ScaledMeshes.end() && it->second.expired())
-        g_ScaledMeshes.erase(it);
-    g_KeyOfScaledMesh.erase(key);
-}
-} // namespace
-
 MeshCollider::MeshCollider(MemoryLabel label, int mode) : Collider(label, mode)
 {
 }
@@ -1364,7 +1294,10 @@ MeshCollider::~MeshCollider()
 
 void MeshCollider::SetSharedMesh(PPtr<Mesh> mesh)
 {
-    if (mesh.GetInstanceID() != 0 && mesh.GetInstanceID() == m_BuiltMesh && m_Shape)
+    // The collider's own mesh, already built: nothing to do. A mesh set while the collider
+    // was inactive or disabled (not built yet) is taken, also when it is the one built
+    // before.
+    if (mesh.GetInstanceID() == m_BuiltMesh && mesh.GetInstanceID() == m_Mesh.GetInstanceID())
         return;
     m_Mesh = mesh;
     if (ActiveAndEnabled())
@@ -1390,7 +1323,7 @@ void MeshCollider::Cleanup()
     m_MeshNode.Unlink();
     // The shape refers to the kit mesh: it goes first.
     Super::Cleanup();
-    ReleaseScaledMesh(m_Own);
+    m_Own.reset();
     m_Shared = nullptr;
 }
 
@@ -1407,15 +1340,11 @@ void MeshCollider::Create(Rigidbody* ignoredBody)
     const int scaleKind = transform ? transform->GetWorldScaleMatrix(scale) : 0;
     CollisionMeshData& cache = mesh->GetCollisionMeshData();
     const kit::MeshData* data = nullptr;
-    if (cache.HasChanged())
+    if (scaleKind != 0 || cache.HasChanged())
     {
-        // The mesh's cached forms are stale: a copy of the collider's own.
+        // A scaled collider, or a mesh whose cached forms are stale: a copy of the
+        // collider's own, with the scale baked in.
         m_Own = CreateKitMesh(*mesh, m_Convex, scale, scaleKind);
-        data = m_Own.get();
-    }
-    else if (scaleKind != 0)
-    {
-        m_Own = GetScaledMesh(*mesh, m_Convex, scale, scaleKind);
         data = m_Own.get();
     }
     else
@@ -1524,19 +1453,11 @@ void OnMeshDeleted(Object* receiver, int, MessageData&)
     static_cast<MeshCollider*>(receiver)->Cleanup();
 }
 
-// Changed data: colliders made from now on cook the mesh's scaled copies again (those in
-// use stay with their shapes).
-void OnMeshModified(Object*, int, MessageData& data)
-{
-    if (const Mesh* mesh = data.GetPointer<Mesh>())
-        ForgetScaledMeshes(mesh->GetInstanceID());
-}
 } // namespace
 
 void MeshCollider::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnDidModifyMeshDelete, &OnMeshDeleted, Mesh::kClassID);
-    RegisterMessageHandler(kClassID, kOnDidModifyMesh, &OnMeshModified, 0);
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(MeshCollider)

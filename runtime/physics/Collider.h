@@ -437,8 +437,8 @@ public:
     void Recreate() override;
 
     const PPtr<Mesh>& GetSharedMesh() const { return m_Mesh; }
-    // Nothing for the mesh the shape was built from; another is cooked when the collider
-    // is active and enabled.
+    // Nothing for the mesh the shape was built from while it is the collider's mesh;
+    // otherwise the mesh is taken and cooked when the collider is active and enabled.
     void SetSharedMesh(PPtr<Mesh> mesh);
     bool GetConvex() const { return m_Convex; }
     void SetConvex(bool convex);
@@ -454,10 +454,10 @@ public:
     {
         Super::Transfer(transfer);
         transfer.SetVersion(2);
-        transfer.Transfer(m_SmoothSphereCollisions, "m_SmoothSphereCollisions", 0x800);
-        transfer.Transfer(m_Convex, "m_Convex", 0x800);
+        transfer.Transfer(m_SmoothSphereCollisions, "m_SmoothSphereCollisions");
+        transfer.Transfer(m_Convex, "m_Convex");
         transfer.Align();
-        transfer.Transfer(m_Mesh, "m_Mesh", 0x800);
+        transfer.Transfer(m_Mesh, "m_Mesh");
     }
 
     static void RegisterClass();

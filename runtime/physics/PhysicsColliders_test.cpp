@@ -974,3 +974,60 @@ TEST_F(MeshColliderStateTest, TheShapeFollowsTheFieldsTheFilterAndLoadedValues)
     EXPECT_EQ(tree.m_Version, 2);
 }
 }
+
+namespace
+{
+using MeshColliderSharedMeshTest = MeshColliderTest;
+
+// Its three own fields carry no meta flags in the type tree.
+TEST_F(MeshColliderSharedMeshTest, TheOwnFieldsHaveNoMetaFlags)
+{
+    MeshCollider* collider = MeshAt("typed", Vector3f(0, 0, 0), false);
+    TypeTree tree;
+    GenerateTypeTree(*collider, tree, 0);
+    for (const char* field : {"m_SmoothSphereCollisions", "m_Convex", "m_Mesh"})
+    {
+        const TypeTree* node = FindTypeTreeNodeByPath(tree, field);
+        ASSERT_NE(node, nullptr) << field;
+        EXPECT_EQ(node->m_MetaFlag & 0x800u, 0u) << field;
+    }
+    const TypeTree* smooth = FindTypeTreeNodeByPath(tree, "m_SmoothSphereCollisions");
+    const TypeTree* mesh = FindTypeTreeNodeByPath(tree, "m_Mesh");
+    EXPECT_EQ(smooth->m_MetaFlag, 0u);
+    EXPECT_EQ(mesh->m_MetaFlag, 0u);
+}
+
+// Setting the mesh the shape was built from again does nothing; a mesh that is not the
+// collider's own at the moment is taken, also when it is the one built before.
+TEST_F(MeshColliderSharedMeshTest, TheBuiltMeshSetAgainIsKeptAndAnotherIsTaken)
+{
+    Mesh* first = Cube();
+    Mesh* second = Cube();
+    GameObject* gameObject = NewObject("shared", Vector3f(0, 0, 0));
+    auto* collider = Add<MeshCollider>(*gameObject);
+    collider->SetSharedMesh(PPtr<Mesh>(first));
+    gameObject->Activate();
+    ASSERT_TRUE(collider->HasShape());
+    const kit::Shape* shape = collider->GetShape();
+    collider->SetSharedMesh(PPtr<Mesh>(first));
+    EXPECT_EQ(collider->GetShape(), shape);
+
+    // The collider's own mesh cleared (Reset) while its shape stays: the built mesh set
+    // again becomes its mesh.
+    collider->Reset();
+    ASSERT_EQ(collider->GetSharedMesh().GetInstanceID(), 0);
+    collider->SetSharedMesh(PPtr<Mesh>(first));
+    EXPECT_EQ(collider->GetSharedMesh().GetInstanceID(), first->GetInstanceID());
+    EXPECT_TRUE(collider->HasShape());
+
+    // Inactive: another mesh, then the built one again; the last one set is built on
+    // activation.
+    gameObject->Deactivate(0);
+    collider->SetSharedMesh(PPtr<Mesh>(second));
+    collider->SetSharedMesh(PPtr<Mesh>(first));
+    EXPECT_EQ(collider->GetSharedMesh().GetInstanceID(), first->GetInstanceID());
+    gameObject->Activate();
+    ASSERT_TRUE(collider->HasShape());
+    EXPECT_EQ(collider->GetCookedMesh(), first->GetCollisionMeshData().GetTriangleMeshSlot());
+}
+}

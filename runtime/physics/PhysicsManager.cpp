@@ -35,23 +35,6 @@ namespace
 KitAllocator g_KitAllocator;
 ErrorStream g_ErrorStream;
 
-struct PhysicsState
-{
-    bool started = false;
-    kit::SDK* sdk = nullptr;
-    // The kit's global object, released after the kit.
-    kit::Foundation* foundation = nullptr;
-    kit::Scene* scene = nullptr;
-    kit::Scene* inactiveScene = nullptr;
-    std::vector<kit::Scene*> clothScenes;
-    IPhysics* module = nullptr;
-    IRaycast* raycast = nullptr;
-    kit::ControllerManager* controllers = nullptr;
-    // The cloth step's smoothed frame time: 0 until the first cloth step.
-    float clothFrameTime = 0.0f;
-};
-PhysicsState g_Physics;
-
 // The controller manager's memory straight from the C heap (malloc's blocks are aligned
 // for any type the manager keeps).
 class ControllerManagerAllocator : public kit::Allocator
@@ -68,7 +51,26 @@ public:
     void Free(void* block) override { std::free(block); }
     void CheckMemory() override {}
 };
-ControllerManagerAllocator g_ControllerAllocator;
+
+struct PhysicsState
+{
+    bool started = false;
+    kit::SDK* sdk = nullptr;
+    // The kit's global object, released after the kit.
+    kit::Foundation* foundation = nullptr;
+    kit::Scene* scene = nullptr;
+    kit::Scene* inactiveScene = nullptr;
+    std::vector<kit::Scene*> clothScenes;
+    IPhysics* module = nullptr;
+    IRaycast* raycast = nullptr;
+    kit::ControllerManager* controllers = nullptr;
+    // Made with the controller manager at start-up, deleted after it at clean-up.
+    ControllerManagerAllocator* controllerAllocator = nullptr;
+    // The cloth step's smoothed frame time: 0 until the first cloth step.
+    float clothFrameTime = 0.0f;
+};
+PhysicsState g_Physics;
+
 bool g_StartFailsForTesting = false;
 bool g_CookingStartFailsForTesting = false;
 bool g_WritingPoses = false;
@@ -806,7 +808,8 @@ void PhysicsManager::InitializeClass()
     {
         g_Physics.sdk->SetParameter(kit::kParamTrigTriggerLimit, 0.0f);
         CreatePhysicsScenes();
-        g_Physics.controllers = kit::CreateControllerManager(&g_ControllerAllocator);
+        g_Physics.controllerAllocator = new ControllerManagerAllocator();
+        g_Physics.controllers = kit::CreateControllerManager(g_Physics.controllerAllocator);
     }
     InstallHooks();
     GetEngineCallbackTable()[kLevelObjectsDestroyedCallbacks].Remove(&PhysicsManager::RecreateSceneIfEmpty);
@@ -834,6 +837,8 @@ void PhysicsManager::CleanupClass()
         ReleaseCloths(*g_Physics.scene);
         kit::ReleaseControllerManager(g_Physics.controllers);
         g_Physics.controllers = nullptr;
+        delete g_Physics.controllerAllocator;
+        g_Physics.controllerAllocator = nullptr;
         SaveMaterialDescs();
         g_Physics.sdk->ReleaseScene(*g_Physics.scene);
         g_Physics.sdk->ReleaseScene(*g_Physics.inactiveScene);

@@ -18,9 +18,8 @@
 
 namespace
 {
-// A load-batch wait wakes on the progress its work notes; this only bounds a wait on a
-// change nothing notes.
-constexpr double kLoadBatchWaitFallbackSeconds = 0.005;
+// The pause of a load-batch wait between two looks at the batch.
+constexpr double kLoadBatchWaitSeconds = 0.001;
 SubstanceSystem* g_SubstanceSystem = nullptr;
 
 void LogSemaphoreFailure(const char* action)
@@ -494,13 +493,8 @@ void SubstanceSystem::WaitForLoadBatch(SubstanceLoadProgress* progress)
     int count = queuedCount();
     if (progress != nullptr)
         progress->total += static_cast<float>(count);
-    for (;;)
+    while (!IsLoadBatchDone())
     {
-        // Read before the batch is looked at: progress made in between ends the wait below
-        // at once.
-        const uint64_t seen = LoadingProgressCount();
-        if (IsLoadBatchDone())
-            break;
         if (Thread::IsMainThread())
             Update(false);
         const int now = queuedCount();
@@ -513,11 +507,7 @@ void SubstanceSystem::WaitForLoadBatch(SubstanceLoadProgress* progress)
                     std::memory_order_release);
         }
         count = now;
-        // The worker's items and the main thread's uploads note progress as they end; the
-        // short fallback only bounds a wait on a change nothing notes (a new batch begun).
-        if (IsLoadBatchDone())
-            break;
-        WaitForLoadingProgress(seen, kLoadBatchWaitFallbackSeconds);
+        Thread::Sleep(kLoadBatchWaitSeconds);
     }
     m_Waiting.store(false);
 }

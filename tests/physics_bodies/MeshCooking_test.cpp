@@ -117,7 +117,7 @@ TEST_F(MeshCookingTest, MeshesThatCannotBeCookedAreRefusedWithTheirMessage)
     EXPECT_FALSE(MeshAt(lineMesh, Vector3f(0, 0, 0))->HasShape());
 }
 
-TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesACopyPerScale)
+TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesCookTheirOwn)
 {
     Mesh* cube = Cube(false);
     MeshCollider* first = MeshAt(cube, Vector3f(0, 0, 0));
@@ -131,8 +131,7 @@ TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesACo
     first->SetSharedMesh(PPtr<Mesh>(cube));
     EXPECT_EQ(first->GetCookedMesh(), shared);
 
-    // A scaled collider uses a copy with the scale in the vertices, cooked once for every
-    // collider of that mesh and scale.
+    // A scaled collider uses a copy of its own with the scale in the vertices.
     MeshCollider* scaled = MeshAt(cube, Vector3f(10, 0, 0), Vector3f(2, 2, 2));
     ASSERT_TRUE(scaled->HasShape());
     EXPECT_FALSE(scaled->UsesSharedMesh());
@@ -144,11 +143,13 @@ TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesACo
     EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
     MeshCollider* twin = MeshAt(cube, Vector3f(30, 0, 0), Vector3f(2, 2, 2));
     MeshCollider* larger = MeshAt(cube, Vector3f(40, 0, 0), Vector3f(3, 2, 2));
-    EXPECT_EQ(twin->GetCookedMesh(), scaled->GetCookedMesh());
+    // Another collider of the same mesh and scale cooks its own copy too.
+    EXPECT_NE(twin->GetCookedMesh(), scaled->GetCookedMesh());
+    EXPECT_EQ(twin->GetCookedMesh()->vertices, scaled->GetCookedMesh()->vertices);
     EXPECT_NE(larger->GetCookedMesh(), scaled->GetCookedMesh());
     EXPECT_EQ(larger->GetCookedMesh()->vertices[0], Vector3f(-1.5f, -1, -1));
-    // The copy outlives the first of its colliders.
-    const kit::MeshData* copy = scaled->GetCookedMesh();
+    // A collider's copy does not depend on another's.
+    const kit::MeshData* copy = twin->GetCookedMesh();
     DestroyObjectImmediate(&scaled->GetGameObject());
     EXPECT_EQ(twin->GetCookedMesh(), copy);
     EXPECT_EQ(twin->GetCookedMesh()->vertices[0], Vector3f(-1, -1, -1));
@@ -162,7 +163,7 @@ TEST_F(MeshCookingTest, UnscaledCollidersShareTheMeshsCookedFormAndScaledOnesACo
     MeshCollider* late = MeshAt(cube, Vector3f(20, 0, 0));
     EXPECT_FALSE(late->UsesSharedMesh());
     EXPECT_EQ(late->GetCookedMesh()->vertices[0], Vector3f(-1, -1, -1));
-    // The scaled copy in use is not taken for the changed mesh either.
+    // A scaled collider made now takes the changed mesh.
     MeshCollider* lateTwin = MeshAt(cube, Vector3f(50, 0, 0), Vector3f(2, 2, 2));
     EXPECT_NE(lateTwin->GetCookedMesh(), twin->GetCookedMesh());
     EXPECT_EQ(lateTwin->GetCookedMesh()->vertices[0], Vector3f(-2, -2, -2));

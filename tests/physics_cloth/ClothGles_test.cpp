@@ -9,6 +9,7 @@
 #include "runtime/render/GlesSceneTestSupport.h"
 #include "runtime/render/MeshTestSupport.h"
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -105,5 +106,49 @@ TEST_P(ClothGles, TheDrawnClothIsWhereItsSimulatedVerticesAre)
     DrawWithCameraOnBlack(0);
 }
 
+// A falling cloth drawn frame after frame: every frame's draw takes the vertices the
+// simulation produced for that frame (the culling before it leaves them to the draw).
+class ClothFrameDrawTest : public ClothGles
+{
+};
+
+TEST_P(ClothFrameDrawTest, EveryFrameDrawsTheVerticesOfItsOwnStep)
+{
+    Vanta::Material* material =
+        MakeMaterial(MakeShader(gles_scene_test::kVertexColorShader), ColorRGBAf(1, 1, 1, 1));
+    GameObject* gameObject = NewObject("Flag", Vector3f(0, 0, 10));
+    auto* cloth = Add<InteractiveCloth>(*gameObject);
+    cloth->SetMesh(PPtr<Mesh>(PinkGrid()));
+    auto* renderer = Add<ClothRenderer>(*gameObject);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialAt(0, PPtr<Vanta::Material>(material));
+    gameObject->Activate();
+    ASSERT_NE(cloth->GetKitCloth(), nullptr);
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        if (frame > 0)
+            for (int step = 0; step < 3; ++step)
+                manager->FixedStep(0.02f);
+        const std::vector<Vector3f> simulated(cloth->GetSimPositions().begin(),
+                                              cloth->GetSimPositions().begin() + cloth->GetSimVertexCount());
+        DrawWithCameraOnBlack(1);
+        EXPECT_EQ(cloth->GetKitVertexCount(), 0u);
+        const std::vector<uint8_t>& drawn = renderer->GetBufferData();
+        const uint32_t stride = renderer->GetBufferStride();
+        ASSERT_EQ(renderer->GetBufferChannels() & 1u, 1u);
+        ASSERT_EQ(drawn.size(), static_cast<size_t>(stride) * simulated.size());
+        for (size_t i = 0; i < simulated.size(); ++i)
+        {
+            Vector3f position;
+            std::memcpy(&position, drawn.data() + i * stride, sizeof position);
+            ASSERT_EQ(position, simulated[i]) << "vertex " << i;
+        }
+    }
+    // The cloth did fall between the first and the last frame.
+    EXPECT_LT(cloth->GetSimPositions()[12].y, -0.2f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, ClothGles, ::testing::Values(2, 3), gles_scene_test::VersionName);
+INSTANTIATE_TEST_SUITE_P(Devices, ClothFrameDrawTest, ::testing::Values(2, 3), gles_scene_test::VersionName);
 } // namespace

@@ -667,6 +667,35 @@ TEST_F(ClothRendererBoundsTest, TheLocalBoundsTakeTheFrameWithoutItsScale)
     EXPECT_FLOAT_EQ(info.localAABB.m_Extent.x, 2.0f);
     EXPECT_NEAR(info.localAABB.m_Center.x, 0.0f, 1e-5f);
 }
+
+class ClothRendererSeamBoundsTest : public ClothTest
+{
+};
+
+// A mesh whose seam copies come before its last corner draws more vertices than the
+// simulation welds: the bounds enclose every drawn vertex, the far corner after the
+// copies included.
+TEST_F(ClothRendererSeamBoundsTest, TheBoundsEncloseEveryDrawnVertex)
+{
+    Mesh* mesh = mesh_test::NewMesh();
+    m_Meshes.push_back(mesh);
+    const Vector3f positions[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}, {1, 0, 0}, {3, 0, 4}};
+    const Vector2f uvs[] = {{0, 0}, {1, 0}, {0, 1}, {5, 5}, {6, 6}, {1, 1}};
+    const std::vector<Vector3f> up(6, Vector3f(0, 1, 0));
+    const int32_t triangles[] = {0, 2, 1, 3, 5, 4};
+    mesh->SetVertices(positions, 6);
+    mesh->SetNormals(up.data(), 6);
+    mesh->SetUv(0, uvs, 6);
+    mesh->SetTriangles(triangles, 6, 0);
+    InteractiveCloth* cloth = MakeCloth(mesh);
+    ASSERT_EQ(cloth->GetSimVertexCount(), 4u);
+    ASSERT_EQ(cloth->GetRenderVertexCount(), 6u);
+    auto* renderer = Add<ClothRenderer>(cloth->GetGameObject());
+    renderer->UpdateTransformInfo();
+    EXPECT_EQ(renderer->GetClothBounds().m_Center, Vector3f(1.5f, 5.0f, 2.0f));
+    EXPECT_EQ(renderer->GetClothBounds().m_Extent, Vector3f(1.5f, 0.0f, 2.0f));
+    DestroyObjectImmediate(renderer);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------

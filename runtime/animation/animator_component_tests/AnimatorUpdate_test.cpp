@@ -337,3 +337,59 @@ TEST_F(AnimatorBoundWriteTest, ABoundTransformStoresEvenAChangeBelowTheEpsilon)
     EXPECT_EQ(transform->GetLocalPosition().x, posed.x);
 }
 }
+
+namespace
+{
+using AnimatorRootWriteTest = AnimatorUpdate;
+
+struct RootChangeCount
+{
+    Transform* root = nullptr;
+    int messages = 0;
+    int mask = 0;
+};
+RootChangeCount* g_RootChangeCount = nullptr;
+
+void CountRootChange(Object* receiver, int, MessageData& data)
+{
+    RootChangeCount* count = g_RootChangeCount;
+    if (!count || receiver != count->root)
+        return;
+    ++count->messages;
+    count->mask |= data.GetInt();
+}
+
+// A controller that animates the root's own position, rotation and scale: the values are
+// stored and the root hears of them in one change message per update, whose mask holds
+// all three kinds.
+TEST_F(AnimatorRootWriteTest, TheRootsValuesAreAnnouncedOnceAnUpdate)
+{
+    objects_test::RebuildMessageRegistry(
+        [] { RegisterMessageHandler(kClassTransform, kOnTransformChanged, &CountRootChange, kMessageParameterInt); });
+    GameObject* gameObject = fixture.MakeObject("Banner");
+    AnimationClip* hold = fixture.ConstantClip(
+        {animator_test::TransformCurve(0, 1), animator_test::TransformCurve(0, 2), animator_test::TransformCurve(0, 3)},
+        {1, 2, 3, 0, 0.6f, 0, 0.8f, 2, 2, 2});
+    Animator* animator =
+        fixture.MakeAnimator(fixture.Controller("clip $0 1; layer Base; state Hold clip 0 loop", {hold}), gameObject);
+    ASSERT_TRUE(animator->IsBound());
+    Transform* transform = gameObject->GetTransformComponent();
+    RootChangeCount count;
+    count.root = transform;
+    g_RootChangeCount = &count;
+    for (int update = 0; update < 2; ++update)
+    {
+        SCOPED_TRACE(update);
+        count.messages = count.mask = 0;
+        UpdateAnimators(&animator, 1, 0.1f, 1, 1, 0.0f);
+        EXPECT_EQ(count.messages, 1);
+        EXPECT_EQ(count.mask & 0xB, 0xB);
+    }
+    g_RootChangeCount = nullptr;
+    EXPECT_EQ(transform->GetLocalPosition(), Vector3f(1, 2, 3));
+    EXPECT_NEAR(transform->GetLocalRotation().y, 0.6f, 1e-6f);
+    EXPECT_EQ(transform->GetLocalScale(), Vector3f(2, 2, 2));
+    gameObject->Deactivate(0);
+    objects_test::RebuildMessageRegistry([] {});
+}
+}

@@ -404,3 +404,46 @@ TEST(AnimatorBindings, ActiveFlagsBindBelowTheRootAndAnimatorCurvesDriveParamete
     EXPECT_FALSE(untouched.IsBound());
 }
 }
+
+#include "runtime/animation/kinetra/AvatarBlocks.h"
+
+namespace
+{
+// The root's value written by the change-checking setters (bindings reaching a rect
+// transform) announces nothing when it did not change; stored directly it always does.
+TEST(RootTransformWrite, TheSetterByteDecidesWhetherAnUnchangedValueIsAnnounced)
+{
+    animation_test::Start();
+    memory::KinetraAllocator allocator(kMemAnimation);
+    ValueArrayConstant* constant = CreateValueArrayConstant(kPositionType, 1, allocator);
+    ValueArray* values = CreateValueArray(*constant, allocator);
+    Hierarchy hierarchy;
+    Transform* root = hierarchy.Add("Root", nullptr);
+    root->SetLocalPosition(Vector3f(1, 2, 3));
+    struct Row
+    {
+        uint8_t usesRectTransform;
+        Vector3f value;
+        bool announced;
+    };
+    const Row rows[] = {{1, Vector3f(1, 2, 3), false}, {0, Vector3f(1, 2, 3), true}, {1, Vector3f(4, 2, 3), true}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(int(row.usesRectTransform));
+        root->SetLocalPosition(Vector3f(1, 2, 3));
+        root->SetHasChanged(false);
+        ControllerBindings bindings;
+        bindings.usesRectTransform = row.usesRectTransform;
+        bindings.rootPositionIndex = 0;
+        ASSERT_TRUE(HasBoundRootValues(bindings));
+        values->m_PositionValues[0] = float4(row.value.x, row.value.y, row.value.z, 0);
+        WriteRootTransformValues(bindings, *values, *root);
+        EXPECT_EQ(root->GetHasChanged(), row.announced);
+        EXPECT_EQ(root->GetPendingChanges(), 0u);
+        EXPECT_EQ(root->GetLocalPosition(), row.value);
+    }
+    EXPECT_FALSE(HasBoundRootValues(ControllerBindings{}));
+    DestroyValueArray(values, allocator);
+    DestroyValueArrayConstant(constant, allocator);
+}
+}

@@ -403,3 +403,35 @@ TEST(AvatarRootSearch, FindsTheTransformCarryingTheSkeleton)
     EXPECT_EQ(FindAvatarRoot(rig.skeleton, rig.nameIDs.data(), *twins, false), first);
 }
 }
+
+namespace
+{
+// A controller of more clip slots than the stack room of the build holds: every slot keeps
+// its index, and every resolved one its constant and its own curve table.
+TEST(SetBindingsManyClips, EverySlotOfALargeControllerIsMapped)
+{
+    AnimationClip* clip = MakeClip({TransformCurve(4, 1), TransformCurve(6, 2)}, 7, {});
+    TestController controller;
+    std::vector<AnimationClip*> clips;
+    for (int i = 0; i < 150; ++i)
+        clips.push_back(i % 3 == 0 ? nullptr : clip);
+    Bound bound(*controller.constant, clips);
+    ASSERT_NE(bound.bindings, nullptr);
+    const AnimationSet& set = *bound.bindings->animationSet;
+    ASSERT_EQ(set.m_ClipCount, 150u);
+    for (uint32_t i = 0; i < 150; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(set.m_Clips[i].m_ClipIndex, static_cast<int32_t>(i));
+        if (i % 3 == 0)
+        {
+            EXPECT_EQ(set.m_Clips[i].m_Clip, nullptr);
+            continue;
+        }
+        ASSERT_NE(set.m_Clips[i].m_Clip, nullptr);
+        EXPECT_EQ(set.m_Clips[i].m_Indices[kPositionList][0], 0);
+        EXPECT_EQ(set.m_Clips[i].m_Indices[kRotationList][0], 3);
+    }
+    animation_test::DestroyClip(clip);
+}
+}

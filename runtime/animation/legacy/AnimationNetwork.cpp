@@ -1,7 +1,9 @@
 #include "runtime/animation/legacy/AnimationNetwork.h"
+#include "runtime/core/memory/MemoryManager.h"
 #include "runtime/player/EngineModules.h"
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -39,13 +41,19 @@ AnimationStateNetworkProvider* g_Provider = nullptr;
 void CreateAnimationStateNetworkProvider()
 {
     if (!g_Provider)
-        g_Provider = new AnimationStateNetworkProvider();
+        if (void* memory = AllocateWithLabel(sizeof(AnimationStateNetworkProvider), 16, kMemAnimation, 0, __FILE__,
+                                             __LINE__))
+            g_Provider = new (memory) AnimationStateNetworkProvider();
     SetIAnimationStateNetworkProvider(g_Provider);
 }
 
 void DestroyAnimationStateNetworkProvider()
 {
     SetIAnimationStateNetworkProvider(nullptr);
-    delete g_Provider;
+    if (g_Provider)
+    {
+        g_Provider->~AnimationStateNetworkProvider();
+        FreeWithLabel(g_Provider, kMemAnimation);
+    }
     g_Provider = nullptr;
 }

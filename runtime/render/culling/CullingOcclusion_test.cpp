@@ -347,6 +347,39 @@ TEST_F(OcclusionCullingTest, ADirectionalLightKeepsTheCastersThatShadeWhatTheCam
     // Out of view, the two are culled; the rest are seen.
     EXPECT_EQ(Visible(plain), (std::set<BaseRenderer*>{wall, behind, beside, dynamicBehind, dynamicBeside}));
 }
+
+using ShadowCasterBufferTest = OcclusionCullingTest;
+
+// More dynamic nodes than the stack room of the caster culling's index buffers holds:
+// the casters found are the same as in a small scene.
+TEST_F(ShadowCasterBufferTest, AManyNodeSceneKeepsTheSameCasters)
+{
+    MakeScene();
+    for (int i = 0; i < 600; ++i)
+        MakeRenderer("crowd", Vector3f(60.0f + static_cast<float>(i % 30), 20, 10.0f + static_cast<float>(i / 30)));
+    MeshRenderer* above = MakeRenderer("above", Vector3f(0, 20, 10));
+    MeshRenderer* aside = MakeRenderer("aside", Vector3f(40, 20, 10));
+    GameObject* lightObject = NewObject("sun", Vector3f(0, 30, 0));
+    Light* light = Add<Light>(*lightObject);
+    light->SetType(kShadowLightDirectional);
+    lightObject->Activate();
+    lightObject->GetTransformComponent()->SetLocalEulerAngles(Vector3f(90, 0, 0));
+    FlushRendererUpdates();
+    ASSERT_GT(GetCullingScene().GetDynamicNodeCount(), 124 * 4);
+
+    CameraCullOutput output;
+    camera->Cull(output);
+    ShadowCullLists lists;
+    CullShadowCastersForLight(*light, output.shadowCulling, false, lists);
+    std::set<BaseRenderer*> casters;
+    for (int kind = 0; kind < kCullListCount; ++kind)
+        for (int k = 0; k < lists.output.visible[kind].size; ++k)
+            casters.insert(lists.query.lists[kind].nodes[lists.output.visible[kind].indices[k]].renderer);
+    EXPECT_TRUE(casters.count(above));
+    EXPECT_FALSE(casters.count(aside));
+    EXPECT_TRUE(casters.count(wall));
+    EXPECT_TRUE(casters.count(dynamicBeside));
+}
 } // namespace
 
 // The kit's own rules, apart from the engine: data checks and the fall-back answer.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -296,6 +297,48 @@ void CullNodeListsWithOcclusion(SceneCullingQuery& query, CullingOutput& output)
     }
 }
 
+namespace
+{
+// A temporary index buffer of the shadow-caster culling: on the stack up to 124 units of
+// 16 bytes, on the heap above that.
+class ShadowIndexBuffer
+{
+public:
+    static constexpr size_t kStackUnits = 124;
+
+    explicit ShadowIndexBuffer(int capacity)
+    {
+        const size_t count = static_cast<size_t>(std::max(capacity, 0));
+        m_Capacity = static_cast<int>(count);
+        if ((count * sizeof(int) + 15) / 16 <= kStackUnits)
+            m_Data = m_Stack;
+        else
+        {
+            m_Heap.reset(new int[count]);
+            m_Data = m_Heap.get();
+        }
+    }
+    ShadowIndexBuffer(const ShadowIndexBuffer&) = delete;
+    ShadowIndexBuffer& operator=(const ShadowIndexBuffer&) = delete;
+
+    int* Data() { return m_Data; }
+    int Size() const { return m_Size; }
+    // Beyond the capacity nothing is kept.
+    void PushBack(int value)
+    {
+        if (m_Size < m_Capacity)
+            m_Data[m_Size++] = value;
+    }
+
+private:
+    alignas(16) int m_Stack[kStackUnits * 16 / sizeof(int)];
+    std::unique_ptr<int[]> m_Heap;
+    int* m_Data = nullptr;
+    int m_Size = 0;
+    int m_Capacity = 0;
+};
+} // namespace
+
 void CullShadowCastersWithOcclusion(SceneCullingQuery& query, CullingOutput& output)
 {
     if (!query.occlusionQuery || !query.tome)
@@ -312,8 +355,7 @@ void CullShadowCastersWithOcclusion(SceneCullingQuery& query, CullingOutput& out
         boxCount += std::max(query.lists[list].count, 0);
     }
     std::vector<float> boxes(static_cast<size_t>(boxCount) * 6);
-    std::vector<int> cameraBoxes;
-    cameraBoxes.reserve(static_cast<size_t>(boxCount));
+    ShadowIndexBuffer cameraBoxes(boxCount);
     for (int list = kCullListDynamic; list < kCullListCount; ++list)
     {
         const CullNodeList& nodes = query.lists[list];
@@ -326,7 +368,7 @@ void CullShadowCastersWithOcclusion(SceneCullingQuery& query, CullingOutput& out
         const CullVisibleList& seen = query.cameraVisible.visible[list];
         for (int k = 0; seen.indices && k < seen.size; ++k)
             if (seen.indices[k] >= 0 && seen.indices[k] < nodes.count)
-                cameraBoxes.push_back(start[list] + seen.indices[k]);
+                cameraBoxes.PushBack(start[list] + seen.indices[k]);
     }
     const CullVisibleList& seenBaked = query.cameraVisible.visible[kCullListStatic];
 
@@ -340,7 +382,7 @@ void CullShadowCastersWithOcclusion(SceneCullingQuery& query, CullingOutput& out
     const float direction[3] = {query.lightDirection.x, query.lightDirection.y, query.lightDirection.z};
     const occlusion::ShadowCullState* state = occlusion::CreateShadowCullState(
         work.bytes, kWorkSize, query.occlusionQuery, direction, seenBaked.indices, seenBaked.indices ? seenBaked.size : 0,
-        reinterpret_cast<const float(*)[6]>(boxes.data()), boxCount, cameraBoxes.data(), static_cast<int>(cameraBoxes.size()));
+        reinterpret_cast<const float(*)[6]>(boxes.data()), boxCount, cameraBoxes.Data(), cameraBoxes.Size());
     if (!state)
     {
         CullNodeLists(query, output);
@@ -351,11 +393,11 @@ void CullShadowCastersWithOcclusion(SceneCullingQuery& query, CullingOutput& out
     CullVisibleList& baked = output.visible[kCullListStatic];
     if (baked.indices)
         baked.size = occlusion::QueryShadowBakedCasters(state, baked.indices, std::max(query.lists[kCullListStatic].count, 0));
-    std::vector<int> casters(static_cast<size_t>(boxCount));
-    const int casterCount = occlusion::QueryShadowBoxCasters(state, casters.data(), boxCount);
-    for (int k = 0; k < casterCount; ++k)
+    ShadowIndexBuffer casters(boxCount);
+    const int casterCount = occlusion::QueryShadowBoxCasters(state, casters.Data(), boxCount);
+    for (int k = 0; k < casterCount && k < boxCount; ++k)
     {
-        const int index = casters[static_cast<size_t>(k)];
+        const int index = casters.Data()[k];
         if (index < 0 || index >= boxCount)
             continue;
         int list = kCullListCount - 1;
@@ -605,6 +647,7 @@ bool CullingScene::IsPortalOpen(int gateIndex) const
 void CullingScene::ReleaseOcclusionData()
 {
     m_Tome = nullptr;
+    m_TomeWord = 0;
     occlusion::DestroyQuery(m_Query);
     m_Query = nullptr;
     ::operator delete[](m_QueryBuffer, std::align_val_t{16});
@@ -690,6 +733,7 @@ void CullingScene::RebuildOcclusionIfDirty()
     // Queued dirty bounds were applied above; handles queued from now on are current.
     m_StaticCount = objects;
     m_Tome = tome;
+    m_TomeWord = 0;
 
     m_QueryBuffer = static_cast<uint8_t*>(::operator new[](kOcclusionQueryBufferSize, std::align_val_t{16}));
     m_Query = occlusion::CreateQuery(tome, m_QueryBuffer, kOcclusionQueryBufferSize);

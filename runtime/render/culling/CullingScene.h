@@ -240,6 +240,8 @@ private:
     // The baked data (owned by the scene settings), its query in a buffer of the
     // scene's, and one open bit per gate (only with a query and listed portals).
     const occlusion::Tome* m_Tome = nullptr;
+    // The word that travels with the tome (always 0 here).
+    int32_t m_TomeWord = 0;
     occlusion::Query* m_Query = nullptr;
     uint8_t* m_QueryBuffer = nullptr;
     // The gate-state words attached to the query (empty without gates or portals).
