@@ -48,7 +48,7 @@ TEST_F(PopupTouchesShotsTest, APopupTakesEveryTouchOverItsPanelAndBackdrop)
         const char* beneath;    // a tap where the screen beneath has a button
     };
     const Case cases[] = {
-        {"the gem shop over the home's daily login", "log:\"MainScreen is ready for input\"+60 tap 367 14\n"
+        {"the gem shop over the home's daily login", "log:\"MainScreen is ready for input\"+60 tap 392 14\n"
                                                      "log:\"SetupIAPPanel Function called\"+60",
          "tap 40 260"},
         {"the merchant over chapter 1's first node", "log:\"MainScreen is ready for input\"+60 tap 360 290\n"

@@ -87,7 +87,7 @@ TEST_F(GameShopShotsTest, TheGemPlusOpensTheShopAndABoughtPackIsCredited)
     MergeIntoEveryCopy({VANTA_PLAYER_FIXTURES "/s1.json"});
     // The home screen first offers the early bird (its close over (520, 50)), as it does on a
     // player's first visit; its bundle request goes to the store before the shop's.
-    ASSERT_EQ(RunWithStore("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 tap 367 14\n+240 screenshot shop.png\n"
+    ASSERT_EQ(RunWithStore("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 tap 392 14\n+240 screenshot shop.png\n"
                            "+1 tap 150 160\n+120 screenshot confirm.png\n+1 tap 284 250\n+300 screenshot bought.png\n"
                            "+30 quit\n",
                            90),
@@ -179,7 +179,7 @@ TEST_F(GamePurchaseRestartShotsTest, APaymentWhoseServerDiedIsCreditedOnceAfterT
         ASSERT_EQ(answer->status, 200) << answer->body;
     }
     const std::string script = m_Temp / "input.txt";
-    std::ofstream(script) << "log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 tap 367 14\n+240 screenshot before.png\n"
+    std::ofstream(script) << "log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 tap 392 14\n+240 screenshot before.png\n"
                              "+1 tap 150 160\n+120 screenshot confirm.png\n+1 tap 284 250\n+600 screenshot killed.png\n"
                              "+30 quit\n";
     const pid_t player = vanta::test::StartProgram(
@@ -228,7 +228,7 @@ TEST_F(GamePurchaseRestartShotsTest, APaymentWhoseServerDiedIsCreditedOnceAfterT
     // again.
     StartServer();
     ASSERT_EQ(RunWithStore("log:\"MainScreen is loaded successfully!\"+600 screenshot home.png\n"
-                           "+1 tap 367 14\n+600 screenshot after.png\n+30 quit\n",
+                           "+1 tap 392 14\n+600 screenshot after.png\n+30 quit\n",
                            90),
               0)
         << Log();
@@ -286,7 +286,7 @@ TEST_F(GameKeptPurchaseShotsTest, AKeptPaymentSaysPendingAndItsCreditShowsOnHome
     } gameLog;
     // Bought as in the shop's test; the pending popup shot, its OK (284, 185), the shop closed
     // (540, 30), then home until the report sent again is credited.
-    ASSERT_EQ(RunWithStore("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 tap 367 14\n+240 tap 150 160\n"
+    ASSERT_EQ(RunWithStore("log:\"EarlyBirdPopup shown\"+120 tap 520 50\n+60 tap 392 14\n+240 tap 150 160\n"
                            "+120 tap 284 250\nlog:\"IAP Purchase pending: \"+30 screenshot pending.png\n+1 tap 284 185\n"
                            "+30 tap 540 30\n+60 screenshot home_before.png\n"
                            "log:\"Purchase report answer .*topup_amount\"+30 screenshot home_credited.png\n+30 quit\n",

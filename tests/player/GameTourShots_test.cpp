@@ -1410,7 +1410,7 @@ TEST_F(GameTourLanguagesTest, TheHomeScreenAndTheGemShopFitTheirCaptionsInJapane
     // The early-bird offer closed at its corner (520, 50); home's Menu (536, 170) opens the
     // settings, whose profile (284, 280) and the profile block (110, 60) lead to the
     // profile; its Language (109, 295), the Japanese tile (188, 150) and the confirmation's
-    // Confirm (180, 185); the gem shop from the status bar's gem plus (367, 14).
+    // Confirm (180, 185); the gem shop from the status bar's gem plus (392, 14).
     const std::string input = "0 view 568x320\n"
                               "log:\"EarlyBirdPopup shown\"+120 tap 520 50\n"
                               "+121 tap 536 170\n"
@@ -1420,7 +1420,7 @@ TEST_F(GameTourLanguagesTest, TheHomeScreenAndTheGemShopFitTheirCaptionsInJapane
                               "log:\"Screen LanguageSettingsPopup:\"+10 tap 188 150\n"
                               "+60 tap 180 185\n"
                               "log:\"MainScreen is ready for input\"+120 screenshot shots/jp/home.png\n"
-                              "+1 tap 367 14\n"
+                              "+1 tap 392 14\n"
                               "log:\"SetupIAPPanel Function called\"+120 screenshot shots/jp/gem_shop.png\n"
                               "+1 quit\n";
     ASSERT_EQ(RunTour(input, 240), 0) << Log();
