@@ -623,6 +623,16 @@ using ProfilerHeapTest = DebugToolsTest;
 // over a period of no time gives an infinite rate.
 TEST_F(ProfilerHeapTest, TheScriptHeapIsItsAllocatedSize)
 {
+    // Free blocks stay in the heap for a few collections before they are given back to
+    // the system; the collection after every allocation of the stress runs would give
+    // them back before the report, so this test collects only when it says.
+    const uint32_t stress = objrt::gc::Stress();
+    objrt::gc::SetStress(0);
+    struct RestoreStress
+    {
+        uint32_t every;
+        ~RestoreStress() { objrt::gc::SetStress(every); }
+    } restore{stress};
     constexpr int32_t kGarbage = 16000;
     {
         auto held = objrt::Array<Ref<objrt::Array<uint8_t>>>::New(kGarbage);
