@@ -37,6 +37,10 @@ std::string Fixed(float value, int digits)
     std::string out = text;
     if (out == "nan" || out == "-nan")
         return "NaN";
+    if (out == "inf")
+        return "Infinity";
+    if (out == "-inf")
+        return "-Infinity";
     return out;
 }
 
@@ -54,9 +58,10 @@ std::string Megabytes(int64_t bytes)
     return std::to_string(bytes / 1048576) + " MB\n";
 }
 
+// The script heap's allocated bytes, read without a collection.
 int64_t ScriptHeap()
 {
-    return static_cast<int64_t>(objrt::gc::HeapSize());
+    return static_cast<int64_t>(objrt::gc::AllocatedBytes());
 }
 }
 
@@ -174,16 +179,16 @@ void CodeProfiler::MemReset()
     objrt::gc::Collect();
 }
 
-std::string CodeProfiler::Report(float periodMs, int32_t frames, int64_t highest, int64_t scriptHeap,
+std::string CodeProfiler::Report(float periodMs, int32_t frames, int64_t highest, int64_t total, int64_t scriptHeap,
                                  int64_t engineHeap)
 {
     // A period without frames counts as one, so that no figure is a division by zero.
     const float frameCount = static_cast<float>(std::max(frames, 1));
+    // A zero mean frame time gives an infinite rate, printed as the float's text.
     const float average = periodMs / frameCount;
-    std::string text = "\n\nAvg frame time: " + OneDecimal(average) + "ms, " + OneDecimal(average > 0.0f ? 1000.0f / average : 0.0f) +
-                       " fps \n";
+    std::string text = "\n\nAvg frame time: " + OneDecimal(average) + "ms, " + OneDecimal(1000.0f / average) + " fps \n";
     text += "Highest memory peak : " + Megabytes(highest);
-    text += "Total allocated memory : " + Megabytes(scriptHeap + engineHeap);
+    text += "Total allocated memory : " + Megabytes(total);
     text += "Script heap : " + Megabytes(scriptHeap);
     text += "Vanta : " + std::to_string(engineHeap >> 20) + " MB\n";
     text += Pad("Total") + Pad("MS/frame") + Pad("Calls/fra") + Pad("MS/call") + "Label\n";
@@ -214,7 +219,8 @@ void CodeProfiler::Update()
     const int64_t total = scriptHeap + engineHeap;
     if (total > m_nHighestMemory)
         m_nHighestMemory = total;
-    displayText = String::NewUtf8(Report(period, numFrames, m_nHighestMemory, scriptHeap, engineHeap));
+    // The script heap is read again for its own line.
+    displayText = String::NewUtf8(Report(period, numFrames, m_nHighestMemory, total, ScriptHeap(), engineHeap));
     VE::Debug::Log(displayText);
     numFrames = 0;
     startTime = now;

@@ -71,9 +71,10 @@ public:
     void Update();
     void MemTest();
     void MemReset();
-    // The report of the period just ended (T milliseconds over `frames` frames); resets
-    // every recording.
-    static std::string Report(float periodMs, int32_t frames, int64_t highest, int64_t scriptHeap,
+    // The report of the period just ended (T milliseconds over `frames` frames) with the
+    // highest and the current total memory, the script heap's allocated bytes and the
+    // engine's used heap; resets every recording.
+    static std::string Report(float periodMs, int32_t frames, int64_t highest, int64_t total, int64_t scriptHeap,
                               int64_t engineHeap);
 };
 }

@@ -104,8 +104,8 @@ void DebugButtonHanlder::OnDisableDebug(Args)
 {
     m_clickCount = 0;
     S().m_isDebugMode = false;
-    if (Ref<PopupService> popups = UlviBase::Service::Get<PopupService>())
-        popups->DestroyDebugInfo();
+    // No popup service is a programming error: the null reference fails here.
+    UlviBase::Service::Get<PopupService>()->DestroyDebugInfo();
     ButtonRaise(S().OnDebugModeOff);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The debug button and the global debug-mode flag the boot scene reads. While debug
-// mode is off a click only counts; the m_maxClickCount-th sets the flag and raises
-// OnDebugModeOn. While it is on, a click shows the frame-rate and memory overlay and
-// opens or closes the cheat menu. The cheat menu's "disable debug" entry switches it
-// off again (OnDebugModeOff).
+// The debug button and the global debug-mode flag the boot scene reads. Every click
+// shows the frame-rate and memory overlay and opens or closes the cheat menu; while
+// debug mode is off the clicks also count, and the m_maxClickCount-th sets the flag and
+// raises OnDebugModeOn. The cheat menu's "disable debug" entry switches it off again
+// (OnDebugModeOff).
 #include "api/Behaviours.h"
 #include "game/plugins/UlviAction.h"
 #include "objrt/prelude.h"

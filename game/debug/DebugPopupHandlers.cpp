@@ -74,39 +74,6 @@ int32_t DebugPopupSigned(const std::string& text)
 }
 }
 
-bool ParseDebugNumber(const std::string& text, int64_t lowest, int64_t highest, int64_t* value)
-{
-    // Blanks around the number and one sign, as the class library's conversion takes it.
-    size_t at = text.find_first_not_of(" \t\r\n");
-    size_t end = text.find_last_not_of(" \t\r\n");
-    if (at == std::string::npos)
-        return false;
-    bool negative = false;
-    if (text[at] == '+' || text[at] == '-')
-    {
-        negative = text[at] == '-';
-        ++at;
-    }
-    if (at > end)
-        return false;
-    // Beyond 19 digits every value is out of both types' range.
-    if (end + 1 - at > 19)
-        return false;
-    int64_t v = 0;
-    for (size_t i = at; i <= end; ++i)
-    {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-        v = v * 10 + (text[i] - '0');
-    }
-    if (negative)
-        v = -v;
-    if (v < lowest || v > highest)
-        return false;
-    *value = v;
-    return true;
-}
-
 void DebugAddUnitPopupHandler::OnCheckboxClicked()
 {
     Ref<VantaEngine::GameObject> tick = m_shardTickIcon->get_gameObject();

@@ -1,10 +1,12 @@
 #pragma once
 // The cheat menu's number popups: add a unit or its shards and raise a unit's level
 // ("DebugAddUnit", "DebugLevelUpUnit"), add social points ("DebugAddSocialPoint") and
-// set the player's level ("DebugLevelUpPlayer"). Numbers are typed into labels; a text
-// that is not a number is refused with an "Error" popup and nothing changes, except
-// on the player-level popup's level-up button, which reads such a text as 0 (the
-// highest level). Results show in the information popup, not localized.
+// set the player's level ("DebugLevelUpPlayer"). Numbers are typed into labels and read
+// with the class library's conversions: a text that is not a number raises its format
+// error (a number outside the type its overflow error) out of the button's handler,
+// uncaught, with nothing changed, except on the player-level popup's level-up button,
+// which reads such a text as 0 (the highest level). Results show in the information
+// popup, not localized.
 #include "api/Behaviours.h"
 #include "game/plugins/UlviAction.h"
 #include "objrt/coro.h"
@@ -75,6 +77,4 @@ public:
     void OnCloseButtonClicked();
 };
 
-// The typed number, or false when the text is not one of the type's range.
-bool ParseDebugNumber(const std::string& text, int64_t lowest, int64_t highest, int64_t* value);
 }

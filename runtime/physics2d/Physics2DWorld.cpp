@@ -160,6 +160,13 @@ void Physics2DManager::FixedStep()
 
 void Physics2DManager::AddRigidbody(Rigidbody2D* rigidbody)
 {
+    // Out of the list it is in, if any, then onto the end of the list of its depth now;
+    // its interpolation record stays where it is.
+    std::vector<Rigidbody2D*>& listed = m_DepthLists[rigidbody->GetDepth()];
+    auto it = std::find(listed.begin(), listed.end(), rigidbody);
+    if (it != listed.end())
+        listed.erase(it);
+    rigidbody->m_Depth = rigidbody->ComputeDepth();
     m_DepthLists[rigidbody->GetDepth()].push_back(rigidbody);
     m_ListsChanged = true;
 }

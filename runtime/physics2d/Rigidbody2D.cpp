@@ -172,7 +172,6 @@ b2Body* Rigidbody2D::CreateBody()
     m_TargetPose = m_CurrentPose;
     m_HasPreviousPose = false;
 
-    m_Depth = ComputeDepth();
     GetPhysics2DManager()->AddRigidbody(this);
     // The colliders of the game object and below move onto the new body.
     RecreateColliders2DInHierarchy(GetGameObjectPtr(), nullptr);
@@ -461,11 +460,7 @@ void Rigidbody2D::TransformChanged(uint32_t mask)
             return;
     }
     if (mask & kParent)
-    {
-        manager->RemoveRigidbody(this);
-        m_Depth = ComputeDepth();
-        manager->AddRigidbody(this);
-    }
+        manager->AddRigidbody(this); // the hierarchy depth may have changed
     if (!(mask & (kPosition | kRotation)))
     {
         // A scale alone leaves the body where it is; anchors follow the new scale.

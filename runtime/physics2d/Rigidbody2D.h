@@ -125,6 +125,8 @@ public:
     uint8_t m_CollisionDetection = 0;
 
 private:
+    // The manager files the body by this depth and keeps `m_Depth` up to date.
+    friend class Physics2DManager;
     // Hierarchy depth of the transform, clamped.
     int ComputeDepth() const;
 

@@ -252,3 +252,47 @@ TEST_F(ChildBodyFollowTest, AKinematicChildFollowsItsParentAtTheStepOnly)
     DestroyObjectNow(time);
 }
 }
+
+namespace
+{
+using Rigidbody2DReparentTest = Rigidbody2DTest;
+
+// A new parent moves the body from the list of its old depth to the end of the list of
+// its new one, and it stays in the interpolation list with its previous pose, so the
+// frame after still shows it between the steps' poses. Adding it again does not list it
+// twice.
+TEST_F(Rigidbody2DReparentTest, AReparentedBodyMovesListsAndKeepsItsInterpolation)
+{
+    player_test::CreateManagerFromCode<TimeManager>(kTimeManagerSlot);
+    Rigidbody2D* other = NewBody(Vector3f(5.0f, 0.0f, 0.0f));
+    Rigidbody2D* body = NewBody(Vector3f(0.0f, 0.0f, 0.0f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f),
+                                [](Rigidbody2D& r) { r.m_Interpolate = 1; });
+    Steps(2);
+    Physics2DManager* manager = GetPhysics2DManager();
+    ASSERT_EQ(manager->GetInterpolationList(), (std::vector<Rigidbody2D*>{body}));
+    ASSERT_TRUE(body->HasPreviousPose());
+
+    GameObject* parent = objects_test::NewGameObjectWithTransform("Parent");
+    m_Objects.insert(m_Objects.begin(), parent);
+    parent->Activate();
+    TransformOf(*body).SetParent(parent->GetTransformComponent());
+    EXPECT_EQ(body->GetDepth(), 1);
+    EXPECT_EQ(manager->GetDepthList(0), (std::vector<Rigidbody2D*>{other}));
+    EXPECT_EQ(manager->GetDepthList(1), (std::vector<Rigidbody2D*>{body}));
+    EXPECT_EQ(manager->GetInterpolationList(), (std::vector<Rigidbody2D*>{body}));
+    EXPECT_TRUE(body->HasPreviousPose());
+
+    // The frame's interpolation still moves it: the clocks stand at 0, so it shows the
+    // pose before the last step, above where the step left the body.
+    const float stepped = GetBox2DBodyPosition(body->GetBody()).y;
+    GetPlayerLoopHooks().Call(kHookPhysics2DAfterFixedSteps);
+    EXPECT_GT(TransformOf(*body).GetPosition().y, stepped);
+
+    manager->AddRigidbody(body);
+    EXPECT_EQ(manager->GetDepthList(1), (std::vector<Rigidbody2D*>{body}));
+    TransformOf(*body).SetParent(nullptr);
+    EXPECT_EQ(body->GetDepth(), 0);
+    EXPECT_EQ(manager->GetDepthList(0), (std::vector<Rigidbody2D*>{other, body}));
+    EXPECT_TRUE(manager->GetDepthList(1).empty());
+}
+}

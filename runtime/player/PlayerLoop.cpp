@@ -221,7 +221,9 @@ bool PlayerLoop()
         {
             ScopedTicks timer(g_FrameStats.physicsTicks);
             g_Hooks.Call(kHookFixedPhysics);
-            g_Hooks.Call(kHookFixedPhysics2D);
+            // 2D physics steps and interpolates only in play mode.
+            if (IsPlayModeActive())
+                g_Hooks.Call(kHookFixedPhysics2D);
         }
         g_Hooks.Call(kHookFixedAnimatorLate);
         {
@@ -232,7 +234,8 @@ bool PlayerLoop()
     }
     g_FrameStats.fixedStepCount = fixedSteps;
     g_Hooks.Call(kHookPhysicsAfterFixedSteps);
-    g_Hooks.Call(kHookPhysics2DAfterFixedSteps);
+    if (IsPlayModeActive())
+        g_Hooks.Call(kHookPhysics2DAfterFixedSteps);
 
     // Events to scripts. The input-reset flag as it stands before them: set from here
     // to the frame's end, the input is reset then.

@@ -304,6 +304,41 @@ TEST_F(PlayerLoopTest, FixedStepHooksFollowTheStepsGranted)
     EXPECT_TRUE(sawSeveralSteps);
 }
 
+using PlayModePhysics2DTest = PlayerLoopTest;
+
+// The 2D physics step and interpolation run only while the play-mode flag is set; the
+// 3D physics hooks run either way.
+TEST_F(PlayModePhysics2DTest, The2DPhysicsHooksRunOnlyInPlayMode)
+{
+    InstallAllHooks(std::make_index_sequence<kPlayerLoopHookCount>());
+    InstallAllServices();
+    const std::string fixed2D = "hook " + std::to_string(kHookFixedPhysics2D);
+    const std::string after2D = "hook " + std::to_string(kHookPhysics2DAfterFixedSteps);
+    const std::string fixed3D = "hook " + std::to_string(kHookFixedPhysics);
+    const std::string after3D = "hook " + std::to_string(kHookPhysicsAfterFixedSteps);
+    struct Restore
+    {
+        ~Restore() { SetPlayModeActive(true); }
+    } restore;
+    for (bool playing : {false, true})
+    {
+        SetPlayModeActive(playing);
+        int steps = 0;
+        for (uint64_t refreshes : {1, 2, 3})
+        {
+            std::vector<std::string> events = FrameEvents(refreshes);
+            const int granted = static_cast<int>(g_PresentedStats.fixedStepCount);
+            steps += granted;
+            SCOPED_TRACE(playing);
+            EXPECT_EQ(Count(events, fixed3D), granted);
+            EXPECT_EQ(Count(events, after3D), 1);
+            EXPECT_EQ(Count(events, fixed2D), playing ? granted : 0);
+            EXPECT_EQ(Count(events, after2D), playing ? 1 : 0);
+        }
+        EXPECT_GT(steps, 0);
+    }
+}
+
 TEST_F(PlayerLoopTest, FixedStepCountReachesTheShellAtThePresent)
 {
     InstallAllServices();

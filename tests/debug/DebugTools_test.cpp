@@ -5,11 +5,13 @@
 #include "Classes/Vanta/ShellBindings.h"
 #include "api/services/Debug.h"
 #include "api/services/PlayerPrefs.h"
+#include "api/services/Time.h"
 #include "game/base/D.h"
 #include "game/data/meta/GameConstant.h"
 #include "game/data/meta/MetaTable.h"
 #include "game/data/records/PlayerLevelRecords.h"
 #include "game/debug/CodeProfiler.h"
+#include "objrt/gc.h"
 #include "game/debug/ConsoleLogLayerHandler.h"
 #include "game/debug/DebugButtonHanlder.h"
 #include "game/debug/DebugPopupHandlers.h"
@@ -172,6 +174,29 @@ TEST_F(DebugButtonClickTest, EveryClickTogglesTheCheatMenuAndTheFifteenthSwitche
     EXPECT_FALSE(Alive(info)) << "with debug mode off the overlay and its labels are gone";
 }
 
+// Switching debug mode off without a popup service is a programming error: the null
+// reference fails out of the handler, after the flag and the counter were cleared and
+// before the off event.
+TEST_F(DebugButtonClickTest, SwitchingOffWithoutAPopupServiceFailsWithTheNullReference)
+{
+    DebugButtonHanlder::add_OnDebugModeOff(objrt::NewDelegate<UlviAction>(&CountOff));
+    Ref<DebugButtonHanlder> button = Make("DebugButton")->AddComponent<DebugButtonHanlder>();
+    Ref<PopupService> popups = Popups();
+    auto map = UlviBase::Service::S().s_serviceMap;
+    ASSERT_TRUE(map);
+    const auto type = objrt::TypeOf<PopupService>();
+    DebugButtonHanlder::S().m_isDebugMode = true;
+    button->m_clickCount = 15;
+    map->set_Item(type, nullptr);
+    EXPECT_THROW(button->OnDisableDebug(nullptr), objrt::Thrown<System::NullReferenceException>);
+    map->set_Item(type, popups);
+    EXPECT_FALSE(DebugButtonHanlder::get_IsDebugMode());
+    EXPECT_EQ(button->m_clickCount, 0);
+    EXPECT_EQ(g_off, 0);
+    button->OnDisableDebug(nullptr);
+    EXPECT_EQ(g_off, 1);
+}
+
 TEST_F(DebugToolsTest, TheCheatEntriesChangeThePlayerStateAsTheySay)
 {
     Ref<MorvaCheatLayerHandler> cheats = OpenCheats();
@@ -327,11 +352,6 @@ TEST_F(DebugToolsTest, TheNumberPopupsCheckWhatWasTypedBeforeChangingAnything)
 
     while (Stacked() > 0)
         popups->CloseTopestPopup(false);
-    int64_t value = 0;
-    EXPECT_TRUE(game::ParseDebugNumber(" 4294967295 ", 0, 4294967295LL, &value));
-    EXPECT_EQ(value, 4294967295LL);
-    for (const char* text : {"", "-", "4294967296", "12a", "99999999999999999999999"})
-        EXPECT_FALSE(game::ParseDebugNumber(text, 0, 4294967295LL, &value)) << text;
 }
 
 TEST_F(DebugToolsTest, WhileTheMenuIsOpenThePlayerLevelPopupAlsoTellsTheMaximumLevelListeners)
@@ -494,17 +514,24 @@ TEST_F(DebugToolsTest, TheProfilerCountsUnbalancedStartsAndReportsItsShares)
     Ref<game::ProfilerRecording> recording = CodeProfiler::S().recordings->get_Item(S("stretch"));
     recording->count = 90;
     recording->accumulatedTime = 0.090f;
-    const std::string report = CodeProfiler::Report(999.0f, 30, 0, 0, 0);
+    const std::string report = CodeProfiler::Report(999.0f, 30, 0, 0, 0, 0);
     EXPECT_NE(report.find("Avg frame time: 33.3ms, 30 fps \n"), std::string::npos) << report;
     EXPECT_NE(report.find("9.009%    3.000ms   3.000     1.0000ms  stretch\n"), std::string::npos) << report;
     EXPECT_EQ(recording->get_Count(), 0) << "each report resets its recordings";
     // A label not called since the last report keeps its row: zeros, and a time per call
-    // of 0/0 that prints as NaN; a period without frames reads as one frame.
-    const std::string idle = CodeProfiler::Report(999.0f, 30, 0, 0, 0);
+    // of 0/0 that prints as NaN; a period without frames reads as one frame, and its zero
+    // mean frame time gives a rate of 1000/0, the float's infinity text.
+    const std::string idle = CodeProfiler::Report(999.0f, 30, 0, 0, 0, 0);
     EXPECT_NE(idle.find("Label\n0.000%    0.000ms   0.000     NaNms     stretch\n"), std::string::npos) << idle;
-    const std::string frameless = CodeProfiler::Report(0.0f, 0, 0, 0, 0);
+    const std::string frameless = CodeProfiler::Report(0.0f, 0, 0, 0, 0, 0);
     EXPECT_NE(frameless.find("NaN%      0.000ms   0.000     NaNms     stretch\n"), std::string::npos) << frameless;
+    EXPECT_NE(frameless.find("Avg frame time: 0ms, Infinity fps \n"), std::string::npos) << frameless;
     EXPECT_EQ(frameless.find("inf"), std::string::npos) << frameless;
+    // The total and the script heap are the figures given, each on its own line.
+    const std::string memory = CodeProfiler::Report(999.0f, 30, 9 << 20, 7 << 20, 3 << 20, 2 << 20);
+    EXPECT_NE(memory.find("Highest memory peak : 9 MB\nTotal allocated memory : 7 MB\nScript heap : 3 MB\nVanta : 2 MB\n"),
+              std::string::npos)
+        << memory;
 
     // In the level: the first readings, then a report after five seconds.
     Ref<CodeProfiler> profiler = Make("Profiler")->AddComponent<CodeProfiler>();
@@ -587,6 +614,57 @@ TEST_F(ProfilerReloadTest, AProfilerLoadedAgainKeepsTheOlderOne)
     newer->MemReset();
     VE::Object::DestroyImmediate(first);
     VE::Object::DestroyImmediate(second);
+}
+
+using ProfilerHeapTest = DebugToolsTest;
+
+// The script heap's figures are its allocated bytes (the heap less its free bytes, read
+// without a collection), not the whole heap with the blocks garbage left free; a report
+// over a period of no time gives an infinite rate.
+TEST_F(ProfilerHeapTest, TheScriptHeapIsItsAllocatedSize)
+{
+    // Free blocks stay in the heap for a few collections before they are given back to
+    // the system; the collection after every allocation of the stress runs would give
+    // them back before the report, so this test collects only when it says.
+    const uint32_t stress = objrt::gc::Stress();
+    objrt::gc::SetStress(0);
+    struct RestoreStress
+    {
+        uint32_t every;
+        ~RestoreStress() { objrt::gc::SetStress(every); }
+    } restore{stress};
+    constexpr int32_t kGarbage = 16000;
+    {
+        auto held = objrt::Array<Ref<objrt::Array<uint8_t>>>::New(kGarbage);
+        for (int32_t i = 0; i < kGarbage; ++i)
+            (*held)[i] = objrt::Array<uint8_t>::New(1000);
+        // Dropped slot by slot, so that no copy of the outer array left on the stack
+        // keeps them.
+        for (int32_t i = 0; i < kGarbage; ++i)
+            (*held)[i] = nullptr;
+    }
+    objrt::gc::Collect();
+    ASSERT_GE(objrt::gc::HeapSize(), objrt::gc::AllocatedBytes() + (std::size_t(8) << 20))
+        << "the garbage left free blocks in the heap";
+
+    Ref<CodeProfiler> profiler = Make("HeapProfiler")->AddComponent<CodeProfiler>();
+    profiler->startTime = VE::Time::get_time();
+    profiler->nextOutputTime = profiler->startTime - 1.0f;
+    profiler->Update();
+    const std::string text = objrt::ToUtf8(profiler->displayText);
+    auto figure = [&](const std::string& label) -> int64_t {
+        const size_t at = text.find(label);
+        EXPECT_NE(at, std::string::npos) << label << text;
+        return at == std::string::npos ? -1 : std::stoll(text.substr(at + label.size()));
+    };
+    const int64_t allocatedMb = static_cast<int64_t>(objrt::gc::AllocatedBytes() >> 20);
+    const int64_t heapMb = static_cast<int64_t>(objrt::gc::HeapSize() >> 20);
+    const int64_t script = figure("Script heap : ");
+    EXPECT_LE(script, allocatedMb + 1) << text;
+    EXPECT_LT(script, heapMb - 4) << text;
+    EXPECT_LT(figure("Total allocated memory : "), heapMb - 4 + figure("Vanta : ") + 1) << text;
+    EXPECT_NE(text.find("Avg frame time: 0ms, Infinity fps \n"), std::string::npos) << text;
+    VE::Object::DestroyImmediate(profiler->get_gameObject());
 }
 
 TEST_F(DebugToolsTest, LayersAreTimedOnlyWhileDebugModeIsOn)

@@ -290,6 +290,77 @@ TEST_F(UIKitTouchVectorTextTest, ThePositionsAreShownInTheVectorsOwnText)
     EXPECT_EQ(objrt::ToUtf8(touch.ToString()), "Ended,1,(10.3, 0.8),(-0.3, 2.4),0.5");
 }
 
+using UIKitTouchRecordTest = UIKitInputTest;
+
+// A touch made from an engine touch keeps its phase, finger and positions but not
+// the engine's time delta: its delta time is 0, also for a press moved over frames.
+TEST_F(UIKitTouchRecordTest, AnEngineTouchGivesDeltaTimeZero)
+{
+    VE::Touch engine{};
+    engine.m_FingerId = 3;
+    engine.m_Position = VE::Vector2(5, 6);
+    engine.m_PositionDelta = VE::Vector2(1, 2);
+    engine.m_TimeDelta = 0.25f;
+    engine.m_Phase = VE::TouchPhase::Moved;
+    const sk2dUITouch made = sk2dUITouch::FromTouch(engine);
+    EXPECT_EQ(made.get_phase(), VE::TouchPhase::Moved);
+    EXPECT_EQ(made.get_fingerId(), 3);
+    EXPECT_FLOAT_EQ(made.get_position().x, 5);
+    EXPECT_FLOAT_EQ(made.get_deltaPosition().y, 2);
+    EXPECT_EQ(made.get_deltaTime(), 0.0f);
+
+    Ref<sk2dUIItem> a = NewItem("A", 0, 0);
+    Frame();
+    Touch().Down(0, At(0, 0));
+    Frame();
+    Touch().Move(0, At(20, 0));
+    Frame();
+    ASSERT_TRUE(a->get_IsPressed());
+    EXPECT_EQ(a->get_Touch().get_phase(), VE::TouchPhase::Moved);
+    EXPECT_EQ(a->get_Touch().get_deltaTime(), 0.0f);
+}
+
+// The mouse's finger id is the touch record's public constant; the manager's and the
+// kit time's statics are registered static fields that read the live values.
+TEST_F(UIKitTouchRecordTest, TheKitsStaticsAreRegisteredStaticFields)
+{
+    const objrt::FieldInfo* finger =
+        objrt::reflection::FindFieldInHierarchy(objrt::ClassOf<sk2dUITouch>(), "MOUSE_POINTER_FINGER_ID");
+    ASSERT_NE(finger, nullptr);
+    EXPECT_TRUE(finger->IsStatic());
+    EXPECT_EQ(finger->literal, 9999);
+    EXPECT_EQ(objrt::reflection::FindFieldInHierarchy(sk2dUIManager::StaticClass(), "MOUSE_POINTER_FINGER_ID"),
+              nullptr);
+
+    auto field = [](objrt::ClassInfo* cls, const char* name) -> void* {
+        const objrt::FieldInfo* f = objrt::reflection::FindFieldInHierarchy(cls, name);
+        EXPECT_NE(f, nullptr) << name;
+        if (f == nullptr)
+            return nullptr;
+        EXPECT_TRUE(f->IsStatic()) << name;
+        return f->Address(nullptr);
+    };
+    objrt::ClassInfo* manager = sk2dUIManager::StaticClass();
+    auto* version = static_cast<double*>(field(manager, "version"));
+    auto* release = static_cast<int32_t*>(field(manager, "releaseId"));
+    auto* instance = static_cast<sk2dUIManager**>(field(manager, "instance"));
+    auto* cameras = static_cast<sk2dUIManager::Cameras**>(field(manager, "allCameras"));
+    ASSERT_TRUE(version && release && instance && cameras);
+    EXPECT_EQ(*version, 1.0);
+    EXPECT_EQ(*release, 0);
+    EXPECT_EQ(*instance, m_Manager.Get());
+    ASSERT_NE(*cameras, nullptr);
+    EXPECT_EQ(*cameras, sk2dUIManager::S().allCameras.Get());
+
+    objrt::ClassInfo* time = sk2dUITime::StaticClass();
+    auto* last = static_cast<double*>(field(time, "lastRealTime"));
+    auto* delta = static_cast<float*>(field(time, "_deltaTime"));
+    ASSERT_TRUE(last && delta);
+    Frame();
+    EXPECT_EQ(*delta, sk2dUITime::get_deltaTime());
+    EXPECT_EQ(*last, sk2dUITime::S().lastRealTime);
+}
+
 TEST_F(UIKitInputTest, TheKitsFrameTimeRunsWhileTheGameIsPaused)
 {
     GetTimeManager()->SetTimeScale(0.5f);
@@ -388,7 +459,7 @@ TEST_F(UIKitMouseTest, AHeldButtonIsStationaryUntilItMovesWithThePressMinusTheCu
     Pointer(10, 10);
     Button(true);
     EXPECT_EQ(Plain(FrameSeen()), (Lines{"A:down"}));
-    EXPECT_EQ(a->get_Touch().get_fingerId(), sk2dUIManager::MOUSE_POINTER_FINGER_ID);
+    EXPECT_EQ(a->get_Touch().get_fingerId(), sk2dUITouch::MOUSE_POINTER_FINGER_ID);
     Frame();
     EXPECT_EQ(a->get_Touch().get_phase(), VE::TouchPhase::Stationary);
     Pointer(30, 0);

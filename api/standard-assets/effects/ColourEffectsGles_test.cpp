@@ -366,6 +366,33 @@ TEST_P(ColourEffectsOnGles, GrainDrawsTwoRandomDrawsPerCellAndASoftnessBlendsASm
 
 INSTANTIATE_TEST_SUITE_P(Devices, ColourEffectsOnGles, ::testing::Values(3), VersionName);
 
+// A blend mode outside the five is passed on as the pass: the blit refuses the pass the
+// shader lacks with its error and draws nothing.
+class OverlayModeOutsideOnGles : public ColourEffectsOnGles
+{
+};
+
+TEST_P(OverlayModeOutsideOnGles, ABlendModeOutsideTheFiveIsThePassTheBlitRefuses)
+{
+    Ref<SA::ScreenOverlay> overlay = Effect<SA::ScreenOverlay>();
+    overlay->overlayShader = Find("Hidden/BlendModesOverlay");
+    overlay->Start();
+    Ref<VE::RenderTexture> source = Grey(kSide, kSide), out = Target();
+    const std::vector<int> before = Red(out);
+    for (int32_t mode : {5, 12, -2})
+    {
+        overlay->blendMode = static_cast<SA::ScreenOverlay::OverlayBlendMode>(mode);
+        vanta::test::LogCapture log;
+        Recording record;
+        overlay->OnRenderImage(source, out);
+        EXPECT_EQ(record.Passes(overlay->overlayMaterial->GetInstanceID()), std::vector<int>{mode});
+        EXPECT_NE(All(log).find("Invalid pass number for Graphics.Blit"), std::string::npos) << mode << All(log);
+        EXPECT_EQ(Red(out), before) << mode << ": nothing drawn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, OverlayModeOutsideOnGles, ::testing::Values(3), VersionName);
+
 // A curve through the given (time, value) keys, straight between them.
 Ref<VE::AnimationCurve> Line(std::vector<std::pair<float, float>> points)
 {

@@ -13,6 +13,7 @@
 #include "api/standard-assets/effects/DepthOfField34.h"
 #include "api/standard-assets/effects/DepthOfFieldScatter.h"
 #include "api/standard-assets/effects/EdgeDetectEffectNormals.h"
+#include "tests/support/LogCapture.h"
 #include "api/standard-assets/effects/GlobalFog.h"
 #include "api/standard-assets/effects/OptimizedBlur.h"
 #include "api/standard-assets/effects/tests/EffectsOnGles.h"
@@ -256,7 +257,7 @@ TEST_P(DepthEffectsOnGles, EdgeDetectionDrawsItsModesPassAndOnlyEverAddsCameraTe
     // A change of mode asks for its texture at the next frame; nothing is taken back.
     const Case cases[] = {{Mode::SobelDepth, 2, 1},         {Mode::RobertsCrossDepthNormals, 1, 3},
                           {Mode::SobelDepthThin, 3, 3},     {Mode::TriangleLuminance, 4, 3},
-                          {Mode::TriangleDepthNormals, 0, 3}, {static_cast<Mode>(9), 4, 3}};
+                          {Mode::TriangleDepthNormals, 0, 3}, {static_cast<Mode>(9), 9, 3}};
     for (const Case& c : cases)
     {
         e->mode = c.mode;
@@ -814,6 +815,37 @@ TEST_P(FogPassOnGles, TheFogModeIsThePassAsGiven)
         EXPECT_EQ(HandedOut(), 0u);
     }
 }
+
+// A mode outside the five is passed on as the pass: the blit refuses the pass the shader
+// lacks with its error and draws nothing.
+class EdgeModeOutsideOnGles : public EffectsOnGles
+{
+};
+
+TEST_P(EdgeModeOutsideOnGles, AModeOutsideTheFiveIsThePassTheBlitRefuses)
+{
+    using Mode = SA::EdgeDetectEffectNormals::EdgeDetectMode;
+    Ref<SA::EdgeDetectEffectNormals> e = Effect<SA::EdgeDetectEffectNormals>();
+    e->edgeDetectShader = Find("Hidden/EdgeDetectNormals");
+    e->mode = Mode::TriangleLuminance;
+    e->OnEnable();
+    e->Start();
+    Ref<VE::RenderTexture> source = Picture(32), destination = Target();
+    const std::vector<int> before = Red(destination);
+    for (int32_t mode : {5, 9, -2})
+    {
+        e->mode = static_cast<Mode>(mode);
+        vanta::test::LogCapture log;
+        Recording record;
+        e->OnRenderImage(source, destination);
+        EXPECT_EQ(record.Passes(e->edgeDetectMaterial->GetInstanceID()), std::vector<int>{mode});
+        EXPECT_NE(All(log).find("Invalid pass number for Graphics.Blit"), std::string::npos) << mode << All(log);
+        EXPECT_EQ(Red(destination), before) << mode << ": nothing drawn";
+        EXPECT_EQ(HandedOut(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, EdgeModeOutsideOnGles, ::testing::Values(3), VersionName);
 
 INSTANTIATE_TEST_SUITE_P(Devices, FogPassOnGles, ::testing::Values(3), VersionName);
 

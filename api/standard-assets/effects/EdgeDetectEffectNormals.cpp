@@ -92,10 +92,8 @@ void EdgeDetectEffectNormals::OnRenderImage(Ref<RenderTexture> source, Ref<Rende
                                   Vector4(edgesOnlyBgColor.r, edgesOnlyBgColor.g, edgesOnlyBgColor.b, edgesOnlyBgColor.a));
     edgeDetectMaterial->SetFloat(String::NewUtf8("_Exponent"), edgeExp);
     edgeDetectMaterial->SetFloat(String::NewUtf8("_Threshold"), lumThreshhold);
-    // The mode is the pass; one from a scene outside the five draws the nearest.
-    int32_t pass = static_cast<int32_t>(mode);
-    pass = pass < 0 ? 0 : (pass > 4 ? 4 : pass);
-    Graphics::Blit(source, destination, edgeDetectMaterial, pass);
+    // The mode is the pass; one the shader lacks is the blit's to refuse.
+    Graphics::Blit(source, destination, edgeDetectMaterial, static_cast<int32_t>(mode));
 }
 } // namespace standard_assets
 

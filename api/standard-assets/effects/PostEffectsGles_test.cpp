@@ -647,6 +647,45 @@ TEST_P(PostEffectsOnGles, TheOlderBloomRunsEveryIterationItIsGivenAndGlowsWithAn
 // The effect shaders carry OpenGL ES 3 programs only.
 INSTANTIATE_TEST_SUITE_P(Devices, PostEffectsOnGles, ::testing::Values(3), VersionName);
 INSTANTIATE_TEST_SUITE_P(Devices, TiltShiftBlurOnGles, ::testing::Values(3), VersionName);
+
+// A quality outside the three is passed on in the blur pass (quality x 2, plus 1 for the
+// iris): the blit refuses the pass the shader lacks with its error and draws nothing.
+class TiltQualityOutsideOnGles : public PostEffectsOnGles
+{
+};
+
+TEST_P(TiltQualityOutsideOnGles, AQualityOutsideTheThreeIsThePassTheBlitRefuses)
+{
+    Ref<SA::TiltShiftHdr> tilt = Effect<SA::TiltShiftHdr>();
+    tilt->tiltShiftShader = Find("Hidden/TiltShift");
+    ASSERT_TRUE(tilt->tiltShiftShader->get_isSupported());
+    tilt->downsample = 0;
+    Ref<VE::RenderTexture> source = Picture(16), destination = Target();
+    using Mode = SA::TiltShiftHdr::TiltShiftMode;
+    struct Case
+    {
+        Mode mode;
+        int32_t quality, pass;
+    };
+    for (const Case& c : {Case{Mode::TiltShiftMode, 3, 6}, Case{Mode::IrisMode, 7, 15}, Case{Mode::IrisMode, -1, -1},
+                          Case{Mode::TiltShiftMode, -2, -4}})
+    {
+        tilt->mode = c.mode;
+        tilt->quality = static_cast<SA::TiltShiftHdr::TiltShiftQuality>(c.quality);
+        const std::vector<int> before = Red(destination);
+        vanta::test::LogCapture log;
+        Recording record;
+        tilt->OnRenderImage(source, destination);
+        EXPECT_EQ(record.Passes(tilt->tiltShiftMaterial->GetInstanceID()), std::vector<int>{c.pass}) << c.quality;
+        EXPECT_EQ(HandedOut(), 0u) << c.quality;
+        if (c.pass == 6 || c.pass == -1)
+            continue; // the composite pass and every pass are the shader's own
+        EXPECT_NE(All(log).find("Invalid pass number for Graphics.Blit"), std::string::npos) << c.quality << All(log);
+        EXPECT_EQ(Red(destination), before) << c.quality << ": nothing drawn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TiltQualityOutsideOnGles, ::testing::Values(3), VersionName);
 } // namespace
 
 namespace

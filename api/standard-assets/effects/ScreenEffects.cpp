@@ -178,10 +178,8 @@ void ScreenOverlay::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> 
     overlayMaterial->SetVector(String::NewUtf8("_UV_Transform"), Vector4(1.0f, 0.0f, 0.0f, 1.0f));
     overlayMaterial->SetFloat(String::NewUtf8("_Intensity"), intensity);
     overlayMaterial->SetTexture(String::NewUtf8("_Overlay"), texture);
-    // The mode is the pass; one from a scene outside the five draws the nearest.
-    int32_t pass = static_cast<int32_t>(blendMode);
-    pass = pass < 0 ? 0 : (pass > 4 ? 4 : pass);
-    Graphics::Blit(source, destination, overlayMaterial, pass);
+    // The mode is the pass; one the shader lacks is the blit's to refuse.
+    Graphics::Blit(source, destination, overlayMaterial, static_cast<int32_t>(blendMode));
 }
 } // namespace standard_assets
 

@@ -60,10 +60,8 @@ void TiltShiftHdr::OnRenderImage(Ref<RenderTexture> source, Ref<RenderTexture> d
         }
         rt->set_filterMode(FilterMode::Bilinear);
     }
-    // A quality outside the three is taken as the nearest one: the pass stays 0 ... 5.
-    int32_t q = static_cast<int32_t>(quality);
-    q = q < 0 ? 0 : (q > 2 ? 2 : q);
-    const int32_t pass = q * 2 + (mode == TiltShiftMode::IrisMode ? 1 : 0);
+    // The blur pass from quality and mode; one the shader lacks is the blit's to refuse.
+    const int32_t pass = static_cast<int32_t>(quality) * 2 + (mode == TiltShiftMode::IrisMode ? 1 : 0);
     Graphics::Blit(source, rt, tiltShiftMaterial, pass);
     if (downsample != 0)
     {

@@ -287,7 +287,7 @@ void sk2dUIManager::CheckInputs()
         }
         else if (VE::Input::GetMouseButtonDown(0))
         {
-            primaryTouch = sk2dUITouch::Make(TouchPhase::Began, MOUSE_POINTER_FINGER_ID, MousePosition(), Vector2(0, 0), 0);
+            primaryTouch = sk2dUITouch::Make(TouchPhase::Began, sk2dUITouch::MOUSE_POINTER_FINGER_ID, MousePosition(), Vector2(0, 0), 0);
             primaryFound = true;
         }
         else if (VE::Input::GetMouseButton(0) || VE::Input::GetMouseButtonUp(0))
@@ -296,7 +296,7 @@ void sk2dUIManager::CheckInputs()
             Vector2 delta(0, 0);
             if (pressedUIItem)
                 delta = firstPressedUIItemTouch._position - mouse;
-            secondaryTouch = sk2dUITouch::Make(PointerPhase(VE::Input::GetMouseButtonUp(0), delta), MOUSE_POINTER_FINGER_ID,
+            secondaryTouch = sk2dUITouch::Make(PointerPhase(VE::Input::GetMouseButtonUp(0), delta), sk2dUITouch::MOUSE_POINTER_FINGER_ID,
                                                mouse, delta, sk2dUITime::get_deltaTime());
             secondaryFound = true;
         }
@@ -389,14 +389,14 @@ void sk2dUIManager::CheckMultiTouchInputs()
         {
             mouseDownFirstPos = MousePosition();
             (*allTouches)[touchCounter++] =
-                sk2dUITouch::Make(TouchPhase::Began, MOUSE_POINTER_FINGER_ID, mouseDownFirstPos, Vector2(0, 0), 0);
+                sk2dUITouch::Make(TouchPhase::Began, sk2dUITouch::MOUSE_POINTER_FINGER_ID, mouseDownFirstPos, Vector2(0, 0), 0);
         }
         else if (VE::Input::GetMouseButton(0) || VE::Input::GetMouseButtonUp(0))
         {
             const Vector2 mouse = MousePosition();
             const Vector2 delta = mouseDownFirstPos - mouse;
             (*allTouches)[touchCounter++] =
-                sk2dUITouch::Make(PointerPhase(VE::Input::GetMouseButtonUp(0), delta), MOUSE_POINTER_FINGER_ID, mouse, delta,
+                sk2dUITouch::Make(PointerPhase(VE::Input::GetMouseButtonUp(0), delta), sk2dUITouch::MOUSE_POINTER_FINGER_ID, mouse, delta,
                                   sk2dUITime::get_deltaTime());
         }
         for (int32_t j = 0; j < touchCounter; ++j)
@@ -574,11 +574,14 @@ OBJRT_REGISTER(game::sk2dUITouch, "", "sk2dUITouch")
     c.Field("_position", &T::_position, Private);
     c.Field("_deltaPosition", &T::_deltaPosition, Private);
     c.Field("_deltaTime", &T::_deltaTime, Private);
+    c.Const("MOUSE_POINTER_FINGER_ID", T::MOUSE_POINTER_FINGER_ID, Public);
 }
 
 OBJRT_REGISTER(game::sk2dUITime, "", "sk2dUITime")
 {
     using T = game::sk2dUITime;
+    c.StaticField("lastRealTime", &T::Statics::lastRealTime, Private);
+    c.StaticField("_deltaTime", &T::Statics::_deltaTime, Private);
     c.Method("get_deltaTime", &T::get_deltaTime);
     c.Method("Init", &T::Init);
     c.Method("Update", &T::Update);
@@ -587,6 +590,11 @@ OBJRT_REGISTER(game::sk2dUITime, "", "sk2dUITime")
 OBJRT_REGISTER(game::sk2dUIManager, "", "sk2dUIManager")
 {
     using T = game::sk2dUIManager;
+    c.Const("MAX_MULTI_TOUCH_COUNT", T::MAX_MULTI_TOUCH_COUNT, Private);
+    c.StaticField("version", &T::Statics::version, Public);
+    c.StaticField("releaseId", &T::Statics::releaseId, Public);
+    c.StaticField("instance", &T::Statics::instance, Private);
+    c.StaticField("allCameras", &T::Statics::allCameras, Private);
     c.Field("uiCamera", &T::uiCamera, Private);
     c.Field("sortedCameras", &T::sortedCameras, Private | NotSerialized);
     c.Field("raycastLayerMask", &T::raycastLayerMask, Public);

@@ -19,9 +19,13 @@ class sk2dUIItem;
 class sk2dUICamera;
 
 // One pointer as the kit sees it: phase, finger, position, the press point
-// minus the current point (the mouse) or the engine's delta, and the frame time.
+// minus the current point (the mouse) or the engine's delta, and the frame time
+// (the kit's frame time for a held mouse button, 0 for an engine touch).
 struct sk2dUITouch
 {
+    // The finger id the mouse's pointer takes.
+    static constexpr int32_t MOUSE_POINTER_FINGER_ID = 9999;
+
     VantaEngine::TouchPhase _phase;
     int32_t _fingerId;
     VantaEngine::Vector2 _position;
@@ -35,7 +39,7 @@ struct sk2dUITouch
     }
     static sk2dUITouch FromTouch(VantaEngine::Touch t)
     {
-        return sk2dUITouch{t.m_Phase, t.m_FingerId, t.m_Position, t.m_PositionDelta, t.m_TimeDelta};
+        return sk2dUITouch{t.m_Phase, t.m_FingerId, t.m_Position, t.m_PositionDelta, 0.0f};
     }
     VantaEngine::TouchPhase get_phase() const { return _phase; }
     int32_t get_fingerId() const { return _fingerId; }
@@ -76,8 +80,6 @@ public:
     using TouchArray = objrt::Array<sk2dUITouch>;
     using WheelHandler = System::Action<float>;
     static constexpr int32_t MAX_MULTI_TOUCH_COUNT = 5;
-    // The finger id the mouse's pointer takes.
-    static constexpr int32_t MOUSE_POINTER_FINGER_ID = 9999;
 
     struct Statics
     {

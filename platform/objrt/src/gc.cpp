@@ -786,6 +786,13 @@ std::size_t HeapSize()
     return GC_get_heap_size();
 }
 
+std::size_t AllocatedBytes()
+{
+    GC_word heap = 0, free = 0, unmapped = 0, sinceCollection = 0, total = 0;
+    GC_get_heap_usage_safe(&heap, &free, &unmapped, &sinceCollection, &total);
+    return heap > free ? static_cast<std::size_t>(heap - free) : 0;
+}
+
 std::size_t CachedLargeBytes()
 {
     return Large().bytes.load(std::memory_order_relaxed);

@@ -64,6 +64,8 @@ void Collect();
 void SetStress(uint32_t everyNthAllocation);
 uint32_t Stress();
 std::size_t HeapSize();
+// The heap's allocated bytes: its size less its free bytes, read without a collection.
+std::size_t AllocatedBytes();
 // Bytes of unreachable large blocks kept for reuse by allocations of their size.
 std::size_t CachedLargeBytes();
 uint64_t CollectionCount();
