@@ -1109,7 +1109,7 @@ protected:
     }
     // The tour on a screen of another shape: it plays to its end, takes every shot at the
     // screen's size, each of its taps lands on a shown control and no screen leaves a
-    // button past the screen's edges.
+    // button past the screen's edges or a text cut by them.
     void TourOn(const std::string& profile, const tour_taps::Screen& screen)
     {
         ASSERT_NO_FATAL_FAILURE(SignUp());
@@ -1129,6 +1129,8 @@ protected:
         for (const std::string& fault : tour_taps::TapFaults(tour_taps::InputTaps(script, screen), log))
             ADD_FAILURE() << profile << ": " << fault;
         for (const std::string& fault : tour_taps::OutsideFaults(log))
+            ADD_FAILURE() << profile << ": " << fault;
+        for (const std::string& fault : tour_taps::CutFaults(log))
             ADD_FAILURE() << profile << ": " << fault;
     }
     // As scripts/run.sh --tour signs up: a new account's first run to the user's data on
