@@ -479,6 +479,12 @@ void GameStateManager::CredentialsReceived(Ref<objrt::Array<Ref<System::Object>>
 void GameStateManager::RestoreGameStateFromS3()
 {
     Ref<String> key = game::UtilityBinding::getPlayerKey();
+    // The credentials the restore asks for are the account's: their request names it by
+    // the request block's player key. The loader names the account there only once the
+    // saved state has loaded, so the restore the boot offers for a state that did not
+    // load would be refused its credentials for good; the device's key names it.
+    if (Ref<game::UB_DEFAULT> block = get_UBDefault(); block && IsEmpty(block->player_key) && !IsEmpty(key))
+        block->player_key = key;
     if (_credentials)
     {
         Ref<String> objectKey = ObjectKey(false);
