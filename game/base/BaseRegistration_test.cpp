@@ -50,6 +50,40 @@ TEST_F(BaseRegistrationTest, TheRecordOperationsAreFoundByName)
             EXPECT_NE(objrt::reflection::FindMethod(c.klass, method), nullptr) << c.klass->FullName() << "." << method;
 }
 
+// Scripts reach every post, restore and fetch form of the state saver, each overload by
+// its number of arguments.
+class SaverRegistrationTest : public BaseRegistrationTest
+{
+};
+
+TEST_F(SaverRegistrationTest, TheStateSaversPostsRestoresAndFetchesAreFoundByName)
+{
+    const objrt::ClassInfo* saver = objrt::ClassOf<UlviBase::GameStateManager>();
+    const struct
+    {
+        const char* name;
+        int parameters;
+    } methods[] = {{"PostGameStateOnS3", 0},
+                   {"PostGameStateOnS3", 1},
+                   {"PostGameStateOnS3WithoutAdditionalConditions", 0},
+                   {"PostGameStateBackupOnS3WithoutAdditionalConditions", 0},
+                   {"RestoreGameStateFromS3", 0},
+                   {"RestoreGameStateFromS3", 1},
+                   {"FetchGameStateOnS3", 0},
+                   {"FetchGameStateOnS3", 1},
+                   {"RestoreComplete", 1},
+                   {"FetchComplete", 1},
+                   {"PostReportStatus", 1},
+                   {"CheckDirtyData", 0},
+                   {"GetS3AuthenticationDetails", 1}};
+    for (const auto& m : methods)
+        EXPECT_NE(objrt::reflection::FindMethod(saver, m.name, m.parameters), nullptr) << m.name << "/" << m.parameters;
+    int fetches = 0;
+    for (const objrt::MethodInfo* method : saver->methods)
+        fetches += method->name == "FetchGameStateOnS3" && method->params.size() == 1;
+    EXPECT_EQ(fetches, 2) << "FetchGameStateOnS3 (bool) and (listener)";
+}
+
 TEST_F(BaseRegistrationTest, TheLoaderKeepsItsFieldNamesAndRaisesItsRestoreEventsAsUlviActions)
 {
     const objrt::ClassInfo* loader = objrt::ClassOf<UlviBase::GameLoader>();

@@ -124,7 +124,7 @@ Ref<UlviAction> Step(GameLoader* loader, void (GameLoader::*method)(Ref<Args>))
 void GameStateManager::Awake()
 {
     is_writing = false;
-    get_UBDefault();
+    m_UB_DEFAULT = objrt::New<game::UB_DEFAULT>();
     m_tLastSync = VantaEngine::Time::get_time();
     game::PXUtilServiceManager::add_remoteRegistrationDidSucceed(PushTokenHandler());
 }
@@ -240,7 +240,7 @@ void GameStateManager::PersistData()
         if (!written)
         {
             plat::ReportWriteError(failure);
-            VantaEngine::Debug::Log(String::NewUtf8("Exception occoured while writing " + path));
+            VantaEngine::Debug::Log(String::NewUtf8("Exception occoured while writing" + failure));
         }
     }
     catch (const objrt::ManagedException& error)
@@ -413,6 +413,8 @@ void GameStateManager::PostObjectCallback(Ref<Amazon::AmazonServiceResult> resul
 {
     if (result && !result->Exception)
     {
+        // The one sign that an upload ended: a scripted run waits on it before it quits,
+        // so that the store holds the state it then reads back.
         VantaEngine::Debug::Log(String::NewUtf8("S3 Upload Object done"));
         PostReportStatus(true);
     }
@@ -477,8 +479,10 @@ void GameStateManager::CredentialsReceived(Ref<objrt::Array<Ref<System::Object>>
 void GameStateManager::RestoreGameStateFromS3()
 {
     Ref<String> key = game::UtilityBinding::getPlayerKey();
-    // The credentials request names the device's account even when its saved state
-    // did not load (the loader names it only once the state has).
+    // The credentials the restore asks for are the account's: their request names it by
+    // the request block's player key. The loader names the account there only once the
+    // saved state has loaded, so the restore the boot offers for a state that did not
+    // load would be refused its credentials for good; the device's key names it.
     if (Ref<game::UB_DEFAULT> block = get_UBDefault(); block && IsEmpty(block->player_key) && !IsEmpty(key))
         block->player_key = key;
     if (_credentials)
@@ -511,7 +515,10 @@ void GameStateManager::RestoreGameStateFromS3(bool ok)
     if (ok)
         RestoreGameStateFromS3();
     else
-        RestoreComplete(false);  // no credentials: the restore cannot run
+        // No credentials: the restore cannot run. The loader is told, as after a failed
+        // download: the boot's restore popup closed when its button was pressed, and with
+        // nothing more the boot would wait for good; the loader's popup offers another try.
+        RestoreComplete(false);
 }
 
 void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result)
@@ -522,7 +529,8 @@ void GameStateManager::GetObjectCallback(Ref<Amazon::AmazonServiceResult> result
         VantaEngine::Debug::Log(ErrorText(result));
         VantaEngine::Debug::LogError(objrt::text::Concat(String::NewUtf8("S3 Download Object fail "), ErrorText(result)));
         RaiseRestoreFail();
-        // The loader says so, rather than waiting for a restore that ended.
+        // The loader is told too: the boot's restore popup closed when its button was
+        // pressed and nothing else ends its wait; the loader's popup offers another try.
         RestoreComplete(false);
         return;
     }
@@ -1288,6 +1296,17 @@ OBJRT_REGISTER(UlviBase::GameStateManager, "UlviBase", "GameStateManager")
     c.Method("PostGameStateOnS3", static_cast<void (T::*)()>(&T::PostGameStateOnS3), Public);
     c.Method("RestoreGameStateFromS3", static_cast<void (T::*)()>(&T::RestoreGameStateFromS3), Public);
     c.Method("FetchGameStateOnS3", static_cast<void (T::*)()>(&T::FetchGameStateOnS3), Public);
+    c.Method("PostGameStateOnS3", static_cast<void (T::*)(bool)>(&T::PostGameStateOnS3), Public);
+    c.Method("PostGameStateOnS3WithoutAdditionalConditions", &T::PostGameStateOnS3WithoutAdditionalConditions, Public);
+    c.Method("PostGameStateBackupOnS3WithoutAdditionalConditions",
+             &T::PostGameStateBackupOnS3WithoutAdditionalConditions, Public);
+    c.Method("RestoreGameStateFromS3", static_cast<void (T::*)(bool)>(&T::RestoreGameStateFromS3), Public);
+    c.Method("FetchGameStateOnS3", static_cast<void (T::*)(bool)>(&T::FetchGameStateOnS3), Public);
+    c.Method("FetchGameStateOnS3", static_cast<void (T::*)(objrt::Ref<UlviAction>)>(&T::FetchGameStateOnS3), Public);
+    c.Method("RestoreComplete", &T::RestoreComplete, Public);
+    c.Method("FetchComplete", &T::FetchComplete, Public);
+    c.Method("PostReportStatus", &T::PostReportStatus, Public);
+    c.Method("CheckDirtyData", &T::CheckDirtyData, Public);
     c.Method("GetS3AuthenticationDetails", &T::GetS3AuthenticationDetails, Public);
     c.Method("Awake", &T::Awake, Private);
     c.Method("PushTokenRecieved", &T::PushTokenRecieved, Private);

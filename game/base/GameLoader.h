@@ -129,7 +129,7 @@ public:
     objrt::Ref<UlviAction> OnGameStateFetchedFromS3;
     objrt::Bool m_tokenSent;
 
-    // Makes the default request block the first time it is needed.
+    // Makes a new default request block.
     void Awake();
     // The periodic post, every SYNC_INTERVAL seconds of game time.
     void Update();

@@ -140,10 +140,10 @@ public:
     void set_ServerType(ServerType value) { server_type = value; }
     bool IsSuccess() { return status_data && status_data->status_no == StatusCode::SUCCESS; }
     virtual objrt::Ref<System::String> GetDecodedResponse() { return call_data; }
+    virtual objrt::Ref<game::ConfigData> GetConfigData() { return config_data; }
     // The decoded data block as UTF-8 text (as GetDecodedResponse gives it): an answer's
     // readers parse this without a second, UTF-16 copy of a long block.
     virtual std::string GetDecodedText() { return objrt::ToUtf8(GetDecodedResponse()); }
-    virtual objrt::Ref<game::ConfigData> GetConfigData() { return config_data; }
     objrt::Ref<System::String> GetSyncData() { return sync_data; }
     // The server time in whole seconds: a fraction is dropped, NaN and
     // infinities give 0, values beyond 64 bits saturate.

@@ -41,6 +41,8 @@ constexpr float kStatusBarHeight = 28.0f;
 // shown, so that the bar's buttons stay in view and take their taps: its interface root
 // moves down by the strip's height (the layer's camera stays, as it also draws the other
 // layers made on the header's engine layer).
+// Without it the header, on a layer drawn over the status bar's, would lie over the
+// status bar's strip and hide the player's stamina, gems and gold and their buttons.
 void PlaceHeaderLayer(const GameObjectRef& header, const GameObjectRef& status)
 {
     if (!Alive(header))
@@ -206,12 +208,10 @@ PopupService::GameObjectRef PopupService::ShowComboListPopup()
 
 PopupService::GameObjectRef PopupService::ShowComboListPopup(objrt::Ref<System::Collections::Generic::List<objrt::Ref<MComboData>>> metaComboDataList)
 {
+    // The same popup as without a list: the list is not used.
+    (void)metaComboDataList;
     GameObjectRef created = CreateUiLayer(String::NewUtf8("ComboSettingsPopup"), true);
     AnalyticsManager::trackViewCount(String::NewUtf8("ComboListWindow"));
-    // The squad's possible combos become the popup's rows.
-    if (metaComboDataList)
-        ScreenCalls::SetUpDescribed(created, "ComboSettingsPopupHandler.ShowCombos", screencalls::DescribeAll(metaComboDataList->get_Count()),
-                                   metaComboDataList);
     return created;
 }
 
@@ -706,7 +706,8 @@ PopupService::GameObjectRef PopupService::ShowGachaResultLayer()
 
 void PopupService::ShowGachaUnitPopup(uint32_t unitID, bool isNewUnit)
 {
-    // Like the tutorial's arrows and stories: a scripted run waits for the card by its unit.
+    // Like the tutorial's arrows and stories: a scripted run waits for the card by its unit
+    // (nothing else marks the card's showing) before it taps the card.
     VantaEngine::Debug::Log(String::NewUtf8("GachaUnitPopup " + std::to_string(unitID)));
     GameObjectRef created = CreateUiLayer(String::NewUtf8("GachaUnitPopup"), true);
     ScreenCalls::SetUp(created, "GachaUnitPopupHandler.InitPopupwithData", unitID, isNewUnit);

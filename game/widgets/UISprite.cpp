@@ -885,6 +885,7 @@ OBJRT_REGISTER(game::UIAtlas::Sprite, "", "Sprite")
     c.Field("paddingTop", &T::paddingTop, Public);
     c.Field("paddingBottom", &T::paddingBottom, Public);
     c.Ctor(&T::ctor);
+    c.Property("hasPadding", &T::get_hasPadding, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::UIAtlas, "", "UIAtlas")
@@ -907,7 +908,11 @@ OBJRT_REGISTER(game::UIAtlas, "", "UIAtlas")
     c.Property("coordinates", &T::get_coordinates, &T::set_coordinates, Public);
     c.Property("pixelSize", &T::get_pixelSize, &T::set_pixelSize, Public);
     c.Property("replacement", &T::get_replacement, &T::set_replacement, Public);
+    c.Property("spriteList", &T::get_spriteList, &T::set_spriteList, Public);
+    c.Property("texture", &T::get_texture, nullptr, Public);
     c.Method("GetSprite", &T::GetSprite, Public);
+    c.Method("References", &T::References, Public);
+    c.Method("CheckIfRelated", &T::CheckIfRelated, Public | Static);
     c.Method<objrt::Ref<T::Names>()>("GetListOfSprites", &T::GetListOfSprites, Public);
     c.Method<objrt::Ref<T::Names>(objrt::Ref<System::String>)>("GetListOfSprites", &T::GetListOfSprites, Public);
     c.Method("CompareString", &T::CompareString, Public | Static);

@@ -11,6 +11,7 @@
 #include "runtime/objects/Object.h"
 
 #include "tests/support/LogCapture.h"
+#include "objrt/reflection.h"
 
 #include <gtest/gtest.h>
 
@@ -535,4 +536,35 @@ OBJRT_REGISTER(widgets_test::CountingSprite, "WidgetsTests", "CountingSprite")
     using T = widgets_test::CountingSprite;
     c.Field("updates", &T::updates, Public);
     c.Ctor(&T::ctor);
+}
+
+namespace widgets_test
+{
+// Scripts reach the atlas's sprite list, texture, reference checks and a sprite record's
+// padding test by name.
+TEST(AtlasRegistrationTest, TheAtlasAndSpriteMembersAreFoundByName)
+{
+    const objrt::ClassInfo* atlas = objrt::ClassOf<game::UIAtlas>();
+    const struct
+    {
+        const char* name;
+        bool setter;
+    } properties[] = {{"spriteList", true}, {"texture", false}};
+    for (const auto& p : properties)
+    {
+        const objrt::PropertyInfo* info = objrt::reflection::FindPropertyInHierarchy(atlas, p.name);
+        ASSERT_NE(info, nullptr) << p.name;
+        EXPECT_EQ(info->setter != nullptr, p.setter) << p.name;
+    }
+    const objrt::MethodInfo* references = objrt::reflection::FindMethod(atlas, "References", 1);
+    ASSERT_NE(references, nullptr);
+    EXPECT_FALSE(references->IsStatic());
+    const objrt::MethodInfo* related = objrt::reflection::FindMethod(atlas, "CheckIfRelated", 2);
+    ASSERT_NE(related, nullptr);
+    EXPECT_TRUE(related->IsStatic());
+    const objrt::PropertyInfo* padding =
+        objrt::reflection::FindPropertyInHierarchy(objrt::ClassOf<game::UIAtlas::Sprite>(), "hasPadding");
+    ASSERT_NE(padding, nullptr);
+    EXPECT_EQ(padding->setter, nullptr);
+}
 }

@@ -520,14 +520,76 @@ TEST_F(SocialTest, GiftsEnterTheStateByTheirExactType)
     EXPECT_TRUE(p->IsUnitExist(3901, game::UnitType::FULL_UNIT));
     EXPECT_EQ(Logged("UiLayers/General_InfoPopup"), 1);
     EXPECT_TRUE(p->IsInboxClaimed(true, 5));
+}
 
-    // The answer's count of copies costs one step: every copy of an owned unit is
-    // its shards, added at once.
+class InboxGiftCopiesTest : public SocialTest
+{
+};
+
+TEST_F(InboxGiftCopiesTest, EachCopyOfAnOwnedUnitIsItsShardsAndBadCountsAreRefused)
+{
+    Ref<GamePlayer> p = Player();
+    Ref<game::InboxObject> first =
+        Message(R"({"message_id": 5, "gift": [{"type": "unit", "quantity": 1, "key": 3901, "level": 1}]})");
+    first->AddRewardsInGameState();
+    ASSERT_TRUE(p->IsUnitExist(3901, game::UnitType::FULL_UNIT));
+    EXPECT_EQ(Logged("UiLayers/General_InfoPopup"), 0) << "no copy converted";
+
+    // Each copy of a unit the player has is one copy's shards, added and reported on its
+    // own; one popup for the gift.
+    const int32_t perCopy = game::GameUtility::GetShardAmount(3901);
+    ASSERT_GT(perCopy, 0);
+    const int32_t before = p->GetUnitByMetaId(3901)->shard_count;
+    auto earnings = [&] {
+        int n = 0;
+        for (const std::string& line : game_test::KitLines({"Hit"}))
+            n += line.find("Earned_") != std::string::npos && line.find("INBOX") != std::string::npos &&
+                 line.size() > std::to_string(perCopy).size() &&
+                 line.compare(line.size() - std::to_string(perCopy).size() - 1, std::string::npos,
+                              "|" + std::to_string(perCopy)) == 0;
+        return n;
+    };
+    const int earned = earnings();
+    Ref<game::InboxObject> owned = Message(R"({"message_id": 7,
+        "gift": [{"type": "unit", "quantity": 3, "key": 3901, "level": 1}]})");
+    owned->AddRewardsInGameState();
+    EXPECT_EQ(p->GetUnitByMetaId(3901)->shard_count, before + 3 * perCopy);
+    EXPECT_EQ(earnings() - earned, 3) << "one earning of one copy's shards per copy";
+    EXPECT_EQ(Logged("UiLayers/General_InfoPopup"), 1);
+
+    // An answer's count of copies past what a gift may carry is refused whole; the
+    // message is still claimed.
     Ref<game::InboxObject> many = Message(R"({"message_id": 6,
         "gift": [{"type": "unit", "quantity": 2147483647, "key": 3901, "level": 1}]})");
     many->AddRewardsInGameState();
     EXPECT_TRUE(p->IsInboxClaimed(false, 6));
-    EXPECT_EQ(Logged("UiLayers/General_InfoPopup"), 2);
+    EXPECT_EQ(p->GetUnitByMetaId(3901)->shard_count, before + 3 * perCopy);
+    EXPECT_EQ(Logged("UiLayers/General_InfoPopup"), 1);
+    EXPECT_EQ(Logged("a unit gift of 2147483647 copies is more than 1000 and is refused"), 1);
+
+    // A gold gift below zero grants nothing and says so; the next gift still counts.
+    const uint32_t purse = p->GetGold();
+    Ref<game::InboxObject> negative = Message(R"({"message_id": 8,
+        "gift": [{"type": "gold", "quantity": -5}, {"type": "gold", "quantity": 7}]})");
+    negative->AddRewardsInGameState();
+    EXPECT_EQ(p->GetGold(), purse + 7);
+    EXPECT_EQ(Logged("Inbox message 8: a gold gift of a negative quantity -5 is refused"), 1);
+}
+
+TEST_F(InboxGiftCopiesTest, AMessageShowsItsLanguageAndUnitsReadOnly)
+{
+    Ref<game::InboxObject> m = Message(R"({"language": 2, "unit_id": [3901, 3902]})");
+    EXPECT_EQ(m->get_Language(), game::Language::FRENCH);
+    ASSERT_TRUE(m->get_UnitIDs());
+    EXPECT_EQ(m->get_UnitIDs()->get_Count(), 2);
+    EXPECT_EQ(m->get_UnitIDs()->get_Item(1), 3902);
+    const objrt::ClassInfo* klass = objrt::ClassOf<game::InboxObject>();
+    for (const char* name : {"Language", "UnitIDs"})
+    {
+        const objrt::PropertyInfo* property = objrt::reflection::FindPropertyInHierarchy(klass, name);
+        ASSERT_NE(property, nullptr) << name;
+        EXPECT_EQ(property->setter, nullptr) << name;
+    }
 }
 }
 

@@ -407,3 +407,30 @@ TEST_F(DynamicListEntryTypesTest, AVerticalMoveRefreshesOnlyItsEntryTypesHandler
     EXPECT_TRUE(DynamicListItemImpl::ComputeNewBoundsFor(OtherEntry::StaticClass()));
 }
 }
+
+namespace lists_test
+{
+// Scripts reach the handler's operations on its registered class: the list form of
+// LocalCreateList, OnEnable, OnDisable, Init and InitItemData virtual in that order, the
+// dictionary form of LocalCreateList beside them and not virtual.
+TEST(DynamicListHandlerRegistrationTest, TheHandlersOperationsAreOnItsRegisteredClassInSlotOrder)
+{
+    const objrt::ClassInfo* handler = game::DynamicListHandlerImpl::StaticClass();
+    std::vector<std::string> virtuals;
+    int lists = 0;
+    for (const objrt::MethodInfo* m : handler->methods)
+    {
+        if (m->IsVirtual())
+            virtuals.push_back(m->name + "/" + std::to_string(m->params.size()));
+        if (m->name != "LocalCreateList")
+            continue;
+        ++lists;
+        ASSERT_EQ(m->params.size(), 3u);
+        const bool dictionary = m->params[0].type.klass == objrt::ClassOf<System::Collections::IDictionary>();
+        EXPECT_EQ(m->IsVirtual(), !dictionary) << "the list form is virtual, the dictionary form is not";
+    }
+    EXPECT_EQ(lists, 2);
+    EXPECT_EQ(virtuals, (std::vector<std::string>{"OnEnable/0", "OnDisable/0", "Init/0", "LocalCreateList/3",
+                                                  "InitItemData/3"}));
+}
+}

@@ -453,4 +453,36 @@ TEST_F(RestoreFailureTest, AFailedDownloadRaisesTheFailOnceTellsTheLoaderOnceAnd
     EXPECT_EQ(Events(), (std::vector<std::string>{"failed Fetched_User_Data 9101"}));
     EXPECT_EQ(ReadFile(StatePath()), local);
 }
+
+// Credentials that never come end a restore asked for before them in the loader's popup
+// too: the boot's restore button closed its popup, and nothing else would end the wait.
+class RestoreCredentialsTest : public GameStateManagerTest
+{
+};
+
+TEST_F(RestoreCredentialsTest, RefusedCredentialsEndAWaitingRestoreInTheLoader)
+{
+    PinClocks(System::DateTime::Make(2015, 3, 7, 12, 0, 0, 0, System::DateTimeKind::Utc));
+    LogIn();
+    int failed = 0;
+    objrt::AddHandler(GameStateManager::S().OnRestoreGameStateFail,
+                      objrt::NewDelegate<UlviAction>([&](Ref<objrt::Array<Ref<System::Object>>>) { ++failed; }));
+    ASSERT_TRUE(StepUntil([&] { return std::filesystem::exists(StatePath()); }, 200));
+    m_Game->player->isSaveDisable = true;
+    std::string local = ReadFile(StatePath());
+    m_Saver->_credentials = nullptr;
+    m_Saver->_amazonClient = nullptr;
+    // A credentials request is out already: the restore waits for its answer.
+    m_Saver->_gettingCredentials = true;
+    Events().clear();
+    m_Saver->RestoreGameStateFromS3();
+    EXPECT_EQ(failed, 1) << "the restore did not start now";
+    EXPECT_TRUE(Events().empty());
+    m_Saver->_gettingCredentials = false;
+    m_Saver->AuthenticationDone(false);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"failed Fetched_User_Data 9101"}));
+    EXPECT_FALSE(m_Saver->onAuthenticationDone) << "the listeners are dropped";
+    EXPECT_EQ(ReadFile(StatePath()), local);
+}
 }

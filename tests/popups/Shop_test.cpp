@@ -156,10 +156,15 @@ TEST_F(ArenaRefillAnalyticsTest, AFullAndAFilledArenaRefillAreBothCountedAsASpen
     EXPECT_EQ(hits.back().rfind("Hit EventHit Gem|Arena Stamina Count 3|Amount 30 Player Level ", 0), 0u) << hits.back();
 }
 
-TEST_F(ShopTest, ThePeddlersCoinOfferCarriesTheGoldSymbol)
+// The price carries the gem symbol whatever the offer, the peddler's coin offer too.
+class ShopGemSymbolTest : public ShopTest
+{
+};
+
+TEST_F(ShopGemSymbolTest, EveryOffersPriceCarriesTheGemSymbol)
 {
     const std::pair<ShopPopupType, const char*> rows[] = {
-        {ShopPopupType::PeddlerCoin, "500{C}"}, {ShopPopupType::PeddlerGem, "500{G}"}, {ShopPopupType::Energy, "500{G}"}};
+        {ShopPopupType::PeddlerCoin, "500{G}"}, {ShopPopupType::PeddlerGem, "500{G}"}, {ShopPopupType::Energy, "500{G}"}};
     for (const auto& [type, shown] : rows)
     {
         EXPECT_EQ(objrt::ToUtf8(Open(type, "500")->m_costLabel->get_text()), shown) << static_cast<int>(type);

@@ -1,5 +1,6 @@
 #include "game/data/player/InboxRecords.h"
 
+#include "api/services/Debug.h"
 #include "game/base/AnalyticsFileManager.h"
 #include "game/base/D.h"
 #include "game/content/Text.h"
@@ -25,6 +26,10 @@ Ref<String> Key(const char* text)
 {
     return String::NewUtf8(text);
 }
+
+// The most copies of a unit one gift may carry: each copy is granted on its own, so an
+// answer's count is bounded before the copies are counted out.
+constexpr int32_t kMostUnitCopies = 1000;
 
 // The whole part of a positive count, saturated where the answer's time is beyond
 // what 64 bits hold.
@@ -155,36 +160,50 @@ void InboxObject::AddRewardsInGameState()
         uint32_t key = static_cast<uint32_t>(g->key);
         if (type == u"gold")
         {
+            // A count of gold below zero is no gift: cast to a count it would fill the purse.
+            if (quantity < 0)
+            {
+                VantaEngine::Debug::LogError(String::NewUtf8("Inbox message " + std::to_string(message_id) +
+                                                             ": a gold gift of a negative quantity " +
+                                                             std::to_string(quantity) + " is refused"));
+                continue;
+            }
             player->AddGold(static_cast<uint32_t>(quantity));
             AnalyticsManager::trackResourceEarning(EARN_EVENT::INBOX, RESOURCE_TYPE::GOLD, quantity, false, false,
                                                    nullptr);
         }
         else if (type == u"unit")
         {
-            // The first copy of a unit not owned is the unit; every other copy is
-            // its shards, added in one step so that the answer's count costs no
-            // more than one.
-            int64_t copies = quantity > 0 ? quantity : 0;
-            if (copies > 0 && !player->IsUnitExist(key, UnitType::FULL_UNIT))
+            if (quantity > kMostUnitCopies)
             {
-                --copies;
-                if (Ref<Unit> unit = player->AddUnit(key, false, false))
+                VantaEngine::Debug::LogError(String::NewUtf8("Inbox message " + std::to_string(message_id) +
+                                                             ": a unit gift of " + std::to_string(quantity) +
+                                                             " copies is more than " +
+                                                             std::to_string(kMostUnitCopies) + " and is refused"));
+                continue;
+            }
+            // Copy by copy: a unit the player has turns the copy into its shards.
+            bool converted = false;
+            for (int32_t copy = 0; copy < quantity; ++copy)
+            {
+                if (player->IsUnitExist(key, UnitType::FULL_UNIT))
+                {
+                    const int32_t shards = GameUtility::GetShardAmount(key);
+                    player->AddUnitShard(key, shards);
+                    AnalyticsManager::trackResourceEarning(EARN_EVENT::INBOX, RESOURCE_TYPE::SHARD, shards, false,
+                                                           false, nullptr);
+                    converted = true;
+                }
+                else if (Ref<Unit> unit = player->AddUnit(key, false, false))
                 {
                     unit->AddXP(static_cast<int32_t>(unit->GetLevelXP(g->level)));
                     AnalyticsManager::trackUnit(unit->unit_id, unit->get_ID(), AREA::INBOX, 1);
                 }
             }
-            if (copies > 0)
-            {
-                int64_t total = copies * GameUtility::GetShardAmount(key);
-                int32_t shards = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
-                player->AddUnitShard(key, shards);
-                AnalyticsManager::trackResourceEarning(EARN_EVENT::INBOX, RESOURCE_TYPE::SHARD, shards, false, false,
-                                                       nullptr);
+            if (converted)
                 UlviBase::Service::Get<PopupService>()->ShowGeneralInfoPopup(
                     Key("SHARD_GIVEN_AGAINST_UNIT_TITLE"), Key("SHARD_GIVEN_AGAINST_UNIT_TEXT"), Key("OK_TEXT"), true,
                     nullptr, true);
-            }
         }
         else if (type == u"energy")
             player->AddEnergy(quantity, false);
@@ -271,6 +290,8 @@ OBJRT_REGISTER(game::InboxObject, "", "InboxObject")
     c.Method("GetTimeLeftString", &T::GetTimeLeftString, Public);
     c.Method("ClaimRewards", &T::ClaimRewards, Public);
     c.Method("AddRewardsInGameState", &T::AddRewardsInGameState, Public);
+    c.Property("Language", &T::get_Language, nullptr, Public);
+    c.Property("UnitIDs", &T::get_UnitIDs, nullptr, Public);
 }
 
 OBJRT_REGISTER(game::SortbyWeight, "", "SortbyWeight")

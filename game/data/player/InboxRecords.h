@@ -60,10 +60,12 @@ public:
     int32_t get_MessageID() { return message_id; }
     bool get_IsBroadcast() { return isBroadcast; }
     int32_t get_BroadcastLink() { return link; }
+    Language get_Language() { return language; }
     objrt::Ref<System::String> get_Title() { return title; }
     objrt::Ref<System::String> get_Message() { return message; }
     double get_ExpiryTime() { return expire_time; }
     objrt::Ref<System::String> get_BannerURL() { return image; }
+    objrt::Ref<Ints> get_UnitIDs() { return unit_id; }
     objrt::Ref<Gifts> get_Gift() { return gift; }
     bool get_GotReward() { return static_cast<bool>(gift); }
     int32_t get_InboxType() { return type; }

@@ -1,5 +1,4 @@
 #include "game/screens/popups/ShopPopupHandler.h"
-#include "game/base/ServerText.h"
 
 #include "game/base/D.h"
 #include "game/base/Http.h"
@@ -132,11 +131,10 @@ void ShopPopupHandler::Init(ShopPopupType popupType, Ref<String> title, Ref<Stri
     m_action2 = buttonAction2;
     m_currencyAmountText = currencyAmount ? currencyAmount : String::Empty();
     m_generalPopupTitle = String::Empty();
-    // The price's currency symbol: gold for the peddler's coin offers, gems for the rest.
-    const Ref<String> symbol =
-        popupType == ShopPopupType::PeddlerCoin ? MorvaConstant::S().GOLD_ICON_TEXT : MorvaConstant::S().GEM_ICON_TEXT;
+    // The price in gems, with the label font's inline gem icon.
     if (Alive(m_costLabel))
-        m_costLabel->set_text(String::NewUtf8(objrt::ToUtf8(m_currencyAmountText) + objrt::ToUtf8(symbol)));
+        m_costLabel->set_text(String::NewUtf8(objrt::ToUtf8(m_currencyAmountText) +
+                                              objrt::ToUtf8(MorvaConstant::S().GEM_ICON_TEXT)));
     const bool amount = popupType == ShopPopupType::Bundle || popupType == ShopPopupType::Gem;
     if (Alive(m_panelAmount))
         m_panelAmount->SetActive(amount);
@@ -255,7 +253,7 @@ void ShopPopupHandler::RefillQuestEnergyRequestCompleted(Args param)
     if (!refill)
         return Refused(response, toShop, "SHOP_INSUFFICIENT_GEM_UNITSTORAGE", StatusCode::QUEST_ENERGY_REFILL_LIMIT_REACHED,
                        "QUEST_ENERGY_REFILL_LIMIT_REACHED_TITLE", "QUEST_ENERGY_REFILL_LIMIT_REACHED_BODY");
-    ::D::Log(String::NewUtf8("Refill quest stamina server data: " + UlviBase::ServerText::ForLog(response->GetDecodedResponse())),
+    ::D::Log(objrt::text::Concat(String::NewUtf8("Refill quest stamina server data: "), response->GetDecodedResponse()),
              false);
     Ref<GamePlayer> player = GameUtility::GetGamePlayer();
     player->AddEnergy(refill->recovered_energy, false);

@@ -157,6 +157,27 @@ void DynamicListHandlerImpl::Build(bool loop, ListType listType)
     CreateList(entries, m_objcount, m_gap, m_maxCol, listType, loop);
 }
 
+void DynamicListHandlerImpl::LocalCreateList(Ref<System::Collections::IEnumerable> entries, bool loop,
+                                             ListType listType)
+{
+    AddEntries(entries);
+    Build(loop, listType);
+}
+
+void DynamicListHandlerImpl::LocalCreateList(Ref<System::Collections::IDictionary> entries, bool loop,
+                                             ListType listType)
+{
+    AddEntries(entries ? entries->IDictionary_get_Values().As<System::Collections::IEnumerable>() : nullptr);
+    Build(loop, listType);
+}
+
+void DynamicListHandlerImpl::AddEntries(Ref<System::Collections::IEnumerable> entries)
+{
+    if (entries)
+        for (Ref<System::Collections::IEnumerator> e = entries->GetEnumerator(); e && e->MoveNext();)
+            AddEntry(e->get_Current());
+}
+
 void DynamicListHandlerImpl::InitEntries()
 {
     for (int32_t i = 0; i < m_objcount && i < m_objectList->get_Count(); ++i)
@@ -517,11 +538,19 @@ OBJRT_REGISTER(game::DynamicListHandlerImpl, "", "DynamicListHandler`1")
     c.Field("m_boundsDelegate", &T::m_boundsDelegate, Private | NotSerialized);
     c.Ctor(&T::ctor);
     c.Property("ObjectList", &T::get_ObjectList, nullptr, Public);
-    c.Method("OnEnable", &T::OnEnable, Family);
-    c.Method("OnDisable", &T::OnDisable, Family);
-    c.Method("Init", &T::InitEntries, Public);
-    c.Method("InitItemData", &T::InitItemData, Public);
+    c.Method("OnEnable", &T::OnEnable, Family | Virtual);
+    c.Method("OnDisable", &T::OnDisable, Family | Virtual);
+    c.Method("Init", &T::InitEntries, Public | Virtual);
+    c.Method("LocalCreateList",
+             static_cast<void (T::*)(objrt::Ref<System::Collections::IEnumerable>, bool, game::ListType)>(
+                 &T::LocalCreateList),
+             Public | Virtual);
+    c.Method("InitItemData", &T::InitItemData, Public | Virtual);
     c.Method("GetNewBounds", &T::GetNewBounds, Public);
+    c.Method("LocalCreateList",
+             static_cast<void (T::*)(objrt::Ref<System::Collections::IDictionary>, bool, game::ListType)>(
+                 &T::LocalCreateList),
+             Public);
 }
 
 OBJRT_REGISTER(game::DynamicListItemImpl, "", "DynamicListItem`1")

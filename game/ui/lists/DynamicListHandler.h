@@ -55,11 +55,15 @@ public:
 
     void ctor();
     objrt::Ref<Entries> get_ObjectList() { return m_objectList; }
-    void OnEnable();
-    void OnDisable();
+    virtual void OnEnable();
+    virtual void OnDisable();
     // Gives every created object its entry (the handler's own Init, not the grid's).
-    void InitEntries();
-    void InitItemData(int32_t index, int32_t spare, objrt::Ref<ListRecycling::Data> data);
+    virtual void InitEntries();
+    // Appends the entries (nothing is removed first) and builds the objects.
+    virtual void LocalCreateList(objrt::Ref<System::Collections::IEnumerable> entries, bool loop, ListType listType);
+    virtual void InitItemData(int32_t index, int32_t spare, objrt::Ref<ListRecycling::Data> data);
+    // The same with a dictionary's values, in its enumeration order.
+    void LocalCreateList(objrt::Ref<System::Collections::IDictionary> entries, bool loop, ListType listType);
     void GetNewBounds();
     objrt::Ref<DynamicListBoundDelegate> BoundsDelegate();
     // The entry type T of the first DynamicListHandler`1[T] in the class's chain, or
@@ -67,6 +71,7 @@ public:
     static const objrt::ClassInfo* EntryTypeOf(const objrt::ClassInfo* klass);
     // Appends one entry; Build lays the objects out for all of them.
     void AddEntry(objrt::Ref<System::Object> entry) { m_objectList->Add(entry); }
+    void AddEntries(objrt::Ref<System::Collections::IEnumerable> entries);
     void Build(bool loop, ListType listType);
 };
 
@@ -178,18 +183,14 @@ public:
     void LocalCreateList(objrt::Ref<System::Collections::Generic::List<objrt::Ref<T>>> entries, bool loop,
                          ListType listType)
     {
-        for (int32_t i = 0; i < entries->get_Count(); ++i)
-            Object()->AddEntry(entries->get_Item(i));
-        Object()->Build(loop, listType);
+        Object()->LocalCreateList(entries.template As<System::Collections::IEnumerable>(), loop, listType);
     }
     // The same with a dictionary's values, in its enumeration order.
     template <class K>
     void LocalCreateList(objrt::Ref<System::Collections::Generic::Dictionary<K, objrt::Ref<T>>> entries, bool loop,
                          ListType listType)
     {
-        for (auto entry : *entries)
-            Object()->AddEntry(entry.value);
-        Object()->Build(loop, listType);
+        Object()->LocalCreateList(entries.template As<System::Collections::IDictionary>(), loop, listType);
     }
     void Init() { Object()->InitEntries(); }
     objrt::Ref<T> Entry(int32_t index) { return Object()->m_objectList->get_Item(index).template Cast<T>(); }

@@ -64,7 +64,15 @@ protected:
         if (!Alive(layer))
             return nullptr;
         Step(2);
-        return layer->GetComponent<ComboSettingsPopupHandler>();
+        Ref<ComboSettingsPopupHandler> popup = layer->GetComponent<ComboSettingsPopupHandler>();
+        if (!Alive(popup) || !Alive(popup->m_comboListHandler))
+            return nullptr;
+        // The opener does not use the list: the popup shows no rows until its list is given them.
+        if (Row(popup->m_comboListHandler, "0"))
+            return nullptr;
+        popup->m_comboListHandler->ShowCombos(combos);
+        Step(2);
+        return popup;
     }
     // The pooled row named `name` ("0", "1", ...).
     static Ref<ComboListMenuItemHandler> Row(const Ref<ComboListHandler>& list, const std::string& name)
