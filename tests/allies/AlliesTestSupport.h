@@ -35,8 +35,6 @@ protected:
                                          VANTA_DEVSERVER_SEEDS "/masterdata");
         UseBundlePrefabs(keys);
         Reset();
-        // The friend slots a player starts with: the limit is the slots held.
-        Player()->friend_capacity_purchased = 20;
         return true;
     }
     // The social network's graph requests sent to the development server.

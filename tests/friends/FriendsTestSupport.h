@@ -27,8 +27,6 @@ protected:
         UseBundlePrefabs({"uilayers/socialfriendlayer", "uilayers/socialfriendinfopopup",
                           "uilayers/friendconfirmpopup", "uilayers/general_infopopup", "persistent/blocking"});
         Reset();
-        // The friend slots a player starts with: the limit is the slots held.
-        Player()->friend_capacity_purchased = 20;
     }
     void TearDown() override
     {

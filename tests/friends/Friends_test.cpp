@@ -40,8 +40,8 @@ protected:
         FriendsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // 30 slots held: a limit of 30.
-        Player()->friend_capacity_purchased = 30;
+        // The first level's 20 and 10 bought: a limit of 30.
+        Player()->friend_capacity_purchased = 10;
     }
     static void GoOffline()
     {
@@ -405,11 +405,11 @@ TEST_F(FriendsTest, AddingChecksTheLimitBeforeThePlayerData)
     EXPECT_EQ(add("X"), "Already a friend|X\nis already your friend, or your friend list is full.");
     EXPECT_FALSE(Player()->IsFriend(S("X")));
     // Below it the player is added.
-    Player()->friend_capacity_purchased = 31;
+    Player()->friend_capacity_purchased = 11;
     EXPECT_EQ(add("Y"), "Friend added|The player is now your friend.");
     EXPECT_TRUE(Player()->IsFriend(S("Y")));
     // More friends than the limit: the limit popup, nothing changed.
-    Player()->friend_capacity_purchased = 29;
+    Player()->friend_capacity_purchased = 9;
     EXPECT_EQ(add("Z"), "Friend list full|Your friend list is full.");
     EXPECT_FALSE(Player()->IsFriend(S("Z")));
 }

@@ -426,8 +426,15 @@ bool GamePlayer::DeductGold(uint32_t amount)
 
 int32_t GamePlayer::GetCurrentFriendLimit()
 {
-    // The friend slots the player holds, at most FRIEND_MAX_LIMIT.
-    return std::min(friend_capacity_purchased, kFriendMaxLimit);
+    // The level's capacity ("player_xp" FriendLimit, 20 at level 1 in the shipped tables)
+    // and the purchased one, at most 100. The purchased slots alone would be the limit of
+    // a player record that carries them, but nothing hands them out: a new player starts
+    // at 0, the server's player answer carries no "fcp", and no purchase raises it, so a
+    // limit of the purchased slots alone would refuse every friend to every player.
+    int64_t limit = std::max(0, friend_capacity_purchased);
+    if (Ref<MPlayerLevel> level = LookUpOrNone(GetCurrentLevel(), "player_xp").As<MPlayerLevel>())
+        limit += std::max(0, level->get_FriendLimit());
+    return static_cast<int32_t>(std::min<int64_t>(limit, kFriendMaxLimit));
 }
 }
 

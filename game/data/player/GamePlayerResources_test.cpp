@@ -332,32 +332,3 @@ TEST_F(ResourcesTest, GoldIsCappedAndShortGoldIsOffered)
     EXPECT_EQ(Player()->GetCurrentFriendLimit(), 100);
 }
 }
-
-namespace
-{
-// The friend limit is the purchased slots alone (at most 100): the level's FriendLimit
-// does not add to it.
-class FriendLimitTest : public ResourcesTest
-{
-};
-
-TEST_F(FriendLimitTest, FriendLimitIsThePurchasedSlotsAtMostOneHundred)
-{
-    Manager()->PopulateTable(String::NewUtf8("player_xp"),
-                             ResourcesTable(R"({"data": {"1": {"_id": 1, "xp": 0, "fl": 20}}, "key": "1"})"));
-    struct Case
-    {
-        int32_t purchased;
-        int32_t limit;
-        bool room;  // with 3 friends
-    };
-    for (const Case& c : {Case{0, 0, false}, Case{3, 3, false}, Case{4, 4, true}, Case{100, 100, true},
-                          Case{150, 100, true}})
-    {
-        Player()->friend_capacity_purchased = c.purchased;
-        Player()->socialData->m_currentFriends = 3;
-        EXPECT_EQ(Player()->GetCurrentFriendLimit(), c.limit) << c.purchased;
-        EXPECT_EQ(Player()->HasCapacityForNewFriend(), c.room) << c.purchased;
-    }
-}
-}
