@@ -652,7 +652,8 @@ TEST_F(ScriptFieldTest, UnsupportedEnumsAreReportedForEachListAndLeftOut)
     SerializationCommandCacheSlot slot{nullptr};
     bool limitReported = false;
     GetSerializationCommands(slot, Values::StaticClass(), {kScriptFieldWrite, 0}, limitReported);
-    std::string message = "Unsupported enum type 'FieldTests.Wide' used for field 'wide' in class 'Values'";
+    // A field of the enum names the enum's underlying type.
+    std::string message = "Unsupported enum type 'System.Int64' used for field 'wide' in class 'Values'";
     EXPECT_EQ(capture.CountMessages(message), 4);
     ASSERT_NE(capture.Find(message), nullptr);
     EXPECT_EQ(capture.Find(message)->line, 190);
