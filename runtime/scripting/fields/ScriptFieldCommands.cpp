@@ -319,6 +319,8 @@ ScriptFieldCommandData MakeFieldData(const ScriptFieldInfo& info)
     data.offset = ScriptingFieldGetOffset(info.field);
     data.metaFlags = info.metaFlags;
     data.klass = info.typeClass;
+    data.field = info.field;
+    data.valueKind = info.typeCode;
     return data;
 }
 
@@ -369,6 +371,7 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
     if (data.typeCode != kTypeSzArray)
         SetListLayout(data);
     uint32_t elementCode = TypeCodeOfClass(element);
+    data.valueKind = elementCode;
     SelectedHandler selected = SelectHandler(context, element, elementCode, info.field, data, true);
     if (selected.element)
     {
