@@ -498,6 +498,8 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue
                         if (keep.insert(childObject->GetInstanceID()).second)
                             pending.push_back(childObject->GetInstanceID());
     }
+    // The keep mark is bit 17 of the packed word: the DontSave hide flag, which the
+    // unload spares. Objects that carry it already are left as they are.
     std::vector<InstanceID> marked;
     for (InstanceID id : keep)
     {
@@ -578,10 +580,12 @@ bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, s
         sharedAssetsPath = DataFilePath(shared);
         return true;
     }
-    ErrorString(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
-                             "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
-                             name.c_str(), index)
-                    .c_str());
+    LogEngineMessage(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                                  "settings.\nTo add a level to the build settings use the menu File->Build "
+                                  "Settings...",
+                                  name.c_str(), index)
+                         .c_str(),
+                     0, "", 276, kLogError, nullptr, 0);
     return false;
 }
 

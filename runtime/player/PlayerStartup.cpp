@@ -383,6 +383,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    RunStep(s_EngineSteps.selectBuiltinDefaultFont);
     return true;
 }
 
@@ -450,8 +451,6 @@ int ChangePlayerPauseState(int state)
     else
         s_PlayerPauseState = kPlayerRunning;
     SendToAllActive(kOnApplicationPause, MessageData::Bool(state == kPlayerPaused));
-    // The application may be ended while paused: what the scripts stored reaches the disk now.
-    PlayerPrefs::Sync();
     return 0;
 }
 
