@@ -488,6 +488,26 @@ TEST_F(DisplayDisconnectTest, EveryDisconnectRepublishesTheListAndLeavesTheWindo
     EXPECT_EQ(ScriptCalls(), std::vector<std::string>{"Display.FireDisplaysUpdated"});
 }
 
+class AppControllerViewsTest : public GlesSurfaceTest
+{
+};
+
+TEST_F(AppControllerViewsTest, TheControllerReadsItsViewsFromTheMainDisplayAndTheViewHandling)
+{
+    VantaAppController controller;
+    EXPECT_EQ(controller.mainDisplay(), main);
+    plat::Window* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window, main->window());
+    // Another window is never taken.
+    controller.setWindow(nullptr);
+    EXPECT_EQ(controller.window(), window);
+    EXPECT_EQ(controller.vantaView(), ViewHandling::Get().vantaView());
+    EXPECT_EQ(controller.rootView(), ViewHandling::Get().rootView());
+    EXPECT_EQ(controller.rootViewController(), ViewHandling::Get().rootViewController());
+    EXPECT_EQ(controller.vantaDisplayLink(), nullptr);
+}
+
 TEST(DisplayConnectionModeTest, AConnectionTakesThePreferredModeAndSwitchesOverscanOff)
 {
     // A television that starts in its small mode and prefers its large one.
