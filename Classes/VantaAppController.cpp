@@ -1,6 +1,8 @@
 #include "Classes/VantaAppController.h"
 
 #include "Classes/UI/VantaView.h"
+#include "Classes/UI/ViewHandling.h"
+#include "Classes/Vanta/DisplayManager.h"
 
 #include "Classes/PlayerEntry.h"
 #include "plat/analytics.h"
@@ -267,4 +269,30 @@ bool VantaAppController::paused() const
 void VantaAppController::setPaused(int paused)
 {
     SetPlayerPausedFromShell(paused == 1);
+}
+
+VantaView* VantaAppController::vantaView() const
+{
+    return ViewHandling::Get().vantaView();
+}
+
+plat::Window* VantaAppController::window() const
+{
+    DisplayConnection* main = mainDisplay();
+    return main ? main->window() : nullptr;
+}
+
+plat::View* VantaAppController::rootView() const
+{
+    return ViewHandling::Get().rootView();
+}
+
+VantaViewControllerBase* VantaAppController::rootViewController() const
+{
+    return ViewHandling::Get().rootViewController();
+}
+
+DisplayConnection* VantaAppController::mainDisplay() const
+{
+    return DisplayManager::Instance().mainDisplay();
 }

@@ -13,6 +13,14 @@
 #include <vector>
 
 class RenderPluginDelegate;
+class VantaView;
+class VantaViewControllerBase;
+class DisplayConnection;
+namespace plat
+{
+class View;
+class Window;
+} // namespace plat
 
 // Shell state flags, process-wide, all false at start.
 extern bool ShellStartScheduled;    // startVanta has been scheduled (first activation)
@@ -142,10 +150,24 @@ public:
     void callbackPresent();
     plat::DisplayLink* displayLink() const { return m_DisplayLink.get(); }
 
+    // The view hierarchy, read through the view handling and the main display's
+    // connection: the game view, the main display's window, the view installed in the
+    // root view controller and that controller.
+    VantaView* vantaView() const;
+    plat::Window* window() const;
+    plat::View* rootView() const;
+    VantaViewControllerBase* rootViewController() const;
+    DisplayConnection* mainDisplay() const;
+    // Exposed and never set.
+    plat::DisplayLink* vantaDisplayLink() const { return m_VantaDisplayLink; }
+    // The window is only ever the main display's: the argument is ignored.
+    void setWindow(plat::Window*) {}
+
     // The delegate that the engine's callbacks reach (the one created last).
     static VantaAppController* Current();
 
 private:
     std::unique_ptr<plat::DisplayLink> m_DisplayLink;
+    plat::DisplayLink* m_VantaDisplayLink = nullptr;
     std::shared_ptr<RenderPluginDelegate> m_RenderDelegate;
 };

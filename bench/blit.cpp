@@ -50,8 +50,8 @@ const char* const kVertex = "#version 300 es\n"
 const char* const kFragment = "#version 300 es\n"
                               "uniform sampler2D _MainTex;\n"
                               "in highp vec2 xlv_TEXCOORD0;\n"
-                              "out mediump vec4 _glesFragData;\n"
-                              "void main() { _glesFragData = texture(_MainTex, xlv_TEXCOORD0); }\n";
+                              "out mediump vec4 _glesFragColor;\n"
+                              "void main() { _glesFragColor = texture(_MainTex, xlv_TEXCOORD0); }\n";
 
 // The engine's copy shader: the same GLSL as the plain side.
 std::string CopyShaderText()

@@ -587,8 +587,8 @@ const char kRawVertex[] = "#version 300 es\n"
                           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
 const char kRawFragment[] = "#version 300 es\n"
                             "uniform lowp vec4 _Color;\n"
-                            "out mediump vec4 _glesFragData;\n"
-                            "void main() { _glesFragData = _Color; }\n";
+                            "out mediump vec4 _glesFragColor;\n"
+                            "void main() { _glesFragColor = _Color; }\n";
 const char kRawVertex2[] = "attribute vec4 _glesVertex;\n"
                            "uniform highp mat4 glstate_matrix_mvp;\n"
                            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";

@@ -483,7 +483,7 @@ std::string SeedPass(const char* lightMode, const std::vector<std::string>& keyw
                     (es3 ? "!!GLES3\n#ifdef VERTEX\nin" : "!!GLES\n#ifdef VERTEX\nattribute") +
                     " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\n"
                     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n" +
-                    (es3 ? "out mediump vec4 _glesFragData;\nvoid main() { _glesFragData = vec4(1.0); }\n"
+                    (es3 ? "out mediump vec4 _glesFragColor;\nvoid main() { _glesFragColor = vec4(1.0); }\n"
                          : "void main() { gl_FragColor = vec4(1.0); }\n") +
                     "#endif\n\"\n                }\n";
         }

@@ -404,16 +404,16 @@ void DisplayManager::screenDidConnect(plat::Screen* screen)
 
 void DisplayManager::screenDidDisconnect(plat::Screen* screen)
 {
-    auto found = m_Connections.find(screen);
-    if (found == m_Connections.end())
-        return;
     // Cameras rendering into this display's buffers go back to the back buffer; the
-    // connection itself is kept (its buffers may still be held).
-    if (VantaDisplaySurfaceBase* record = found->second->surface())
-        DetachCamerasFromSurfaces(record->renderingColorBuffer, record->renderingDepthBuffer);
-    found->second->shouldShowWindow(false);
-    m_Removed.push_back(std::move(found->second));
-    m_Connections.erase(found);
+    // connection itself is kept (its buffers may still be held). The list is sent
+    // again whether the screen was known or not.
+    if (auto found = m_Connections.find(screen); found != m_Connections.end())
+    {
+        if (VantaDisplaySurfaceBase* record = found->second->surface())
+            DetachCamerasFromSurfaces(record->renderingColorBuffer, record->renderingDepthBuffer);
+        m_Removed.push_back(std::move(found->second));
+        m_Connections.erase(found);
+    }
     updateDisplayListInVanta();
 }
 
@@ -511,8 +511,8 @@ void EnsureDisplayRenderingReady(DisplayConnection* connection)
         connection->createView(true);
     if (VantaDisplaySurfaceBase* base = connection->surface(); base && base->api == apiMetal)
     {
-        // Built once the layer is set up (its drawable size is the system size).
-        if (connection->surfaceMTL()->colorFormat != 0)
+        // Built once the record has its layer.
+        if (connection->surfaceMTL()->layer)
             return;
     }
     else if (VantaDisplaySurfaceGLES* surface = connection->surfaceGLES(); surface && surface->systemFramebuffer != 0)

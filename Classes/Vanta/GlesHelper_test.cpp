@@ -6,6 +6,7 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/Vanta/CVTextureCache.h"
 #include "Classes/Vanta/DisplayManager.h"
+#include "Classes/Vanta/PlatformUtils.h"
 #include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "Classes/VantaAppController.h"
 #include "plat/compositor.h"
@@ -425,6 +426,86 @@ TEST_F(GlesSurfaceTest, TakingTheControllersOrientationTellsTheRenderDelegateBef
     EXPECT_EQ(plat::Transaction::Depth(), 0);
     controller.setRenderDelegate(nullptr);
     ShellAppReady = savedReady;
+}
+
+// A screen going away, known to the manager or not.
+class DisplayDisconnectTest : public GlesSurfaceTest
+{
+protected:
+    static std::vector<std::string>& ScriptCalls()
+    {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+    static void RecordScriptCall(const char* className, const char* methodName)
+    {
+        ScriptCalls().push_back(std::string(className) + "." + methodName);
+    }
+    void SetUp() override
+    {
+        GlesSurfaceTest::SetUp();
+        m_SavedInvoke = GetShellHooks().invokeStaticScriptMethod;
+        GetShellHooks().invokeStaticScriptMethod = &RecordScriptCall;
+        RunDeferredPlatformCallbacks();
+        ScriptCalls().clear();
+    }
+    void TearDown() override
+    {
+        GetShellHooks().invokeStaticScriptMethod = m_SavedInvoke;
+        GlesSurfaceTest::TearDown();
+    }
+
+    // Outlives the manager, which keeps the connections of screens that went away.
+    plat::Screen m_Tv{"tv", {640.0f, 360.0f}, 1.0f, 1.0f};
+    void (*m_SavedInvoke)(const char*, const char*) = nullptr;
+};
+
+TEST_F(DisplayDisconnectTest, EveryDisconnectRepublishesTheListAndLeavesTheWindowAlone)
+{
+    DisplayManager& manager = DisplayManager::Instance();
+    // A screen the manager never knew: the list is still sent again.
+    manager.screenDidDisconnect(&m_Tv);
+    RunDeferredPlatformCallbacks();
+    EXPECT_EQ(ScriptCalls(), std::vector<std::string>{"Display.FireDisplaysUpdated"});
+
+    // A connected screen with its window shown.
+    ScriptCalls().clear();
+    manager.screenDidConnect(&m_Tv);
+    DisplayConnection* tv = manager.display(&m_Tv);
+    ASSERT_NE(tv, nullptr);
+    tv->createView(true);
+    plat::Window* window = tv->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->IsHidden());
+    RunDeferredPlatformCallbacks();
+    ScriptCalls().clear();
+    manager.screenDidDisconnect(&m_Tv);
+    EXPECT_FALSE(manager.displayAvailable(&m_Tv));
+    EXPECT_EQ(manager.displayCount(), 1);
+    // The system takes the window off the screen that went; the manager leaves it be.
+    EXPECT_FALSE(window->IsHidden());
+    RunDeferredPlatformCallbacks();
+    EXPECT_EQ(ScriptCalls(), std::vector<std::string>{"Display.FireDisplaysUpdated"});
+}
+
+class AppControllerViewsTest : public GlesSurfaceTest
+{
+};
+
+TEST_F(AppControllerViewsTest, TheControllerReadsItsViewsFromTheMainDisplayAndTheViewHandling)
+{
+    VantaAppController controller;
+    EXPECT_EQ(controller.mainDisplay(), main);
+    plat::Window* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window, main->window());
+    // Another window is never taken.
+    controller.setWindow(nullptr);
+    EXPECT_EQ(controller.window(), window);
+    EXPECT_EQ(controller.vantaView(), ViewHandling::Get().vantaView());
+    EXPECT_EQ(controller.rootView(), ViewHandling::Get().rootView());
+    EXPECT_EQ(controller.rootViewController(), ViewHandling::Get().rootViewController());
+    EXPECT_EQ(controller.vantaDisplayLink(), nullptr);
 }
 
 TEST(DisplayConnectionModeTest, AConnectionTakesThePreferredModeAndSwitchesOverscanOff)

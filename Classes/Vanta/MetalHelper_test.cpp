@@ -318,6 +318,39 @@ TEST_F(MetalTextureCacheTargetTest, AnExternalDisplayBuiltMidFrameGivesTheMainDi
     plat::Screen::Disconnect("ext1");
 }
 
+class MetalDisplayReadyTest : public MetalTextureCacheTargetTest
+{
+};
+
+TEST_F(MetalDisplayReadyTest, ADisplayWhoseRecordHasItsLayerIsNotBuiltAgain)
+{
+    VantaDisplaySurfaceMTL* s = Build(0, 0, 0);
+    ASSERT_NE(s, nullptr);
+    plat::Screen* external = plat::Screen::Connect("ext1", {160, 120}, 1.0f);
+    ASSERT_NE(external, nullptr);
+    DisplayManager::Instance().prepareFrameRendering();
+    StartFrameRenderingOnDisplays();
+    int width = 0, height = 0;
+    ShellDisplaySystemExtent(external, &width, &height);
+    DisplayConnection* connection = DisplayManager::Instance().display(external);
+    ASSERT_NE(connection, nullptr);
+    VantaDisplaySurfaceMTL* record = connection->surfaceMTL();
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->layer);
+    // The record counts as built by its layer alone: a record whose surfaces carry no
+    // pixel format yet is not rebuilt, and the main display keeps its drawable.
+    record->colorFormat = 0;
+    const mtl::Drawable* before = s->drawable.get();
+    ShellDisplaySystemExtent(external, &width, &height);
+    EXPECT_EQ(record->colorFormat, 0u);
+    EXPECT_EQ(s->drawable.get(), before);
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 120);
+    DisplayManager::Instance().teardownRendering();
+    mtl::WaitForCompletions();
+    plat::Screen::Disconnect("ext1");
+}
+
 TEST_F(MetalSurfaceTest, TheTeardownReportsTheFrameCounterAsCompleted)
 {
     Build(0, 0, 0);

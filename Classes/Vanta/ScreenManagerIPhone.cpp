@@ -6,6 +6,7 @@
 #include "runtime/core/files/Log.h"
 #include "runtime/gfx/surface/SurfaceServices.h"
 #include "runtime/player/PlayerStartup.h"
+#include "runtime/player/PlayerLoop.h"
 #include "runtime/render/CameraRegistry.h"
 
 #include <utility>
@@ -54,6 +55,17 @@ void InstallScreenManagerSteps()
     EngineStepHooks& steps = GetEngineStepHooks();
     steps.createScreenManager = &CreateIPhoneScreenManager;
     steps.destroyScreenManager = [] { SetScreenManager(nullptr); };
+    // The loop's cursor update and the player's pause and quit reach the screen
+    // manager's cursor-inside-window flag and cursor lock through these.
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    services.setCursorInsideWindow = [](bool inside) {
+        if (ScreenManager* manager = GetScreenManagerPtr())
+            manager->SetCursorInsideWindow(inside);
+    };
+    services.setCursorLock = [](bool locked) {
+        if (ScreenManager* manager = GetScreenManagerPtr())
+            manager->SetLockCursor(locked);
+    };
 }
 
 void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullscreen, int refreshRate)

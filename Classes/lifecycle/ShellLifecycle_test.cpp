@@ -10,6 +10,7 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/VantaView.h"
 #include "Classes/Vanta/PlatformUtils.h"
+#include "Classes/Vanta/ScreenManagerIPhone.h"
 #include "runtime/assets/LevelLoading.h"
 #include "runtime/assets/PreloadQueue.h"
 #include "runtime/assets/QualitySettings.h"
@@ -87,6 +88,21 @@ void Deliver(plat::LifecycleEvent event)
     plat::DeliverLifecycleEvent(event);
 }
 
+// The platform's screen manager, recording what the engine asks of the cursor (the
+// records outlive the manager, which the shutdown destroys).
+std::vector<bool> g_CursorLockCalls;
+std::vector<bool> g_CursorInsideCalls;
+class CursorRecordingScreenManager : public ScreenManagerIPhone
+{
+public:
+    void SetLockCursor(bool locked) override { g_CursorLockCalls.push_back(locked); }
+    void SetCursorInsideWindow(bool inside) override
+    {
+        g_CursorInsideCalls.push_back(inside);
+        ScreenManagerIPhone::SetCursorInsideWindow(inside);
+    }
+};
+
 bool ManagersReleased()
 {
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
@@ -121,6 +137,13 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     GetShellHooks().initializeGfxDevice = &CountGfxDevice;
     g_SplashOrientation = GetShellHooks().updateOrientationFromSplash;
     GetShellHooks().updateOrientationFromSplash = &RecordSplashOrientation;
+
+    // The shell's screen-manager steps, as the player's entry installs them; they keep
+    // a screen manager made before them.
+    InstallScreenManagerSteps();
+    SetScreenManager(nullptr);
+    SetScreenManager(std::make_unique<CursorRecordingScreenManager>());
+    ScreenManager* screen = GetScreenManagerPtr();
 
     VantaAppController controller;
     plat::Application::Shared().SetDelegate(&controller);
@@ -252,8 +275,17 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     // run no frame. Activation resumes.
     PlayerPrefs::SetInt("lifecycle", 7);
     frames = GetEngineFrameCounter();
+    // The pause clears the cursor-inside-window flag and releases the cursor lock
+    // before its frame runs.
+    ASSERT_EQ(GetScreenManagerPtr(), screen);
+    screen->SetCursorInsideWindow(true);
+    g_CursorInsideCalls.clear();
+    g_CursorLockCalls.clear();
     Deliver(plat::LifecycleEvent::Resign);
     EXPECT_EQ(GetPlayerPauseState(), kPlayerPaused);
+    ASSERT_FALSE(g_CursorInsideCalls.empty());
+    EXPECT_FALSE(g_CursorInsideCalls.front());
+    EXPECT_EQ(g_CursorLockCalls, std::vector<bool>{false});
     EXPECT_EQ(GetEngineFrameCounter(), frames + 1);
     EXPECT_TRUE(std::filesystem::exists(plat::UserDefaults::Standard().GetFilePath()));
     for (int i = 0; i < 4; ++i)
@@ -281,12 +313,21 @@ TEST(ShellLifecycleTest, StartsInTwoPhasesPausesOnlyAfterResignAndShutsDown)
     controller.setPaused(2);
     EXPECT_FALSE(controller.paused());
 
-    // Terminate shuts the player down.
+    // Terminate shuts the player down; the quit clears the cursor state again.
+    g_CursorInsideCalls.clear();
+    g_CursorLockCalls.clear();
     Deliver(plat::LifecycleEvent::Terminate);
+    EXPECT_EQ(g_CursorInsideCalls, std::vector<bool>{false});
+    EXPECT_EQ(g_CursorLockCalls, std::vector<bool>{false});
     EXPECT_TRUE(ManagersReleased());
     EXPECT_EQ(GetPreloadQueueIfCreated(), nullptr); // stopped at quit, destroyed at shutdown
 
     plat::Application::Shared().SetDelegate(nullptr);
     GetShellHooks() = ShellHooks{};
     plat::MainQueue::Get().Clear();
+    SetScreenManager(nullptr);
+    GetEngineStepHooks().createScreenManager = nullptr;
+    GetEngineStepHooks().destroyScreenManager = nullptr;
+    GetPlayerLoopServices().setCursorInsideWindow = nullptr;
+    GetPlayerLoopServices().setCursorLock = nullptr;
 }

@@ -369,8 +369,8 @@ def fragment_program(stage, vertex_outputs):
     for _, name in stage.inputs:
         if name not in outputs:
             raise Untranslatable("fragment input '%s' the vertex stage does not write" % name)
-    if [n for _, n in stage.outputs] != ["_glesFragData"]:
-        raise Untranslatable("fragment outputs other than _glesFragData")
+    if [n for _, n in stage.outputs] != ["_glesFragColor"]:
+        raise Untranslatable("fragment outputs other than _glesFragColor")
     uses_position = re.search(r"\bgl_FragCoord\b", stage.body) is not None
     members = "".join("  %s %s;\n" % (TYPES[t], n) for t, n in stage.inputs)
     if uses_position or not members:
@@ -392,9 +392,9 @@ def fragment_program(stage, vertex_outputs):
             "struct xlatMtlShaderUniform {\n" + block + "};\n"
             "fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], "
             "constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]]" + arguments + ")\n{\n"
-            "  xlatMtlShaderOutput _mtl_o;\n  float4 _glesFragData;\n" +
+            "  xlatMtlShaderOutput _mtl_o;\n  float4 _glesFragColor;\n" +
             body_lines(translate_body(stage.body, names, samplers)) +
-            "  _mtl_o._glesFragData_0 = half4(_glesFragData);\n  return _mtl_o;\n}\n")
+            "  _mtl_o._glesFragData_0 = half4(_glesFragColor);\n  return _mtl_o;\n}\n")
     return params, size, textures, text
 
 

@@ -44,11 +44,11 @@ def program(attributes, uniforms, varyings, vertex, fragment_uniforms, fragment,
     for v in varyings:
         lines.append("%s %s;" % ("in" if gles3 else "varying", v))
     if gles3:
-        lines.append("out mediump vec4 _glesFragData;")
+        lines.append("out mediump vec4 _glesFragColor;")
     lines.append("void main() {")
     body = fragment
     if gles3:
-        body = [line.replace("texture2D(", "texture(").replace("gl_FragColor", "_glesFragData") for line in fragment]
+        body = [line.replace("texture2D(", "texture(").replace("gl_FragColor", "_glesFragColor") for line in fragment]
     lines.extend("  " + line for line in body)
     lines.append("}")
     lines.append("#endif")

@@ -152,10 +152,10 @@ uniform sampler2D _BumpMap;
 uniform lowp vec4 _Color;
 in highp vec2 wave1;
 in highp vec2 wave2;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
     mediump float w = 0.5 * (texture(_BumpMap, wave1).r + texture(_BumpMap, wave2).r);
-    _glesFragData = vec4(_Color.rgb * (0.7 + 0.6 * w), 1.0);
+    _glesFragColor = vec4(_Color.rgb * (0.7 + 0.6 * w), 1.0);
 }
 #endif
 "

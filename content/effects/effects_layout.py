@@ -23,7 +23,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 COMMON = """uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 """
 
 # Nine taps weighted as a Gaussian along one direction (in texels of _MainTex).
@@ -39,7 +39,7 @@ GAUSS = """mediump vec4 gauss(highp vec2 step) {
 """
 
 BILINEAR_DOWN = """    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
-    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+    _glesFragColor = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
         texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
 """
 
@@ -84,8 +84,8 @@ def shader(name, properties, passes):
 
 def blur_shader():
     param = ["highp vec4 _Parameter"]
-    vertical = fragment(param, "    _glesFragData = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));\n", GAUSS)
-    horizontal = fragment(param, "    _glesFragData = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));\n", GAUSS)
+    vertical = fragment(param, "    _glesFragColor = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));\n", GAUSS)
+    horizontal = fragment(param, "    _glesFragColor = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));\n", GAUSS)
     return shader("Hidden/FastBlur", ['_Parameter ("Offsets", Vector) = (1, -1, 0, 0)'],
                   [fragment(param, BILINEAR_DOWN), vertical, horizontal, vertical, horizontal])
 
@@ -93,10 +93,10 @@ def blur_shader():
 def fast_bloom_shader():
     param = ["highp vec4 _Parameter"]
     composite = fragment(param + ["sampler2D _Bloom"],
-                         "    _glesFragData = texture(_MainTex, uv) + texture(_Bloom, uv) * _Parameter.w;\n")
-    threshold = fragment(param, BILINEAR_DOWN + "    _glesFragData = max(_glesFragData - _Parameter.z, 0.0);\n")
-    vertical = fragment(param, "    _glesFragData = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));\n", GAUSS)
-    horizontal = fragment(param, "    _glesFragData = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));\n", GAUSS)
+                         "    _glesFragColor = texture(_MainTex, uv) + texture(_Bloom, uv) * _Parameter.w;\n")
+    threshold = fragment(param, BILINEAR_DOWN + "    _glesFragColor = max(_glesFragColor - _Parameter.z, 0.0);\n")
+    vertical = fragment(param, "    _glesFragColor = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));\n", GAUSS)
+    horizontal = fragment(param, "    _glesFragColor = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));\n", GAUSS)
     return shader("Hidden/FastBloom", ['_Bloom ("Bloom", 2D) = "black" {}',
                                        '_Parameter ("Parameter", Vector) = (1, 0, 0.25, 0.75)'],
                   [composite, threshold, vertical, horizontal, vertical, horizontal])
@@ -129,7 +129,7 @@ def tilt_shift_shader():
             total += weight;
         }
     }
-    _glesFragData = sum / total;
+    _glesFragColor = sum / total;
 """ % (away, rings)
         return fragment(uniforms, body)
 
@@ -138,7 +138,7 @@ def tilt_shift_shader():
         passes.append(blur(False, rings))
         passes.append(blur(True, rings))
     composite = fragment(uniforms + ["sampler2D _Blurred"], """    highp float band = clamp(abs(uv.y - 0.5) * 2.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
-    _glesFragData = mix(texture(_MainTex, uv), texture(_Blurred, uv), band);
+    _glesFragColor = mix(texture(_MainTex, uv), texture(_Blurred, uv), band);
 """)
     passes.append(composite)
     return shader("Hidden/TiltShift", ['_Blurred ("Blurred", 2D) = "white" {}',
@@ -153,44 +153,44 @@ def sun_shafts_shader():
 """
     screen = fragment(u + ["sampler2D _ColorBuffer"], """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 shafts = clamp(texture(_ColorBuffer, uv) * _SunColor, 0.0, 1.0);
-    _glesFragData = 1.0 - (1.0 - c) * (1.0 - shafts);
+    _glesFragColor = 1.0 - (1.0 - c) * (1.0 - shafts);
 """)
     radial = fragment(u, """    highp vec2 step = (_SunPosition.xy - uv) * _BlurRadius4.xy;
     mediump vec4 sum = vec4(0.0);
     highp vec2 at = uv;
     for (int i = 0; i < 6; ++i) { sum += texture(_MainTex, at); at += step; }
-    _glesFragData = sum / 6.0;
+    _glesFragColor = sum / 6.0;
 """)
     depth = fragment(u + ["sampler2D _CameraDepthTexture"], near_sun + """    highp float far = step(0.99, texture(_CameraDepthTexture, uv).r);
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = c * max(far, _NoSkyBoxMask) * near;
+    _glesFragColor = c * max(far, _NoSkyBoxMask) * near;
 """)
     sky = fragment(u + ["sampler2D _Skybox"], near_sun + """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 s = texture(_Skybox, uv);
     highp float sky = 1.0 - clamp(length(c.rgb - s.rgb) * 4.0, 0.0, 1.0);
-    _glesFragData = c * max(sky, _NoSkyBoxMask) * near;
+    _glesFragColor = c * max(sky, _NoSkyBoxMask) * near;
 """)
-    add = fragment(u + ["sampler2D _ColorBuffer"], """    _glesFragData = texture(_MainTex, uv) + clamp(texture(_ColorBuffer, uv) * _SunColor, 0.0, 1.0);
+    add = fragment(u + ["sampler2D _ColorBuffer"], """    _glesFragColor = texture(_MainTex, uv) + clamp(texture(_ColorBuffer, uv) * _SunColor, 0.0, 1.0);
 """)
     return shader("Hidden/SunShaftsComposite", ['_ColorBuffer ("Shafts", 2D) = "black" {}',
                                                 '_Skybox ("Sky", 2D) = "black" {}'],
                   [screen, radial, depth, sky, add])
 
 
-COPY = "    _glesFragData = texture(_MainTex, uv);\n"
+COPY = "    _glesFragColor = texture(_MainTex, uv);\n"
 
 
 def blend_for_bloom_shader():
     u = ["highp float _Intensity", "sampler2D _ColorBuffer"]
     screen = fragment(u, """    mediump vec4 bloom = clamp(texture(_MainTex, uv) * _Intensity, 0.0, 1.0);
-    _glesFragData = 1.0 - (1.0 - texture(_ColorBuffer, uv)) * (1.0 - bloom);
+    _glesFragColor = 1.0 - (1.0 - texture(_ColorBuffer, uv)) * (1.0 - bloom);
 """)
-    add = fragment(u, "    _glesFragData = texture(_ColorBuffer, uv) + texture(_MainTex, uv) * _Intensity;\n")
+    add = fragment(u, "    _glesFragColor = texture(_ColorBuffer, uv) + texture(_MainTex, uv) * _Intensity;\n")
     down = fragment(u, BILINEAR_DOWN)
-    masked = fragment(u, "    _glesFragData = texture(_MainTex, uv) * texture(_ColorBuffer, uv);\n")
+    masked = fragment(u, "    _glesFragColor = texture(_MainTex, uv) * texture(_ColorBuffer, uv);\n")
     copy = fragment(u, COPY)
-    mask_in_place = (fragment(u, "    _glesFragData = texture(_ColorBuffer, uv);\n"), "DstColor Zero")
-    add_intensity = (fragment(u, "    _glesFragData = texture(_MainTex, uv) * _Intensity;\n"), "One One")
+    mask_in_place = (fragment(u, "    _glesFragColor = texture(_ColorBuffer, uv);\n"), "DstColor Zero")
+    add_intensity = (fragment(u, "    _glesFragColor = texture(_MainTex, uv) * _Intensity;\n"), "One One")
     accumulate = (fragment(u, COPY), "One One")
     return shader("Hidden/BlendForBloom", ['_ColorBuffer ("Color", 2D) = "black" {}', '_Intensity ("Intensity", Float) = 1'],
                   [screen, add, down, masked, copy, copy, down, mask_in_place, copy, add_intensity, accumulate])
@@ -204,17 +204,17 @@ def hollywood_flares_shader():
         highp vec2 o = _Offsets.xy * _StretchWidth * float(i);
         c = max(c, max(texture(_MainTex, uv + o), texture(_MainTex, uv - o)) * (1.0 - float(i) / 6.0));
     }
-    _glesFragData = c;
+    _glesFragColor = c;
 """)
-    cut = fragment(u, "    _glesFragData = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;\n")
+    cut = fragment(u, "    _glesFragColor = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;\n")
     post = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
     mediump float y = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    _glesFragData = vec4(mix(vec3(y), c.rgb, _Saturation), c.a) * _TintColor;
+    _glesFragColor = vec4(mix(vec3(y), c.rgb, _Saturation), c.a) * _TintColor;
 """)
     blur = fragment(u, """    mediump vec4 c = texture(_MainTex, uv) * 0.4;
     c += (texture(_MainTex, uv + _Offsets.xy) + texture(_MainTex, uv - _Offsets.xy)) * 0.2;
     c += (texture(_MainTex, uv + _Offsets.xy * 2.0) + texture(_MainTex, uv - _Offsets.xy * 2.0)) * 0.1;
-    _glesFragData = c;
+    _glesFragColor = c;
 """)
     return shader("Hidden/MultipassHollywoodFlares",
                   ['_Offsets ("Offsets", Vector) = (0, 0, 0, 0)', '_Threshhold ("Threshold", Vector) = (0.3, 1, 0, 0)',
@@ -225,8 +225,8 @@ def hollywood_flares_shader():
 
 def bright_pass_shader():
     u = ["highp vec4 _Threshhold"]
-    scalar = fragment(u, "    _glesFragData = max(texture(_MainTex, uv) - _Threshhold.x, 0.0);\n")
-    colour = fragment(u, "    _glesFragData = max(texture(_MainTex, uv) - _Threshhold, 0.0);\n")
+    scalar = fragment(u, "    _glesFragColor = max(texture(_MainTex, uv) - _Threshhold.x, 0.0);\n")
+    colour = fragment(u, "    _glesFragColor = max(texture(_MainTex, uv) - _Threshhold, 0.0);\n")
     return shader("Hidden/BrightPassFilter2", ['_Threshhold ("Threshold", Vector) = (0.5, 0.5, 0.5, 0.5)'],
                   [scalar, colour])
 
@@ -238,7 +238,7 @@ def lens_flare_shader():
     c += texture(_MainTex, (m - 0.5) * 0.8 + 0.5) * colorB;
     c += texture(_MainTex, (m - 0.5) * 1.2 + 0.5) * colorC;
     c += texture(_MainTex, (m - 0.5) * 2.0 + 0.5) * colorD;
-    _glesFragData = c;
+    _glesFragColor = c;
 """), "One One")
     return shader("Hidden/LensFlareCreate", ['colorA ("A", Color) = (1, 1, 1, 1)', 'colorB ("B", Color) = (1, 1, 1, 1)',
                                              'colorC ("C", Color) = (1, 1, 1, 1)', 'colorD ("D", Color) = (1, 1, 1, 1)'],
@@ -248,7 +248,7 @@ def lens_flare_shader():
 def vignetting_shader():
     u = ["highp float vignetteIntensity"]
     body = """    highp vec2 d = (uv - 0.5) * 2.0;
-    _glesFragData = texture(_MainTex, uv) * mix(1.0, clamp(1.0 - dot(d, d) * 0.5, 0.0, 1.0), vignetteIntensity);
+    _glesFragColor = texture(_MainTex, uv) * mix(1.0, clamp(1.0 - dot(d, d) * 0.5, 0.0, 1.0), vignetteIntensity);
 """
     return shader("Hidden/Vignetting", ['vignetteIntensity ("Intensity", Float) = 0.75'], [fragment(u, body)])
 
@@ -258,7 +258,7 @@ def separable_blur_shader():
     body = """    mediump vec4 c = texture(_MainTex, uv) * 0.4;
     c += (texture(_MainTex, uv + offsets.xy) + texture(_MainTex, uv - offsets.xy)) * 0.2;
     c += (texture(_MainTex, uv + offsets.xy * 2.0) + texture(_MainTex, uv - offsets.xy * 2.0)) * 0.1;
-    _glesFragData = c;
+    _glesFragColor = c;
 """
     return shader("Hidden/SeparableBlurPlus", ['offsets ("Offsets", Vector) = (0, 0, 0, 0)'], [fragment(u, body)])
 
@@ -266,7 +266,7 @@ def separable_blur_shader():
 def blend_one_one_shader():
     u = ["highp float _Intensity"]
     return shader("Hidden/BlendOneOne", ['_Intensity ("Intensity", Float) = 1'],
-                  [(fragment(u, "    _glesFragData = texture(_MainTex, uv) * _Intensity;\n"), "One One")])
+                  [(fragment(u, "    _glesFragColor = texture(_MainTex, uv) * _Intensity;\n"), "One One")])
 
 
 def hollywood_flares_old_shader():
@@ -276,10 +276,10 @@ def hollywood_flares_old_shader():
         highp vec2 o = offsets.xy * stretchWidth * float(i);
         c = max(c, max(texture(_MainTex, uv + o), texture(_MainTex, uv - o)) * (1.0 - float(i) / 6.0));
     }
-    _glesFragData = c;
+    _glesFragColor = c;
 """)
-    cut = fragment(u, "    _glesFragData = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;\n")
-    post = fragment(u, "    _glesFragData = texture(_MainTex, uv) * tintColor;\n")
+    cut = fragment(u, "    _glesFragColor = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;\n")
+    post = fragment(u, "    _glesFragColor = texture(_MainTex, uv) * tintColor;\n")
     return shader("Hidden/HollywoodFlares", ['tintColor ("Tint", Color) = (1, 1, 1, 1)',
                                              'offsets ("Offsets", Vector) = (0, 0, 0, 0)',
                                              'stretchWidth ("Stretch", Float) = 3.5'],
@@ -289,7 +289,7 @@ def hollywood_flares_old_shader():
 def bright_pass_for_bloom_shader():
     u = ["highp vec4 threshhold", "highp float useSrcAlphaAsMask"]
     body = """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = max(c - threshhold.x, 0.0) * threshhold.y * mix(1.0, c.a, useSrcAlphaAsMask);
+    _glesFragColor = max(c - threshhold.x, 0.0) * threshhold.y * mix(1.0, c.a, useSrcAlphaAsMask);
 """
     return shader("Hidden/BrightPassFilterForBloom", ['threshhold ("Threshold", Vector) = (0.5, 2, 0, 0)',
                                                       'useSrcAlphaAsMask ("Alpha mask", Float) = 0.5'],
@@ -297,7 +297,7 @@ def bright_pass_for_bloom_shader():
 
 
 def simple_clear_shader():
-    return shader("Hidden/SimpleClear", [], [fragment([], "    _glesFragData = vec4(0.0);\n")])
+    return shader("Hidden/SimpleClear", [], [fragment([], "    _glesFragColor = vec4(0.0);\n")])
 
 
 # The first-pass effects' shaders: one-pass colour effects, the four-tap blurs of the
@@ -338,7 +338,7 @@ def color_correction_ramp_shader():
     u = ["sampler2D _RampTex"]
     body = """    mediump vec4 c = texture(_MainTex, uv);
     mediump float l = dot(c.rgb, kLuminance);
-    _glesFragData = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
+    _glesFragColor = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
 """
     return shader("Hidden/Color Correction Effect", ['_RampTex ("Ramp", 2D) = "grayscaleRamp" {}'],
                   [fragment(u, body, LUMINANCE)])
@@ -348,7 +348,7 @@ def grayscale_shader():
     u = ["sampler2D _RampTex", "highp float _RampOffset"]
     body = """    mediump vec4 c = texture(_MainTex, uv);
     mediump float l = clamp(dot(c.rgb, kLuminance) + _RampOffset, 0.0, 1.0);
-    _glesFragData = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
+    _glesFragColor = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
 """
     return shader("Hidden/Grayscale Effect", ['_RampTex ("Ramp", 2D) = "grayscaleRamp" {}',
                                               '_RampOffset ("Offset", Float) = 0'],
@@ -358,7 +358,7 @@ def grayscale_shader():
 def sepia_shader():
     body = """    mediump vec4 c = texture(_MainTex, uv);
     const mediump mat3 sepia = mat3(0.393, 0.349, 0.272, 0.769, 0.686, 0.534, 0.189, 0.168, 0.131);
-    _glesFragData = vec4(clamp(sepia * c.rgb, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp(sepia * c.rgb, 0.0, 1.0), c.a);
 """
     return shader("Hidden/Sepiatone Effect", [], [fragment([], body)])
 
@@ -368,7 +368,7 @@ def twirl_shader():
     body = """    highp vec2 offset = uv - _CenterRadius.xy;
     highp vec2 turned = (_RotationMatrix * vec4(offset, 0.0, 1.0)).xy;
     highp float t = min(1.0, length(offset / _CenterRadius.zw));
-    _glesFragData = texture(_MainTex, mix(turned, offset, t) + _CenterRadius.xy);
+    _glesFragColor = texture(_MainTex, mix(turned, offset, t) + _CenterRadius.xy);
 """
     return shader("Hidden/Twirt Effect Shader", ['_CenterRadius ("Center radius", Vector) = (0.5, 0.5, 0.3, 0.3)'],
                   [fragment(u, body)])
@@ -380,7 +380,7 @@ def vortex_shader():
     highp float a = max(0.0, 1.0 - length(offset / _CenterRadius.zw));
     a = a * a * _Angle;
     highp float c = cos(a), s = sin(a);
-    _glesFragData = texture(_MainTex, vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y) +
+    _glesFragColor = texture(_MainTex, vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y) +
         _CenterRadius.xy);
 """
     return shader("Hidden/Vortex Effect", ['_CenterRadius ("Center radius", Vector) = (0.5, 0.5, 0.4, 0.4)',
@@ -390,25 +390,25 @@ def vortex_shader():
 
 def blur_cone_shader():
     return shader("Hidden/BlurEffectConeTap", [],
-                  [(tap_fragment([], TAP_SUM + "    _glesFragData = sum * 0.25;\n"), None, TAP_VERTEX)])
+                  [(tap_fragment([], TAP_SUM + "    _glesFragColor = sum * 0.25;\n"), None, TAP_VERTEX)])
 
 
 def glow_cone_shader():
     u = ["highp vec4 _Color"]
     return shader("Hidden/GlowConeTap", ['_Color ("Blur colour", Color) = (1, 1, 1, 0.375)'],
-                  [(tap_fragment(u, TAP_SUM + "    _glesFragData = sum * _Color.a;\n"), None, TAP_VERTEX)])
+                  [(tap_fragment(u, TAP_SUM + "    _glesFragColor = sum * _Color.a;\n"), None, TAP_VERTEX)])
 
 
 def glow_downsample_shader():
     u = ["highp vec4 _Color"]
     return shader("Hidden/Glow Downsample", ['_Color ("Tint", Color) = (1, 1, 1, 0)'],
-                  [fragment(u, BILINEAR_DOWN + "    _glesFragData *= vec4(_Color.rgb, 1.0) * (0.25 + _Color.a * 3.0);\n")])
+                  [fragment(u, BILINEAR_DOWN + "    _glesFragColor *= vec4(_Color.rgb, 1.0) * (0.25 + _Color.a * 3.0);\n")])
 
 
 def glow_composite_shader():
     u = ["highp vec4 _Color"]
     return shader("Hidden/GlowCompose", ['_Color ("Glow amount", Color) = (1, 1, 1, 1)'],
-                  [(fragment(u, "    _glesFragData = texture(_MainTex, uv) * _Color.a;\n"), "One One")])
+                  [(fragment(u, "    _glesFragColor = texture(_MainTex, uv) * _Color.a;\n"), "One One")])
 
 
 def ssao_shader():
@@ -429,7 +429,7 @@ def ssao_shader():
     highp vec2 texel = floor(uv * size);
     highp vec2 at = (texel + 0.5) / size;
     highp float d = depthAt(at);
-    if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
+    if (d >= 0.999) { _glesFragColor = vec4(1.0); return; }
     highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
@@ -463,7 +463,7 @@ def ssao_shader():
     // a point keeps at least 1 / (1 + intensity) of its light, one beside a single other
     // surface 1 / (1 + intensity / 2).
     highp float ao = 1.0 / (1.0 + occ / float(%d) * _Params.w);
-    _glesFragData = vec4(clamp(ao, 0.0, 1.0));
+    _glesFragColor = vec4(clamp(ao, 0.0, 1.0));
 """ % (taps, taps, taps)
         return fragment(u, body, depth)
 
@@ -471,10 +471,10 @@ def ssao_shader():
     mediump vec4 c = texture(_SSAO, uv) * 0.4;
     c += (texture(_SSAO, uv + o) + texture(_SSAO, uv - o)) * 0.2;
     c += (texture(_SSAO, uv + o * 2.0) + texture(_SSAO, uv - o * 2.0)) * 0.1;
-    _glesFragData = c;
+    _glesFragColor = c;
 """)
     composite = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb * texture(_SSAO, uv).r, c.a);
+    _glesFragColor = vec4(c.rgb * texture(_SSAO, uv).r, c.a);
 """)
     return shader("Hidden/SSAO", ['_RandomTexture ("Random", 2D) = "grey" {}', '_SSAO ("Occlusion", 2D) = "white" {}'],
                   [occlusion(4), occlusion(8), occlusion(16), blur, composite])
@@ -483,7 +483,7 @@ def ssao_shader():
 def contrast_luminance_shader():
     return shader("Hidden/Contrast Stretch Luminance", [],
                   [fragment([], """    mediump float l = dot(texture(_MainTex, uv).rgb, kLuminance);
-    _glesFragData = vec4(l, l, l, 1.0);
+    _glesFragColor = vec4(l, l, l, 1.0);
 """, LUMINANCE)])
 
 
@@ -492,7 +492,7 @@ def contrast_reduction_shader():
     body = """    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
     mediump vec4 a = texture(_MainTex, uv + t), b = texture(_MainTex, uv - t);
     mediump vec4 c = texture(_MainTex, uv + vec2(t.x, -t.y)), d = texture(_MainTex, uv + vec2(-t.x, t.y));
-    _glesFragData = vec4(min(min(a.r, b.r), min(c.r, d.r)), max(max(a.g, b.g), max(c.g, d.g)), 0.0, 1.0);
+    _glesFragColor = vec4(min(min(a.r, b.r), min(c.r, d.r)), max(max(a.g, b.g), max(c.g, d.g)), 0.0, 1.0);
 """
     return shader("Hidden/Contrast Stretch Reduction", [], [fragment([], body)])
 
@@ -504,7 +504,7 @@ def contrast_adaptation_shader():
     mediump vec2 range = mix(was, now, _AdaptParams.x);
     range.x = min(range.x, _AdaptParams.y);
     range.y = max(range.y, _AdaptParams.z);
-    _glesFragData = vec4(range, 0.0, 1.0);
+    _glesFragColor = vec4(range, 0.0, 1.0);
 """
     return shader("Hidden/Contrast Stretch Adaptation", ['_CurTex ("Current", 2D) = "white" {}'],
                   [fragment(u, body)])
@@ -514,7 +514,7 @@ def contrast_apply_shader():
     u = ["sampler2D _AdaptTex"]
     body = """    mediump vec2 range = texture(_AdaptTex, vec2(0.5)).rg;
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(clamp((c.rgb - range.x) / max(range.y - range.x, 0.01), 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp((c.rgb - range.x) / max(range.y - range.x, 0.01), 0.0, 1.0), c.a);
 """
     return shader("Hidden/Contrast Stretch Apply", ['_AdaptTex ("Range", 2D) = "white" {}'],
                   [fragment(u, body)])
@@ -524,7 +524,7 @@ def motion_blur_shader():
     u = ["highp float _AccumOrig"]
     # The new frame over the history: colour blended by the new frame's weight, the
     # history's alpha kept.
-    blend = fragment(u, "    _glesFragData = vec4(texture(_MainTex, uv).rgb, _AccumOrig);\n")
+    blend = fragment(u, "    _glesFragColor = vec4(texture(_MainTex, uv).rgb, _AccumOrig);\n")
     return shader("Hidden/MotionBlur", ['_AccumOrig ("Weight of the new frame", Float) = 0.65'],
                   [(blend, "SrcAlpha OneMinusSrcAlpha\n            ColorMask RGB")])
 
@@ -539,13 +539,13 @@ def noise_shader(name, yuv):
     yuv += grain * _Intensity.x;
     mediump vec3 rgb = mat3(1.0, 1.0, 1.0, 0.0, -0.395, 2.032, 1.140, -0.581, 0.0) * yuv;
     mediump vec3 scratch = texture(_ScratchTex, uv * _ScratchOffsetScale.zw + _ScratchOffsetScale.xy).rgb * 2.0 - 1.0;
-    _glesFragData = vec4(clamp(rgb + scratch * _Intensity.y, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp(rgb + scratch * _Intensity.y, 0.0, 1.0), c.a);
 """
     else:
         body = """    mediump vec4 c = texture(_MainTex, uv);
     mediump float grain = texture(_GrainTex, uv * _GrainOffsetScale.zw + _GrainOffsetScale.xy).r * 2.0 - 1.0;
     mediump float scratch = texture(_ScratchTex, uv * _ScratchOffsetScale.zw + _ScratchOffsetScale.xy).r * 2.0 - 1.0;
-    _glesFragData = vec4(clamp(c.rgb + grain * _Intensity.x + scratch * _Intensity.y, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp(c.rgb + grain * _Intensity.x + scratch * _Intensity.y, 0.0, 1.0), c.a);
 """
     return shader(name, ['_GrainTex ("Grain", 2D) = "grey" {}', '_ScratchTex ("Scratch", 2D) = "grey" {}'],
                   [fragment(u, body)])
@@ -568,14 +568,14 @@ def contrast_composite_shader():
     // Differences below the threshold are left alone; the rest pushed away from the blur.
     mediump float lum = dot(abs(diff.rgb), vec3(0.22, 0.707, 0.071));
     mediump float over = step(threshhold, lum);
-    _glesFragData = vec4(clamp(c.rgb + diff.rgb * intensity * over, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp(c.rgb + diff.rgb * intensity * over, 0.0, 1.0), c.a);
 """
     return shader("Hidden/ContrastComposite", ['_MainTexBlurred ("Blurred", 2D) = "grey" {}'], [fragment(u, body)])
 
 
 def convert_depth_shader():
     body = """    highp float d = linearDepth(uv);
-    _glesFragData = vec4(d, d, d, 1.0);
+    _glesFragColor = vec4(d, d, d, 1.0);
 """
     return shader("Hidden/ConvertDepth", [], [fragment([], body, LINEAR_DEPTH)])
 
@@ -587,7 +587,7 @@ def crease_apply_shader():
     highp float lr = texture(_LrDepthTex, uv).r;
     // Behind the blurred depth around it: a crease or the far side of an edge, darkened.
     highp float behind = max(hr - lr, 0.0) * 100.0 * intensity;
-    _glesFragData = vec4(c.rgb * (1.0 - clamp(behind, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(c.rgb * (1.0 - clamp(behind, 0.0, 1.0)), c.a);
 """
     return shader("Hidden/CreaseApply", ['_HrDepthTex ("Depth", 2D) = "white" {}',
                                          '_LrDepthTex ("Blurred depth", 2D) = "white" {}'], [fragment(u, body)])
@@ -627,7 +627,7 @@ highp float heightFog(highp float y) {
     highp vec3 world = _CameraWS.xyz + toPixel;
     mediump vec4 c = texture(_MainTex, uv);
 """
-    tail = "    _glesFragData = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);\n"
+    tail = "    _glesFragColor = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);\n"
     modes = ["distanceFog(toPixel) * heightFog(world.y)", "heightFog(world.y)", "distanceFog(toPixel)",
              "distanceFog(toPixel) * heightFog(toPixel.y)"]
     passes = [(fragment(u, head + "    highp float fog = %s;\n" % m + tail, helpers), None, FOG_VERTEX)
@@ -656,11 +656,11 @@ mediump vec4 outline(highp float keep) {
     step_ = "    highp vec2 o = _MainTex_TexelSize.xy * _SampleDistance;\n"
     triangle = fragment(u, step_ + """    highp vec3 c = depthNormal(uv);
     highp float keep = same(c, depthNormal(uv + vec2(o.x, 0.0))) * same(c, depthNormal(uv + vec2(0.0, o.y)));
-    _glesFragData = outline(keep);
+    _glesFragColor = outline(keep);
 """, helpers)
     roberts = fragment(u, step_ + """    highp float keep = same(depthNormal(uv + o), depthNormal(uv - o)) *
         same(depthNormal(uv + vec2(o.x, -o.y)), depthNormal(uv + vec2(-o.x, o.y)));
-    _glesFragData = outline(keep);
+    _glesFragColor = outline(keep);
 """, helpers)
 
     def sobel(thin):
@@ -674,7 +674,7 @@ mediump vec4 outline(highp float keep) {
     // The gradient against the depth itself, past what a slanted surface gives: a jump.
     highp float g = max(sqrt(gx * gx + gy * gy) / max(linearDepth(uv), 0.0001) - 0.1, 0.0) * 10.0 * _Sensitivity.x;
 """ + ("    g *= step(d, min(min(l, r), min(t, b)) + 0.0001);\n" if thin else "") + """    highp float keep = 1.0 - clamp(pow(g, max(_Exponent, 0.01)), 0.0, 1.0);
-    _glesFragData = outline(keep);
+    _glesFragColor = outline(keep);
 """
         return fragment(u, body, helpers)
 
@@ -682,7 +682,7 @@ mediump vec4 outline(highp float keep) {
     highp float r = dot(texture(_MainTex, uv + vec2(o.x, 0.0)).rgb, vec3(0.22, 0.707, 0.071));
     highp float t = dot(texture(_MainTex, uv + vec2(0.0, o.y)).rgb, vec3(0.22, 0.707, 0.071));
     highp float keep = 1.0 - step(_Threshold, max(abs(c - r), abs(c - t)));
-    _glesFragData = outline(keep);
+    _glesFragColor = outline(keep);
 """, helpers)
     return shader("Hidden/EdgeDetectNormals", [], [triangle, roberts, sobel(False), sobel(True), luminance])
 
@@ -702,32 +702,32 @@ highp float beforeFocus(highp float d) {
 def dof34_shader():
     # The composites end the frame: their alpha is opaque (the source's alpha held the
     # circle of confusion).
-    coc = fragment([], """    _glesFragData = vec4(0.0, 0.0, 0.0, behindFocus(linearDepth(uv)));
+    coc = fragment([], """    _glesFragColor = vec4(0.0, 0.0, 0.0, behindFocus(linearDepth(uv)));
 """, DOF_COC)
     background = fragment(["sampler2D _TapLowBackground", "sampler2D _TapMedium"], """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowBackground, uv);
-    _glesFragData = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), 1.0);
 """)
     background_shown = fragment(["sampler2D _TapLowBackground"], """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), 1.0);
+    _glesFragColor = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), 1.0);
 """)
     fg_uniforms = ["sampler2D _TapLowForeground", "highp float _ForegroundBlurExtrude"]
     foreground = fragment(fg_uniforms, """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowForeground, uv);
     mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
-    _glesFragData = vec4(mix(c.rgb, blurred.rgb, amount), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, blurred.rgb, amount), 1.0);
 """)
     foreground_shown = fragment(fg_uniforms, """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowForeground, uv);
     mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
-    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), 1.0);
+    _glesFragColor = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), 1.0);
 """)
     # The composited frame with the amount in front of the focus in alpha.
     foreground_prepare = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb, beforeFocus(linearDepth(uv)));
+    _glesFragColor = vec4(c.rgb, beforeFocus(linearDepth(uv)));
 """, DOF_COC)
     smooth_down = fragment(["highp vec4 _InvRenderTargetSize"], """    highp vec2 t = _InvRenderTargetSize.xy * 0.5;
-    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+    _glesFragColor = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
         texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
 """)
     plain = fragment([], COPY)
@@ -740,7 +740,7 @@ def dof34_shader():
     mediump float lum = dot(c.rgb, kLuminance);
     mediump float contrast = lum - dot(around.rgb, kLuminance);
     mediump float keep = step(_Threshhold.y, lum) * step(_Threshhold.x, contrast) * c.a;
-    _glesFragData = vec4(c.rgb * keep, keep);
+    _glesFragColor = vec4(c.rgb * keep, keep);
 """)
     passes = [background, foreground_shown, background_shown, (coc, None, None, "A"), foreground,
               foreground_prepare, smooth_down, plain, (add_bokeh, "One One"), plain, plain, extract]
@@ -767,13 +767,13 @@ def dof34_blur_shader():
         alpha += (a.a + b.a) * w[i];
         weights += 2.0 * w[i];
     }
-    _glesFragData = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
+    _glesFragColor = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
 """ % (weight("centre"), weight("centre"), weight("a"), weight("b"), weight("a"), weight("b")))
     by_coc = weighted(lambda t: "(0.05 + %s.a)" % t)
     even = weighted(lambda t: "1.0")
     defocus = fragment(["sampler2D _TapLow", "sampler2D _TapMedium"], """    mediump vec4 low = texture(_TapLow, uv);
     mediump vec4 medium = texture(_TapMedium, uv);
-    _glesFragData = vec4(mix(medium.rgb, low.rgb, clamp(medium.a * 2.0, 0.0, 1.0)), max(low.a, medium.a));
+    _glesFragColor = vec4(mix(medium.rgb, low.rgb, clamp(medium.a * 2.0, 0.0, 1.0)), max(low.a, medium.a));
 """)
     return shader("Hidden/Dof/SeparableWeightedBlurDof34",
                   ['_TapLow ("Low", 2D) = "black" {}', '_TapMedium ("Medium", 2D) = "black" {}',
@@ -805,7 +805,7 @@ void main() {
 
 
 def bokeh34_shader():
-    frag = fragment(["sampler2D _Source"], """    _glesFragData = texture(_MainTex, uv) * tint;
+    frag = fragment(["sampler2D _Source"], """    _glesFragColor = texture(_MainTex, uv) * tint;
 """, "in mediump vec4 tint;\n")
     return shader("Hidden/Dof/Bokeh34", ['_Source ("Source", 2D) = "black" {}'],
                   [(frag, "One One", BOKEH_VERTEX)])
@@ -830,7 +830,7 @@ def ambient_obscurance_shader():
         occluded += smoothstep(0.0, 0.02, nearer) * (1.0 - smoothstep(0.1, 0.5, nearer));
     }
     highp float visible = clamp(1.0 - occluded / 8.0 * _Intensity, 0.0, 1.0);
-    _glesFragData = vec4(visible, visible, visible, 1.0);
+    _glesFragColor = vec4(visible, visible, visible, 1.0);
 """, LINEAR_DEPTH)
     blur = fragment(["highp vec4 _Axis", "highp float _BlurFilterDistance"], """    highp vec2 step = _Axis.xy * _MainTex_TexelSize.xy * _BlurFilterDistance;
     const mediump float w[4] = float[4](0.3, 0.2, 0.1, 0.05);
@@ -840,10 +840,10 @@ def ambient_obscurance_shader():
         total += 2.0 * w[i];
     }
     mediump float v = sum / total;
-    _glesFragData = vec4(v, v, v, 1.0);
+    _glesFragColor = vec4(v, v, v, 1.0);
 """)
     composite = fragment(["sampler2D _AOTex"], """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb * texture(_AOTex, uv).r, c.a);
+    _glesFragColor = vec4(c.rgb * texture(_AOTex, uv).r, c.a);
 """)
     copy = fragment([], COPY)
     return shader("Hidden/ScreenSpaceAmbientObscurance",
@@ -863,10 +863,10 @@ def camera_motion_blur_shader():
     highp float len = length(v);
     if (len > _MaxVelocity)
         v *= _MaxVelocity / len;
-    _glesFragData = vec4(v, 0.0, 1.0);
+    _glesFragColor = vec4(v, 0.0, 1.0);
 """)
     show = fragment(["highp float _DisplayVelocityScale"], """    highp vec2 v = texture(_MainTex, uv).rg;
-    _glesFragData = vec4(abs(v) * _DisplayVelocityScale * 0.1, 0.0, 1.0);
+    _glesFragColor = vec4(abs(v) * _DisplayVelocityScale * 0.1, 0.0, 1.0);
 """)
     # The longest velocity of each tile (the tile is "_MaxVelocity" texels wide).
     tile_max = fragment(["highp float _MaxVelocity"], """    highp vec2 best = vec2(0.0);
@@ -880,7 +880,7 @@ def camera_motion_blur_shader():
             if (dot(v, v) > dot(best, best)) best = v;
         }
     }
-    _glesFragData = vec4(best, 0.0, 1.0);
+    _glesFragColor = vec4(best, 0.0, 1.0);
 """)
     neighbour_max = fragment([], """    highp vec2 best = vec2(0.0);
     for (int j = -1; j <= 1; ++j)
@@ -888,7 +888,7 @@ def camera_motion_blur_shader():
             highp vec2 v = texture(_MainTex, uv + _MainTex_TexelSize.xy * vec2(i, j)).rg;
             if (dot(v, v) > dot(best, best)) best = v;
         }
-    _glesFragData = vec4(best, 0.0, 1.0);
+    _glesFragColor = vec4(best, 0.0, 1.0);
 """)
     along = """mediump vec4 along(highp vec2 v, highp float jitterAt) {
     mediump vec4 sum = vec4(0.0);
@@ -903,21 +903,21 @@ def camera_motion_blur_shader():
     recon_u = ["sampler2D _NeighbourMaxTex", "sampler2D _VelTex", "sampler2D _NoiseTex", "highp float _Jitter",
                "highp float _MinVelocity", "highp float _SoftZDistance"]
     recon = fragment(recon_u, noise + """    highp vec2 v = texture(_NeighbourMaxTex, uv).rg;
-    if (length(v) < _MinVelocity) { _glesFragData = texture(_MainTex, uv); return; }
-    _glesFragData = along(v, jitterAt);
+    if (length(v) < _MinVelocity) { _glesFragColor = texture(_MainTex, uv); return; }
+    _glesFragColor = along(v, jitterAt);
 """, along)
     local = fragment(recon_u, noise + """    highp vec2 v = texture(_VelTex, uv).rg;
-    _glesFragData = along(v, jitterAt);
+    _glesFragColor = along(v, jitterAt);
 """, along)
     camera = fragment(["highp vec4 _BlurDirectionPacked"], """    // Turning shifts the picture across and up; moving along the view zooms it.
     highp vec2 v = vec2(_BlurDirectionPacked.y + _BlurDirectionPacked.z, _BlurDirectionPacked.x) * 0.05 +
         (uv - 0.5) / _MainTex_TexelSize.xy * _BlurDirectionPacked.w * 0.0005;
-    _glesFragData = along(v, 0.5);
+    _glesFragColor = along(v, 0.5);
 """, along)
     disc = fragment(recon_u, noise + """    highp vec2 v = texture(_NeighbourMaxTex, uv).rg;
-    if (length(v) < _MinVelocity) { _glesFragData = texture(_MainTex, uv); return; }
+    if (length(v) < _MinVelocity) { _glesFragColor = texture(_MainTex, uv); return; }
     highp vec2 across = vec2(-v.y, v.x) * 0.15;
-    _glesFragData = 0.5 * (along(v + across, jitterAt) + along(v - across, jitterAt));
+    _glesFragColor = 0.5 * (along(v + across, jitterAt) + along(v - across, jitterAt));
 """, along)
     return shader("Hidden/CameraMotionBlur",
                   ['_VelTex ("Velocity", 2D) = "black" {}', '_NeighbourMaxTex ("Neighbour max", 2D) = "black" {}',
@@ -940,8 +940,8 @@ uniform highp mat4 glstate_matrix_mvp;
 void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = vec4(0.0, 0.0, 0.0, 1.0); }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(0.0, 0.0, 0.0, 1.0); }
 #endif
 "
                 }
@@ -988,9 +988,9 @@ DISC = """mediump vec4 disc(int taps) {
 def scatter_dof_shader():
     copy = fragment([], COPY)
     offsets = ["highp vec4 _Offsets"]
-    write_coc = fragment([], "    _glesFragData = vec4(0.0, 0.0, 0.0, coc(linearDepth(uv)));\n", SCATTER_COC)
+    write_coc = fragment([], "    _glesFragColor = vec4(0.0, 0.0, 0.0, coc(linearDepth(uv)));\n", SCATTER_COC)
     near_coc = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb, nearCoc(linearDepth(uv)));
+    _glesFragColor = vec4(c.rgb, nearCoc(linearDepth(uv)));
 """, SCATTER_COC)
     # The largest foreground circle along "_Offsets" (texels), so it spreads over the sharp.
     spread = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
@@ -999,10 +999,10 @@ def scatter_dof_shader():
         highp vec2 o = _Offsets.xy * _MainTex_TexelSize.xy * float(i);
         best = max(best, max(texture(_MainTex, uv + o).a, texture(_MainTex, uv - o).a));
     }
-    _glesFragData = vec4(c.rgb, best);
+    _glesFragColor = vec4(c.rgb, best);
 """)
     # The spread foreground circle added to the frame's own (alpha only, clamped at 1).
-    merge_fg = fragment(["sampler2D _FgOverlap"], "    _glesFragData = vec4(0.0, 0.0, 0.0, texture(_FgOverlap, uv).a);\n")
+    merge_fg = fragment(["sampler2D _FgOverlap"], "    _glesFragColor = vec4(0.0, 0.0, 0.0, texture(_FgOverlap, uv).a);\n")
     fg_merge = fragment([], COPY)
     along = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 sum = c;
@@ -1010,30 +1010,30 @@ def scatter_dof_shader():
         highp vec2 o = _Offsets.xy * _MainTex_TexelSize.xy * float(i) * 0.5;
         sum += texture(_MainTex, uv + o) + texture(_MainTex, uv - o);
     }
-    _glesFragData = sum / 7.0;
+    _glesFragColor = sum / 7.0;
 """)
     down = fragment([], BILINEAR_DOWN)
     composite_u = ["sampler2D _LowRez", "sampler2D _FgOverlap", "highp vec4 _Offsets"]
     composite = fragment(composite_u, """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 low = texture(_LowRez, uv);
-    _glesFragData = vec4(mix(c.rgb, low.rgb, clamp(c.a * 1.5, 0.0, 1.0)), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, low.rgb, clamp(c.a * 1.5, 0.0, 1.0)), 1.0);
 """)
     composite_soft = fragment(composite_u, """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 low = texture(_LowRez, uv);
     mediump float amount = smoothstep(0.0, 0.66, c.a);
-    _glesFragData = vec4(mix(c.rgb, low.rgb, amount), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, low.rgb, amount), 1.0);
 """)
-    gather_low = fragment(offsets, "    _glesFragData = disc(8);\n", DISC)
-    gather_high = fragment(offsets, "    _glesFragData = disc(16);\n", DISC)
+    gather_low = fragment(offsets, "    _glesFragColor = disc(8);\n", DISC)
+    gather_high = fragment(offsets, "    _glesFragColor = disc(16);\n", DISC)
     shown = fragment([], """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(mix(c.rgb * 0.3, vec3(1.0, 0.7, 0.1), c.a), 1.0);
+    _glesFragColor = vec4(mix(c.rgb * 0.3, vec3(1.0, 0.7, 0.1), c.a), 1.0);
 """)
     # Bright texels of a half-size copy, for the sprites.
-    bright_down = fragment([], BILINEAR_DOWN + """    _glesFragData.rgb *= step(0.5, dot(_glesFragData.rgb, vec3(0.3, 0.59, 0.11)));
+    bright_down = fragment([], BILINEAR_DOWN + """    _glesFragColor.rgb *= step(0.5, dot(_glesFragColor.rgb, vec3(0.3, 0.59, 0.11)));
 """)
-    final_a = fragment([], "    _glesFragData = vec4(texture(_MainTex, uv).rgb, 1.0);\n")
+    final_a = fragment([], "    _glesFragColor = vec4(texture(_MainTex, uv).rgb, 1.0);\n")
     final_b = fragment(offsets, """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb, 1.0);
+    _glesFragColor = vec4(c.rgb, 1.0);
 """)
     passes = [(write_coc, None, None, "A"), copy, spread, fg_merge, near_coc, along, down, copy, copy,
               composite, copy, gather_low, composite, (merge_fg, "One One", None, "A"),
@@ -1058,7 +1058,7 @@ def vignette_effect_shader():
     highp float edge = dot(d, d);
     mediump vec4 blurred = texture(_VignetteTex, uv);
     c.rgb = mix(c.rgb, blurred.rgb, clamp(_Blur * edge, 0.0, 1.0));
-    _glesFragData = vec4(c.rgb * clamp(1.0 - edge * _Intensity * 0.25, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(c.rgb * clamp(1.0 - edge * _Intensity * 0.25, 0.0, 1.0), c.a);
 """
     return shader("Hidden/VignettingEffect", ['_VignetteTex ("Blurred", 2D) = "black" {}'], [fragment(u, body)])
 
@@ -1073,7 +1073,7 @@ def chromatic_aberration_shader():
     mediump vec4 c = texture(_MainTex, uv);
     c.r = texture(_MainTex, uv - shift).r;
     c.b = texture(_MainTex, uv + shift).b;
-    _glesFragData = c;
+    _glesFragColor = c;
 """)
     advanced = fragment(u, """    highp vec2 d = (uv - 0.5) * 2.0;
     mediump vec4 c = texture(_MainTex, uv);
@@ -1083,7 +1083,7 @@ def chromatic_aberration_shader():
     highp vec2 axial = d * _AxialAberration * _MainTex_TexelSize.xy;
     c.r = 0.5 * (texture(_MainTex, uv - shift + axial * _BlurDistance.x).r + texture(_MainTex, uv - shift).r);
     c.b = 0.5 * (texture(_MainTex, uv + shift + axial * _BlurDistance.y).b + texture(_MainTex, uv + shift).b);
-    _glesFragData = c;
+    _glesFragColor = c;
 """)
     return shader("Hidden/ChromaticAberration", [], [down, simple, advanced])
 
@@ -1091,7 +1091,7 @@ def chromatic_aberration_shader():
 def fisheye_shader():
     body = """    highp vec2 d = uv - 0.5;
     highp vec2 bent = uv - d * (dot(d, d) * 4.0) * intensity.xy * 2.0;
-    _glesFragData = texture(_MainTex, clamp(bent, 0.0, 1.0));
+    _glesFragColor = texture(_MainTex, clamp(bent, 0.0, 1.0));
 """
     return shader("Hidden/FisheyeShader", [], [fragment(["highp vec4 intensity"], body)])
 
@@ -1103,14 +1103,14 @@ def overlay_shader():
     mediump vec4 o = texture(_Overlay, at);
 """
     blends = [
-        "    _glesFragData = vec4(c.rgb + o.rgb * _Intensity, c.a);\n",
-        "    _glesFragData = vec4(1.0 - (1.0 - c.rgb) * (1.0 - o.rgb * _Intensity), c.a);\n",
-        "    _glesFragData = vec4(c.rgb * mix(vec3(1.0), o.rgb, clamp(_Intensity, 0.0, 1.0)), c.a);\n",
+        "    _glesFragColor = vec4(c.rgb + o.rgb * _Intensity, c.a);\n",
+        "    _glesFragColor = vec4(1.0 - (1.0 - c.rgb) * (1.0 - o.rgb * _Intensity), c.a);\n",
+        "    _glesFragColor = vec4(c.rgb * mix(vec3(1.0), o.rgb, clamp(_Intensity, 0.0, 1.0)), c.a);\n",
         """    mediump vec3 low = 2.0 * c.rgb * o.rgb, high = 1.0 - 2.0 * (1.0 - c.rgb) * (1.0 - o.rgb);
     mediump vec3 over = mix(low, high, step(0.5, c.rgb));
-    _glesFragData = vec4(mix(c.rgb, over, clamp(_Intensity, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(mix(c.rgb, over, clamp(_Intensity, 0.0, 1.0)), c.a);
 """,
-        "    _glesFragData = vec4(mix(c.rgb, o.rgb, clamp(o.a * _Intensity, 0.0, 1.0)), c.a);\n",
+        "    _glesFragColor = vec4(mix(c.rgb, o.rgb, clamp(o.a * _Intensity, 0.0, 1.0)), c.a);\n",
     ]
     return shader("Hidden/BlendModesOverlay", ['_Overlay ("Overlay", 2D) = "grey" {}'],
                   [fragment(u, head + b) for b in blends])
@@ -1119,13 +1119,13 @@ def overlay_shader():
 def lut_shader():
     u = ["highp sampler3D _ClutTex", "highp float _Scale", "highp float _Offset"]
     gamma = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(texture(_ClutTex, clamp(c.rgb, 0.0, 1.0) * _Scale + _Offset).rgb, c.a);
+    _glesFragColor = vec4(texture(_ClutTex, clamp(c.rgb, 0.0, 1.0) * _Scale + _Offset).rgb, c.a);
 """)
     # The frame is linear: looked up in gamma space, then back.
     linear = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
     highp vec3 g = sqrt(clamp(c.rgb, 0.0, 1.0));
     highp vec3 looked = texture(_ClutTex, g * _Scale + _Offset).rgb;
-    _glesFragData = vec4(looked * looked, c.a);
+    _glesFragColor = vec4(looked * looked, c.a);
 """)
     return shader("Hidden/ColorCorrection3DLut", ['_ClutTex ("Lookup", 3D) = "" {}'], [gamma, linear])
 
@@ -1171,13 +1171,13 @@ def noise_and_grain_shader():
     direct = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec3 grain = vec3(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
                               texture(_NoiseTex, noiseAt[2]).b) * 2.0 - 1.0;
-    _glesFragData = vec4(grained(c.rgb, grain), c.a);
+    _glesFragColor = vec4(grained(c.rgb, grain), c.a);
 """, GRAIN_WEIGHT + "in highp vec2 noiseAt[3];\n")
     blended = fragment(u, """    mediump vec4 c = texture(_MainTex, uv);
     mediump vec3 grain = texture(_NoiseTex, uv).rgb * 2.0 - 1.0;
-    _glesFragData = vec4(grained(c.rgb, grain), c.a);
+    _glesFragColor = vec4(grained(c.rgb, grain), c.a);
 """, GRAIN_WEIGHT)
-    into_soft = fragment(u, """    _glesFragData = vec4(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
+    into_soft = fragment(u, """    _glesFragColor = vec4(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
                          texture(_NoiseTex, noiseAt[2]).b, 1.0);
 """, "in highp vec2 noiseAt[3];\n")
     return shader("Hidden/NoiseAndGrain", ['_NoiseTex ("Noise", 2D) = "grey" {}'],
@@ -1202,7 +1202,7 @@ mediump vec3 saturated(mediump vec3 c, highp float amount) {
 def curves_simple_shader():
     u = ["sampler2D _RgbTex", "highp float _Saturation"]
     body = """    mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(saturated(curves(_RgbTex, c.rgb), _Saturation), c.a);
+    _glesFragColor = vec4(saturated(curves(_RgbTex, c.rgb), _Saturation), c.a);
 """
     return shader("Hidden/ColorCorrectionCurvesSimple", ['_RgbTex ("Curves", 2D) = "" {}'],
                   [fragment(u, body, CURVES)])
@@ -1213,7 +1213,7 @@ def curves_depth_shader():
     body = """    mediump vec4 c = texture(_MainTex, uv);
     highp float z = texture(_ZCurve, vec2(clamp(linearDepth(uv), 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).r;
     mediump vec3 near = curves(_RgbTex, c.rgb), far = curves(_RgbDepthTex, c.rgb);
-    _glesFragData = vec4(saturated(mix(near, far, z), _Saturation), c.a);
+    _glesFragColor = vec4(saturated(mix(near, far, z), _Saturation), c.a);
 """
     return shader("Hidden/ColorCorrectionCurves", ['_RgbTex ("Curves", 2D) = "" {}',
                                                    '_RgbDepthTex ("Depth curves", 2D) = "" {}',
@@ -1225,7 +1225,7 @@ def curves_selective_shader():
     u = ["highp vec4 selColor", "highp vec4 targetColor"]
     body = """    mediump vec4 c = texture(_MainTex, uv);
     highp float near = 1.0 - smoothstep(0.1, 0.35, length(c.rgb - selColor.rgb));
-    _glesFragData = vec4(mix(c.rgb, targetColor.rgb, near), c.a);
+    _glesFragColor = vec4(mix(c.rgb, targetColor.rgb, near), c.a);
 """
     return shader("Hidden/ColorCorrectionSelective", [], [fragment(u, body)])
 
@@ -1245,48 +1245,48 @@ def tonemapper_shader():
     # The adapted value: the mean log luminance in red, the brightest luminance in green.
     adapted = "    highp vec2 avg = texture(_SmallTex, vec2(0.5)).rg;\n    highp float key = exp(avg.r);\n"
     reinhard = f(adapted + """    highp float l = lum(c.rgb) * _HdrParams.x / (key + 0.001);
-    _glesFragData = vec4(c.rgb * ((l / (1.0 + l)) / max(lum(c.rgb), 0.0001)), c.a);
+    _glesFragColor = vec4(c.rgb * ((l / (1.0 + l)) / max(lum(c.rgb), 0.0001)), c.a);
 """)
     # Four taps of the square: the mean of their log luminance and the largest.
     first_reduction = fragment(u, """    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
     highp float a = lum(texture(_MainTex, uv + t).rgb), b = lum(texture(_MainTex, uv - t).rgb);
     highp float d = lum(texture(_MainTex, uv + vec2(t.x, -t.y)).rgb), e = lum(texture(_MainTex, uv + vec2(-t.x, t.y)).rgb);
     highp float logs = 0.25 * (log(a + 0.0001) + log(b + 0.0001) + log(d + 0.0001) + log(e + 0.0001));
-    _glesFragData = vec4(logs, max(max(a, b), max(d, e)), 0.0, 1.0);
+    _glesFragColor = vec4(logs, max(max(a, b), max(d, e)), 0.0, 1.0);
 """, TONEMAP_COMMON)
     # Toward the frame's value by the adaption speed each frame (blended over the kept one).
     adapt = (fragment(u, """    highp vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rg, 0.0, clamp(0.0125 * _AdaptionSpeed, 0.0, 1.0));
+    _glesFragColor = vec4(c.rg, 0.0, clamp(0.0125 * _AdaptionSpeed, 0.0, 1.0));
 """, TONEMAP_COMMON), "SrcAlpha OneMinusSrcAlpha")
-    adapt_first = fragment(u, "    highp vec4 c = texture(_MainTex, uv);\n    _glesFragData = vec4(c.rg, 0.0, 1.0);\n",
+    adapt_first = fragment(u, "    highp vec4 c = texture(_MainTex, uv);\n    _glesFragColor = vec4(c.rg, 0.0, 1.0);\n",
                            TONEMAP_COMMON)
     curve = f("""    highp float l = lum(c.rgb);
     highp float mapped = texture(_Curve, vec2(clamp(l * _RangeScale, 0.0, 1.0), 0.5)).r;
-    _glesFragData = vec4(c.rgb * (mapped / max(l, 0.0001)), c.a);
+    _glesFragColor = vec4(c.rgb * (mapped / max(l, 0.0001)), c.a);
 """)
     hable = f("""    highp vec3 x = c.rgb * _ExposureAdjustment * 2.0;
     const highp float A = 0.15, B = 0.50, C = 0.10, D = 0.20, E = 0.02, F = 0.30, W = 11.2;
     highp vec3 m = ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
     highp float w = ((W * (A * W + C * B) + D * E) / (W * (A * W + B) + D * F)) - E / F;
-    _glesFragData = vec4(m / w, c.a);
+    _glesFragColor = vec4(m / w, c.a);
 """)
     simple = f("""    highp vec3 x = c.rgb * _ExposureAdjustment;
-    _glesFragData = vec4(x / (1.0 + x), c.a);
+    _glesFragColor = vec4(x / (1.0 + x), c.a);
 """)
     hejl = f("""    highp vec3 x = max(vec3(0.0), c.rgb * _ExposureAdjustment - 0.004);
     highp vec3 m = (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);
-    _glesFragData = vec4(m * m, c.a);
+    _glesFragColor = vec4(m * m, c.a);
 """)
-    photographic = f("    _glesFragData = vec4(1.0 - exp2(-_ExposureAdjustment * c.rgb), c.a);\n")
+    photographic = f("    _glesFragColor = vec4(1.0 - exp2(-_ExposureAdjustment * c.rgb), c.a);\n")
     further_reduction = fragment(u, """    highp vec2 t = _MainTex_TexelSize.xy * 0.5;
     highp vec2 a = texture(_MainTex, uv + t).rg, b = texture(_MainTex, uv - t).rg;
     highp vec2 d = texture(_MainTex, uv + vec2(t.x, -t.y)).rg, e = texture(_MainTex, uv + vec2(-t.x, t.y)).rg;
-    _glesFragData = vec4(0.25 * (a.r + b.r + d.r + e.r), max(max(a.g, b.g), max(d.g, e.g)), 0.0, 1.0);
+    _glesFragColor = vec4(0.25 * (a.r + b.r + d.r + e.r), max(max(a.g, b.g), max(d.g, e.g)), 0.0, 1.0);
 """, TONEMAP_COMMON)
     auto_white = f(adapted + """    highp float l = lum(c.rgb) * _HdrParams.x / (key + 0.001);
     highp float w = max(avg.g * _HdrParams.x / (key + 0.001), 0.0001);
     highp float mapped = l * (1.0 + l / (w * w)) / (1.0 + l);
-    _glesFragData = vec4(c.rgb * (mapped / max(lum(c.rgb), 0.0001)), c.a);
+    _glesFragColor = vec4(c.rgb * (mapped / max(lum(c.rgb), 0.0001)), c.a);
 """)
     return shader("Hidden/Tonemapper", ['_SmallTex ("Adapted", 2D) = "grey" {}', '_Curve ("Curve", 2D) = "white" {}'],
                   [reinhard, first_reduction, adapt, adapt_first, curve, hable, simple, hejl, photographic,
@@ -1315,12 +1315,12 @@ mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp fl
 
 
 def aa_simple(name, strength):
-    return shader(name, [], [fragment([], "    _glesFragData = edgeBlend(0.0625, 0.125, %s);\n" % strength, AA_COMMON)])
+    return shader(name, [], [fragment([], "    _glesFragColor = edgeBlend(0.0625, 0.125, %s);\n" % strength, AA_COMMON)])
 
 
 def fxaa3_shader():
     u = ["highp float _EdgeThresholdMin", "highp float _EdgeThreshold", "highp float _EdgeSharpness"]
-    body = "    _glesFragData = edgeBlend(_EdgeThresholdMin, _EdgeThreshold, 4.0 / max(_EdgeSharpness, 0.5));\n"
+    body = "    _glesFragColor = edgeBlend(_EdgeThresholdMin, _EdgeThreshold, 4.0 / max(_EdgeSharpness, 0.5));\n"
     return shader("Hidden/FXAA III (Console)", [], [fragment(u, body, AA_COMMON)])
 
 
@@ -1331,11 +1331,11 @@ def nfaa_shader():
     highp vec2 normal = vec2(n - s, e - w);
 """
     blend = fragment(u, normal + """    mediump vec4 c = texture(_MainTex, uv);
-    if (length(normal) < 0.0625) { _glesFragData = c; return; }
+    if (length(normal) < 0.0625) { _glesFragColor = c; return; }
     highp vec2 t = normal * _MainTex_TexelSize.xy * clamp(_BlurRadius / 18.0, 0.0, 2.0);
-    _glesFragData = 0.5 * c + 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t));
+    _glesFragColor = 0.5 * c + 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t));
 """, AA_COMMON)
-    shown = fragment(u, normal + "    _glesFragData = vec4(normal * 0.5 + 0.5, 1.0, 1.0);\n", AA_COMMON)
+    shown = fragment(u, normal + "    _glesFragColor = vec4(normal * 0.5 + 0.5, 1.0, 1.0);\n", AA_COMMON)
     return shader("Hidden/NFAA", [], [blend, shown])
 
 
@@ -1345,16 +1345,16 @@ def dlaa_shader():
     mediump float n = lumAt(vec2(0.0, 1.0)), s = lumAt(vec2(0.0, -1.0));
     mediump float e = lumAt(vec2(1.0, 0.0)), w = lumAt(vec2(-1.0, 0.0)), m = dot(c.rgb, kLum);
     mediump float hi = max(max(max(n, s), max(e, w)), m), lo = min(min(min(n, s), min(e, w)), m);
-    _glesFragData = vec4(c.rgb, step(max(0.0625, hi * 0.125), hi - lo));
+    _glesFragColor = vec4(c.rgb, step(max(0.0625, hi * 0.125), hi - lo));
 """, AA_COMMON)
 
     def blend(strength):
         return fragment([], """    mediump vec4 c = texture(_MainTex, uv);
-    if (c.a < 0.5) { _glesFragData = vec4(c.rgb, 1.0); return; }
+    if (c.a < 0.5) { _glesFragColor = vec4(c.rgb, 1.0); return; }
     highp vec2 t = _MainTex_TexelSize.xy;
     mediump vec4 around = 0.25 * (texture(_MainTex, uv + vec2(t.x, 0.0)) + texture(_MainTex, uv - vec2(t.x, 0.0)) +
         texture(_MainTex, uv + vec2(0.0, t.y)) + texture(_MainTex, uv - vec2(0.0, t.y)));
-    _glesFragData = vec4(mix(c.rgb, around.rgb, %s), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, around.rgb, %s), 1.0);
 """ % strength, AA_COMMON)
     return shader("Hidden/DLAA", [], [mark, blend("0.5"), blend("0.25")])
 
@@ -1704,10 +1704,10 @@ void main() {
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
 in highp vec3 normal;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
     highp float lit = max(dot(normalize(normal), normalize(vec3(0.4, 0.7, 0.6))), 0.0);
-    _glesFragData = vec4(_Color.rgb * (0.35 + 0.65 * lit), 1.0);
+    _glesFragColor = vec4(_Color.rgb * (0.35 + 0.65 * lit), 1.0);
 }
 #endif
 "

@@ -470,34 +470,8 @@ void PlayerLoadLevel(int levelIndex, const std::string& levelPath, PostLoadQueue
         CollectReferencedObjects(*object, keep);
         ++i;
     }
-    // A kept game object keeps its hierarchy: components and child game objects, with
-    // what their components reference.
-    std::vector<InstanceID> pending(keep.begin(), keep.end());
-    while (!pending.empty())
-    {
-        Object* object = Object::FindByInstanceID(pending.back());
-        pending.pop_back();
-        if (!object || object->GetStoredClassID() != kClassGameObject)
-            continue;
-        auto* gameObject = static_cast<GameObject*>(object);
-        for (int c = 0; c < gameObject->GetComponentCount(); ++c)
-        {
-            Component* component = gameObject->GetComponentAtIndex(c);
-            if (!component || keep.count(component->GetInstanceID()))
-                continue;
-            std::set<InstanceID> reached;
-            CollectReferencedObjects(*component, reached);
-            for (InstanceID id : reached)
-                if (keep.insert(id).second)
-                    pending.push_back(id);
-        }
-        if (Transform* transform = gameObject->GetTransformComponent())
-            for (int c = 0; c < transform->GetChildrenCount(); ++c)
-                if (Transform* child = transform->GetChild(c))
-                    if (GameObject* childObject = child->GetGameObjectPtr())
-                        if (keep.insert(childObject->GetInstanceID()).second)
-                            pending.push_back(childObject->GetInstanceID());
-    }
+    // The keep mark is bit 17 of the packed word: the DontSave hide flag, which the
+    // unload spares. Objects that carry it already are left as they are.
     std::vector<InstanceID> marked;
     for (InstanceID id : keep)
     {
@@ -578,10 +552,12 @@ bool GetLevelPaths(const std::string& name, int index, std::string& levelPath, s
         sharedAssetsPath = DataFilePath(shared);
         return true;
     }
-    ErrorString(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
-                             "settings.\nTo add a level to the build settings use the menu File->Build Settings...",
-                             name.c_str(), index)
-                    .c_str());
+    LogEngineMessage(FormatString("Level '%s' (%d) couldn't be loaded because it has not been added to the build "
+                                  "settings.\nTo add a level to the build settings use the menu File->Build "
+                                  "Settings...",
+                                  name.c_str(), index)
+                         .c_str(),
+                     0, "", 276, kLogError, nullptr, 0);
     return false;
 }
 

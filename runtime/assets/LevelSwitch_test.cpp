@@ -356,6 +356,7 @@ TEST_F(LevelSwitch, AnUnknownLevelLogsAndLoadsNothing)
     EXPECT_EQ(log.Messages()[0].text,
               "Level 'Missing' (-1) couldn't be loaded because it has not been added to the build settings.\nTo add a "
               "level to the build settings use the menu File->Build Settings...");
+    EXPECT_EQ(log.Messages()[0].line, 276);
     // With an index the name is only used in the message.
     EXPECT_EQ(log.Messages()[1].text.rfind("Level 'Second' (5) couldn't be loaded", 0), 0u);
     EXPECT_NE(objects_test::FindGameObjectNamed("FirstRoot"), nullptr);

@@ -86,6 +86,8 @@ struct PlayerLoopServices
     // Screen manager.
     bool (*getScreenSize)(int* width, int* height);
     void (*setCursorInsideWindow)(bool inside);
+    // The cursor lock (false releases it); the pause and quit steps release it.
+    void (*setCursorLock)(bool locked);
     void (*screenManagerEndOfFrame)();
     // Procedural materials.
     void (*substanceUpdate)();

@@ -70,9 +70,13 @@ void SendToAllActive(const ComponentMessage& message, MessageData data)
 void ClearCursorState()
 {
     // The screen manager's cursor-inside-window flag and cursor lock: the screen
-    // manager reaches the loop through this service.
-    if (PlayerLoopServices& services = GetPlayerLoopServices(); services.setCursorInsideWindow)
+    // manager is reached through the loop's services, which the shell installs where it
+    // sets the screen manager up.
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    if (services.setCursorInsideWindow)
         services.setCursorInsideWindow(false);
+    if (services.setCursorLock)
+        services.setCursorLock(false);
 }
 
 // The base of placeholder behaviours: enabled and disabled like any behaviour, but
@@ -379,6 +383,7 @@ bool PlayerInitEngineGraphics()
         PrintConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    RunStep(s_EngineSteps.selectBuiltinDefaultFont);
     return true;
 }
 
@@ -446,8 +451,6 @@ int ChangePlayerPauseState(int state)
     else
         s_PlayerPauseState = kPlayerRunning;
     SendToAllActive(kOnApplicationPause, MessageData::Bool(state == kPlayerPaused));
-    // The application may be ended while paused: what the scripts stored reaches the disk now.
-    PlayerPrefs::Sync();
     return 0;
 }
 

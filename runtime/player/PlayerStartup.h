@@ -85,6 +85,9 @@ struct EngineStepHooks
     void (*createShaderState)() = nullptr;
     void (*initializeBuiltinResources)() = nullptr;
     void (*loadErrorShader)() = nullptr;
+    // The graphics start's last step, once the remaining managers loaded: styles
+    // without a font of their own use the built-in font.
+    void (*selectBuiltinDefaultFont)() = nullptr;
     // Shutdown: the device ends its pending frame work; the text generator cache is
     // flushed; with the registry locked, the pool's textures and the frame's
     // temporary textures are released and the screenshot writer is joined.

@@ -62,8 +62,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesNorma
 #endif
 #ifdef FRAGMENT
 in lowp vec3 color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = vec4(color, 1.0); }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(color, 1.0); }
 #endif
 "
                 }

@@ -37,8 +37,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
 #endif
 " } }
         }
@@ -53,8 +53,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _LightColor0;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _LightColor0; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = _LightColor0; }
 #endif
 " } }
         }
@@ -76,8 +76,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
 #endif
 " } }
         }
@@ -91,8 +91,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
 #endif
 " } }
         }
@@ -106,8 +106,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
 #endif
 " } }
         }
@@ -121,8 +121,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
 #endif
 " } }
         }

@@ -71,8 +71,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesC
 #endif
 #ifdef FRAGMENT
 in lowp vec4 xlv_COLOR;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = xlv_COLOR; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = xlv_COLOR; }
 #endif
 "
                 }

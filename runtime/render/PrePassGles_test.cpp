@@ -51,8 +51,8 @@ std::string PassShader(const std::vector<std::vector<TestPass>>& subShaders)
         for (const TestPass& pass : passes)
         {
             const std::string fragment2 = pass.fragment;
-            std::string fragment3 = Replace(Replace(fragment2, "gl_FragColor", "_glesFragData"), "texture2D(", "texture(");
-            fragment3 = "out mediump vec4 _glesFragData;\n" + fragment3;
+            std::string fragment3 = Replace(Replace(fragment2, "gl_FragColor", "_glesFragColor"), "texture2D(", "texture(");
+            fragment3 = "out mediump vec4 _glesFragColor;\n" + fragment3;
             const std::string vertex3 = Replace(kVertex, "attribute ", "in ");
             text += std::string("        Pass {\n            Tags { \"LightMode\" = \"") + pass.lightMode +
                     "\" }\n            Cull Off\n            Program \"vp\" {\n"

@@ -58,11 +58,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 uniform sampler2D _A;
 uniform sampler2D _B;
 uniform sampler2D _C;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main()
 {
     mediump vec2 uv = vec2(0.5);
-    _glesFragData = vec4(texture(_A, uv).r, texture(_B, uv).r, texture(_C, uv).r, 1.0);
+    _glesFragColor = vec4(texture(_A, uv).r, texture(_B, uv).r, texture(_C, uv).r, 1.0);
 }
 #endif
 "

@@ -56,8 +56,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; p = _glesMultiTexC
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
 in highp vec3 p;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = COLOR; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = COLOR; }
 #endif
 "
                 }

@@ -34,8 +34,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
 #endif
 "
                 }

@@ -1,4 +1,5 @@
 #include "runtime/scripting/GUIBehaviours.h"
+#include "runtime/player/PlayerStartup.h"
 
 #include "runtime/core/files/InitCleanup.h"
 #include "runtime/imgui/GUIDispatcher.h"
@@ -265,11 +266,10 @@ void InstallGUIServices()
     if (!s_Registered)
         s_Registered = RegisterInitCleanupPair(&s_Registered, &InitGUIDispatcher, &CleanupGUIDispatcher, 0);
     InitGUIDispatcher();
-    // Styles without a font of their own use the built-in font from graphics start on;
-    // the styles' held fonts, skin and materials are forgotten with the engine's statics.
-    EngineCallbackList& graphicsStarted = GetEngineCallbackTable()[kGraphicsInitializedCallbacks];
-    graphicsStarted.Remove(&SelectBuiltinDefaultFont);
-    graphicsStarted.Add(&SelectBuiltinDefaultFont);
+    // Styles without a font of their own use the built-in font once the graphics start
+    // has loaded the remaining managers; the styles' held fonts, skin and materials are
+    // forgotten with the engine's statics.
+    GetEngineStepHooks().selectBuiltinDefaultFont = &SelectBuiltinDefaultFont;
     static void* s_StylesRegistered = nullptr;
     if (!s_StylesRegistered)
         s_StylesRegistered = RegisterInitCleanupPair(&s_StylesRegistered, &NoStyleInit, &CleanupGUIStyles, 0);

@@ -404,7 +404,12 @@ bool ScriptingFieldIsPublic(int fieldAttributes)
 
 std::string FormatUnsupportedEnumFieldMessage(const ScriptingField* field)
 {
-    return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", field->type.FullName().c_str(),
+    return FormatUnsupportedEnumFieldMessage(field, field->type.FullName());
+}
+
+std::string FormatUnsupportedEnumFieldMessage(const ScriptingField* field, const std::string& typeName)
+{
+    return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", typeName.c_str(),
                         field->name.c_str(), field->parent ? field->parent->Name() : "");
 }
 

@@ -188,7 +188,10 @@ const ScriptingField* ScriptingGetListItemsField(ScriptingClass* klass);
 ScriptingClass* ScriptingGetListElementClass(ScriptingClass* klass);
 // Public access in the field attributes.
 bool ScriptingFieldIsPublic(int fieldAttributes);
+// "Unsupported enum type '%s' used for field '%s' in class '%s'": the field's type
+// name (or the type name given), the field's name, the declaring class's name.
 std::string FormatUnsupportedEnumFieldMessage(const ScriptingField* field);
+std::string FormatUnsupportedEnumFieldMessage(const ScriptingField* field, const std::string& typeName);
 
 // ---------------------------------------------------------------------------
 // GC handles, domain, threads, reachability

@@ -53,8 +53,8 @@ uniform mat4 glstate_matrix_mvp;
 void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = vec4(1.0, 0.0, 1.0, 1.0); }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 #endif
 "
                 }
@@ -144,8 +144,8 @@ void main() { gl_Position = _glesVertex; xlv_COLOR = _glesColor; }
 #endif
 #ifdef FRAGMENT
 in lowp vec4 xlv_COLOR;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = xlv_COLOR; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = xlv_COLOR; }
 #endif
 "
                 }

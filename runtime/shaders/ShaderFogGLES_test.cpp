@@ -56,8 +56,8 @@ constexpr char kProgramES3[] = "!!GLES3\n"
                                "#endif\n"
                                "#ifdef FRAGMENT\n"
                                "uniform lowp vec4 _Color;\n"
-                               "out mediump vec4 _glesFragData;\n"
-                               "void main() { _glesFragData = _Color; }\n"
+                               "out mediump vec4 _glesFragColor;\n"
+                               "void main() { _glesFragColor = _Color; }\n"
                                "#endif\n";
 // Its colour output is not one the fog code knows how to take over.
 constexpr char kUnpatchableES3[] = "!!GLES3\n"

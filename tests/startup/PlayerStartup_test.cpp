@@ -252,7 +252,15 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
         },
     };
     SetPlayerPlatformHooks(&kPlatformHooks);
+    // The built-in font becomes the styles' default last, once the managers loaded.
+    static std::vector<std::string> s_FontSteps;
+    GetEngineStepHooks().selectBuiltinDefaultFont = [] {
+        s_FontSteps.push_back(std::string("default font") +
+                              (GetManagerInSlot(kTimeManagerSlot) ? " after the managers" : ""));
+    };
     ASSERT_TRUE(PlayerInitEngineGraphics());
+    EXPECT_EQ(s_FontSteps, std::vector<std::string>{"default font after the managers"});
+    GetEngineStepHooks().selectBuiltinDefaultFont = nullptr;
     EXPECT_EQ(s_ShaderStates, 1);
     EXPECT_EQ(s_PlatformSteps, std::vector<std::string>{"report started after graphics before the managers"});
     // The version line alone, with or without a graphics device.
@@ -317,7 +325,7 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     EXPECT_EQ(timeManagers.size(), 1u);
 
     // Pause: a second request for the same state sends nothing and answers the state.
-    // Stored flags reach the disk when the player pauses.
+    // The preferences are the shell's to save when it pauses the player.
     objects_test::RebuildMessageRegistry(
         [] {
             RegisterMessageHandler(kMeshFilter, kOnApplicationPause, &OnPause, 0);
@@ -328,7 +336,7 @@ TEST_F(PlayerStartupTest, StartsFromTheDataFolderPausesOnceAndQuits)
     SetBoolPreference("reported", true);
     EXPECT_EQ(StoredPreference("reported"), std::nullopt);
     EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), 0);
-    EXPECT_EQ(StoredPreference("reported"), "yes");
+    EXPECT_EQ(StoredPreference("reported"), std::nullopt);
     EXPECT_EQ(ChangePlayerPauseState(kPlayerPaused), kPlayerPaused);
     EXPECT_EQ(PauseMessages(), std::vector<int>{1});
     EXPECT_EQ(ChangePlayerPauseState(kPlayerRunning), 0);

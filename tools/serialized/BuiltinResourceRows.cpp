@@ -513,8 +513,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _g
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 in mediump vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = vec4(_Color.rgb, _Color.a * texture(_MainTex, xlv_TEXCOORD0).a); }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(_Color.rgb, _Color.a * texture(_MainTex, xlv_TEXCOORD0).a); }
 #endif
 "
                 }
@@ -567,9 +567,9 @@ struct xlatMtlShaderUniform {
 fragment xlatMtlShaderOutput xlatMtlMain (xlatMtlShaderInput _mtl_i [[stage_in]], constant xlatMtlShaderUniform& _mtl_u [[buffer(0)]], texture2d<float> _MainTex [[texture(0)]], sampler _mtlsmp__MainTex [[sampler(0)]])
 {
   xlatMtlShaderOutput _mtl_o;
-  float4 _glesFragData;
-  _glesFragData = float4(_mtl_u._Color.rgb, _mtl_u._Color.a * _MainTex.sample(_mtlsmp__MainTex, (_mtl_i.xlv_TEXCOORD0)).a);
-  _mtl_o._glesFragData_0 = half4(_glesFragData);
+  float4 _glesFragColor;
+  _glesFragColor = float4(_mtl_u._Color.rgb, _mtl_u._Color.a * _MainTex.sample(_mtlsmp__MainTex, (_mtl_i.xlv_TEXCOORD0)).a);
+  _mtl_o._glesFragData_0 = half4(_glesFragColor);
   return _mtl_o;
 }
 "

@@ -55,8 +55,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 #ifdef FRAGMENT
 uniform sampler2D _SSAO;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = )" + body + R"(; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = )" + body + R"(; }
 #endif
 "
                 }

@@ -27,7 +27,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _Rand;
 uniform highp float _Radius;
 uniform highp float _Radius2;
@@ -53,7 +53,7 @@ void main() {
         occluded += smoothstep(0.0, 0.02, nearer) * (1.0 - smoothstep(0.1, 0.5, nearer));
     }
     highp float visible = clamp(1.0 - occluded / 8.0 * _Intensity, 0.0, 1.0);
-    _glesFragData = vec4(visible, visible, visible, 1.0);
+    _glesFragColor = vec4(visible, visible, visible, 1.0);
 }
 #endif
 "
@@ -80,7 +80,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Axis;
 uniform highp float _BlurFilterDistance;
 void main() {
@@ -92,7 +92,7 @@ void main() {
         total += 2.0 * w[i];
     }
     mediump float v = sum / total;
-    _glesFragData = vec4(v, v, v, 1.0);
+    _glesFragColor = vec4(v, v, v, 1.0);
 }
 #endif
 "
@@ -120,11 +120,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _AOTex;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb * texture(_AOTex, uv).r, c.a);
+    _glesFragColor = vec4(c.rgb * texture(_AOTex, uv).r, c.a);
 }
 #endif
 "
@@ -151,9 +151,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -180,9 +180,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "

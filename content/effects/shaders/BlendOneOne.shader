@@ -25,10 +25,10 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _Intensity;
 void main() {
-    _glesFragData = texture(_MainTex, uv) * _Intensity;
+    _glesFragColor = texture(_MainTex, uv) * _Intensity;
 }
 #endif
 "

@@ -35,12 +35,12 @@ void main() {
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 in highp vec2 tap[4];
 void main() {
     mediump vec4 sum = texture(_MainTex, tap[0]) + texture(_MainTex, tap[1]) +
         texture(_MainTex, tap[2]) + texture(_MainTex, tap[3]);
-    _glesFragData = sum * 0.25;
+    _glesFragColor = sum * 0.25;
 }
 #endif
 "

@@ -40,11 +40,11 @@ void main() {
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _Source;
 in mediump vec4 tint;
 void main() {
-    _glesFragData = texture(_MainTex, uv) * tint;
+    _glesFragColor = texture(_MainTex, uv) * tint;
 }
 #endif
 "

@@ -24,10 +24,10 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Threshhold;
 void main() {
-    _glesFragData = max(texture(_MainTex, uv) - _Threshhold.x, 0.0);
+    _glesFragColor = max(texture(_MainTex, uv) - _Threshhold.x, 0.0);
 }
 #endif
 "
@@ -54,10 +54,10 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Threshhold;
 void main() {
-    _glesFragData = max(texture(_MainTex, uv) - _Threshhold, 0.0);
+    _glesFragColor = max(texture(_MainTex, uv) - _Threshhold, 0.0);
 }
 #endif
 "

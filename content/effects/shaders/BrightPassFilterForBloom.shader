@@ -25,12 +25,12 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 threshhold;
 uniform highp float useSrcAlphaAsMask;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = max(c - threshhold.x, 0.0) * threshhold.y * mix(1.0, c.a, useSrcAlphaAsMask);
+    _glesFragColor = max(c - threshhold.x, 0.0) * threshhold.y * mix(1.0, c.a, useSrcAlphaAsMask);
 }
 #endif
 "

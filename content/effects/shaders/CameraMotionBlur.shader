@@ -28,7 +28,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthTexture;
 uniform highp mat4 _ToPrevViewProjCombined;
 uniform highp float _VelocityScale;
@@ -42,7 +42,7 @@ void main() {
     highp float len = length(v);
     if (len > _MaxVelocity)
         v *= _MaxVelocity / len;
-    _glesFragData = vec4(v, 0.0, 1.0);
+    _glesFragColor = vec4(v, 0.0, 1.0);
 }
 #endif
 "
@@ -69,11 +69,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _DisplayVelocityScale;
 void main() {
     highp vec2 v = texture(_MainTex, uv).rg;
-    _glesFragData = vec4(abs(v) * _DisplayVelocityScale * 0.1, 0.0, 1.0);
+    _glesFragColor = vec4(abs(v) * _DisplayVelocityScale * 0.1, 0.0, 1.0);
 }
 #endif
 "
@@ -100,7 +100,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _MaxVelocity;
 void main() {
     highp vec2 best = vec2(0.0);
@@ -114,7 +114,7 @@ void main() {
             if (dot(v, v) > dot(best, best)) best = v;
         }
     }
-    _glesFragData = vec4(best, 0.0, 1.0);
+    _glesFragColor = vec4(best, 0.0, 1.0);
 }
 #endif
 "
@@ -141,7 +141,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
     highp vec2 best = vec2(0.0);
     for (int j = -1; j <= 1; ++j)
@@ -149,7 +149,7 @@ void main() {
             highp vec2 v = texture(_MainTex, uv + _MainTex_TexelSize.xy * vec2(i, j)).rg;
             if (dot(v, v) > dot(best, best)) best = v;
         }
-    _glesFragData = vec4(best, 0.0, 1.0);
+    _glesFragColor = vec4(best, 0.0, 1.0);
 }
 #endif
 "
@@ -179,7 +179,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _NeighbourMaxTex;
 uniform sampler2D _VelTex;
 uniform sampler2D _NoiseTex;
@@ -197,8 +197,8 @@ mediump vec4 along(highp vec2 v, highp float jitterAt) {
 void main() {
     highp float jitterAt = 0.5 + (texture(_NoiseTex, uv * 11.0).r - 0.5) * _Jitter * 4.0;
     highp vec2 v = texture(_NeighbourMaxTex, uv).rg;
-    if (length(v) < _MinVelocity) { _glesFragData = texture(_MainTex, uv); return; }
-    _glesFragData = along(v, jitterAt);
+    if (length(v) < _MinVelocity) { _glesFragColor = texture(_MainTex, uv); return; }
+    _glesFragColor = along(v, jitterAt);
 }
 #endif
 "
@@ -228,7 +228,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _NeighbourMaxTex;
 uniform sampler2D _VelTex;
 uniform sampler2D _NoiseTex;
@@ -246,7 +246,7 @@ mediump vec4 along(highp vec2 v, highp float jitterAt) {
 void main() {
     highp float jitterAt = 0.5 + (texture(_NoiseTex, uv * 11.0).r - 0.5) * _Jitter * 4.0;
     highp vec2 v = texture(_VelTex, uv).rg;
-    _glesFragData = along(v, jitterAt);
+    _glesFragColor = along(v, jitterAt);
 }
 #endif
 "
@@ -273,7 +273,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _BlurDirectionPacked;
 mediump vec4 along(highp vec2 v, highp float jitterAt) {
     mediump vec4 sum = vec4(0.0);
@@ -287,7 +287,7 @@ void main() {
     // Turning shifts the picture across and up; moving along the view zooms it.
     highp vec2 v = vec2(_BlurDirectionPacked.y + _BlurDirectionPacked.z, _BlurDirectionPacked.x) * 0.05 +
         (uv - 0.5) / _MainTex_TexelSize.xy * _BlurDirectionPacked.w * 0.0005;
-    _glesFragData = along(v, 0.5);
+    _glesFragColor = along(v, 0.5);
 }
 #endif
 "
@@ -317,7 +317,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _NeighbourMaxTex;
 uniform sampler2D _VelTex;
 uniform sampler2D _NoiseTex;
@@ -335,9 +335,9 @@ mediump vec4 along(highp vec2 v, highp float jitterAt) {
 void main() {
     highp float jitterAt = 0.5 + (texture(_NoiseTex, uv * 11.0).r - 0.5) * _Jitter * 4.0;
     highp vec2 v = texture(_NeighbourMaxTex, uv).rg;
-    if (length(v) < _MinVelocity) { _glesFragData = texture(_MainTex, uv); return; }
+    if (length(v) < _MinVelocity) { _glesFragColor = texture(_MainTex, uv); return; }
     highp vec2 across = vec2(-v.y, v.x) * 0.15;
-    _glesFragData = 0.5 * (along(v + across, jitterAt) + along(v - across, jitterAt));
+    _glesFragColor = 0.5 * (along(v + across, jitterAt) + along(v - across, jitterAt));
 }
 #endif
 "

@@ -23,10 +23,10 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
     highp vec2 t = _MainTex_TexelSize.xy * 0.5;
-    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+    _glesFragColor = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
         texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
 }
 #endif
@@ -54,7 +54,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _ChromaticAberration;
 uniform highp float _AxialAberration;
 uniform highp vec4 _BlurDistance;
@@ -65,7 +65,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     c.r = texture(_MainTex, uv - shift).r;
     c.b = texture(_MainTex, uv + shift).b;
-    _glesFragData = c;
+    _glesFragColor = c;
 }
 #endif
 "
@@ -92,7 +92,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _ChromaticAberration;
 uniform highp float _AxialAberration;
 uniform highp vec4 _BlurDistance;
@@ -106,7 +106,7 @@ void main() {
     highp vec2 axial = d * _AxialAberration * _MainTex_TexelSize.xy;
     c.r = 0.5 * (texture(_MainTex, uv - shift + axial * _BlurDistance.x).r + texture(_MainTex, uv - shift).r);
     c.b = 0.5 * (texture(_MainTex, uv + shift + axial * _BlurDistance.y).b + texture(_MainTex, uv + shift).b);
-    _glesFragData = c;
+    _glesFragColor = c;
 }
 #endif
 "

@@ -25,13 +25,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp sampler3D _ClutTex;
 uniform highp float _Scale;
 uniform highp float _Offset;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(texture(_ClutTex, clamp(c.rgb, 0.0, 1.0) * _Scale + _Offset).rgb, c.a);
+    _glesFragColor = vec4(texture(_ClutTex, clamp(c.rgb, 0.0, 1.0) * _Scale + _Offset).rgb, c.a);
 }
 #endif
 "
@@ -59,7 +59,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp sampler3D _ClutTex;
 uniform highp float _Scale;
 uniform highp float _Offset;
@@ -67,7 +67,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     highp vec3 g = sqrt(clamp(c.rgb, 0.0, 1.0));
     highp vec3 looked = texture(_ClutTex, g * _Scale + _Offset).rgb;
-    _glesFragData = vec4(looked * looked, c.a);
+    _glesFragColor = vec4(looked * looked, c.a);
 }
 #endif
 "

@@ -30,7 +30,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _RgbTex;
 uniform sampler2D _RgbDepthTex;
 uniform sampler2D _ZCurve;
@@ -53,7 +53,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     highp float z = texture(_ZCurve, vec2(clamp(linearDepth(uv), 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).r;
     mediump vec3 near = curves(_RgbTex, c.rgb), far = curves(_RgbDepthTex, c.rgb);
-    _glesFragData = vec4(saturated(mix(near, far, z), _Saturation), c.a);
+    _glesFragColor = vec4(saturated(mix(near, far, z), _Saturation), c.a);
 }
 #endif
 "

@@ -25,7 +25,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _RgbTex;
 uniform highp float _Saturation;
 mediump vec3 curves(sampler2D rows, mediump vec3 c) {
@@ -39,7 +39,7 @@ mediump vec3 saturated(mediump vec3 c, highp float amount) {
 }
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(saturated(curves(_RgbTex, c.rgb), _Saturation), c.a);
+    _glesFragColor = vec4(saturated(curves(_RgbTex, c.rgb), _Saturation), c.a);
 }
 #endif
 "

@@ -25,13 +25,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _RampTex;
 const mediump vec3 kLuminance = vec3(0.22, 0.707, 0.071);
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump float l = dot(c.rgb, kLuminance);
-    _glesFragData = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
+    _glesFragColor = vec4(texture(_RampTex, vec2(l, 0.5)).rgb, c.a);
 }
 #endif
 "

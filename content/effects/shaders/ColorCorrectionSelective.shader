@@ -23,13 +23,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 selColor;
 uniform highp vec4 targetColor;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     highp float near = 1.0 - smoothstep(0.1, 0.35, length(c.rgb - selColor.rgb));
-    _glesFragData = vec4(mix(c.rgb, targetColor.rgb, near), c.a);
+    _glesFragColor = vec4(mix(c.rgb, targetColor.rgb, near), c.a);
 }
 #endif
 "

@@ -25,7 +25,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _MainTexBlurred;
 uniform highp float intensity;
 uniform highp float threshhold;
@@ -36,7 +36,7 @@ void main() {
     // Differences below the threshold are left alone; the rest pushed away from the blur.
     mediump float lum = dot(abs(diff.rgb), vec3(0.22, 0.707, 0.071));
     mediump float over = step(threshhold, lum);
-    _glesFragData = vec4(clamp(c.rgb + diff.rgb * intensity * over, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp(c.rgb + diff.rgb * intensity * over, 0.0, 1.0), c.a);
 }
 #endif
 "

@@ -25,7 +25,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CurTex;
 uniform highp vec4 _AdaptParams;
 void main() {
@@ -34,7 +34,7 @@ void main() {
     mediump vec2 range = mix(was, now, _AdaptParams.x);
     range.x = min(range.x, _AdaptParams.y);
     range.y = max(range.y, _AdaptParams.z);
-    _glesFragData = vec4(range, 0.0, 1.0);
+    _glesFragColor = vec4(range, 0.0, 1.0);
 }
 #endif
 "

@@ -25,12 +25,12 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _AdaptTex;
 void main() {
     mediump vec2 range = texture(_AdaptTex, vec2(0.5)).rg;
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(clamp((c.rgb - range.x) / max(range.y - range.x, 0.01), 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp((c.rgb - range.x) / max(range.y - range.x, 0.01), 0.0, 1.0), c.a);
 }
 #endif
 "

@@ -23,11 +23,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 const mediump vec3 kLuminance = vec3(0.22, 0.707, 0.071);
 void main() {
     mediump float l = dot(texture(_MainTex, uv).rgb, kLuminance);
-    _glesFragData = vec4(l, l, l, 1.0);
+    _glesFragColor = vec4(l, l, l, 1.0);
 }
 #endif
 "

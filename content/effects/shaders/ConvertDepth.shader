@@ -24,7 +24,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
 highp float linearDepth(highp vec2 at) {
@@ -32,7 +32,7 @@ highp float linearDepth(highp vec2 at) {
 }
 void main() {
     highp float d = linearDepth(uv);
-    _glesFragData = vec4(d, d, d, 1.0);
+    _glesFragColor = vec4(d, d, d, 1.0);
 }
 #endif
 "

@@ -27,7 +27,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _HrDepthTex;
 uniform sampler2D _LrDepthTex;
 uniform highp float intensity;
@@ -37,7 +37,7 @@ void main() {
     highp float lr = texture(_LrDepthTex, uv).r;
     // Behind the blurred depth around it: a crease or the far side of an edge, darkened.
     highp float behind = max(hr - lr, 0.0) * 100.0 * intensity;
-    _glesFragData = vec4(c.rgb * (1.0 - clamp(behind, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(c.rgb * (1.0 - clamp(behind, 0.0, 1.0)), c.a);
 }
 #endif
 "

@@ -23,7 +23,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 const mediump vec3 kLum = vec3(0.299, 0.587, 0.114);
 mediump float lumAt(highp vec2 o) { return dot(texture(_MainTex, uv + o * _MainTex_TexelSize.xy).rgb, kLum); }
 mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp float strength) {
@@ -44,7 +44,7 @@ void main() {
     mediump float n = lumAt(vec2(0.0, 1.0)), s = lumAt(vec2(0.0, -1.0));
     mediump float e = lumAt(vec2(1.0, 0.0)), w = lumAt(vec2(-1.0, 0.0)), m = dot(c.rgb, kLum);
     mediump float hi = max(max(max(n, s), max(e, w)), m), lo = min(min(min(n, s), min(e, w)), m);
-    _glesFragData = vec4(c.rgb, step(max(0.0625, hi * 0.125), hi - lo));
+    _glesFragColor = vec4(c.rgb, step(max(0.0625, hi * 0.125), hi - lo));
 }
 #endif
 "
@@ -71,7 +71,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 const mediump vec3 kLum = vec3(0.299, 0.587, 0.114);
 mediump float lumAt(highp vec2 o) { return dot(texture(_MainTex, uv + o * _MainTex_TexelSize.xy).rgb, kLum); }
 mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp float strength) {
@@ -89,11 +89,11 @@ mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp fl
 }
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    if (c.a < 0.5) { _glesFragData = vec4(c.rgb, 1.0); return; }
+    if (c.a < 0.5) { _glesFragColor = vec4(c.rgb, 1.0); return; }
     highp vec2 t = _MainTex_TexelSize.xy;
     mediump vec4 around = 0.25 * (texture(_MainTex, uv + vec2(t.x, 0.0)) + texture(_MainTex, uv - vec2(t.x, 0.0)) +
         texture(_MainTex, uv + vec2(0.0, t.y)) + texture(_MainTex, uv - vec2(0.0, t.y)));
-    _glesFragData = vec4(mix(c.rgb, around.rgb, 0.5), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, around.rgb, 0.5), 1.0);
 }
 #endif
 "
@@ -120,7 +120,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 const mediump vec3 kLum = vec3(0.299, 0.587, 0.114);
 mediump float lumAt(highp vec2 o) { return dot(texture(_MainTex, uv + o * _MainTex_TexelSize.xy).rgb, kLum); }
 mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp float strength) {
@@ -138,11 +138,11 @@ mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp fl
 }
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    if (c.a < 0.5) { _glesFragData = vec4(c.rgb, 1.0); return; }
+    if (c.a < 0.5) { _glesFragColor = vec4(c.rgb, 1.0); return; }
     highp vec2 t = _MainTex_TexelSize.xy;
     mediump vec4 around = 0.25 * (texture(_MainTex, uv + vec2(t.x, 0.0)) + texture(_MainTex, uv - vec2(t.x, 0.0)) +
         texture(_MainTex, uv + vec2(0.0, t.y)) + texture(_MainTex, uv - vec2(0.0, t.y)));
-    _glesFragData = vec4(mix(c.rgb, around.rgb, 0.25), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, around.rgb, 0.25), 1.0);
 }
 #endif
 "

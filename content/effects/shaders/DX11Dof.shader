@@ -27,11 +27,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _BlurredColor;
 uniform sampler2D _FgCocMask;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -60,11 +60,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _BlurredColor;
 uniform sampler2D _FgCocMask;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -93,11 +93,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _BlurredColor;
 uniform sampler2D _FgCocMask;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "

@@ -28,13 +28,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _TapLowBackground;
 uniform sampler2D _TapMedium;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowBackground, uv);
-    _glesFragData = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, blurred.rgb, clamp(c.a, 0.0, 1.0)), 1.0);
 }
 #endif
 "
@@ -62,14 +62,14 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _TapLowForeground;
 uniform highp float _ForegroundBlurExtrude;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowForeground, uv);
     mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
-    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), 1.0);
+    _glesFragColor = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.4, 0.0), amount), 1.0);
 }
 #endif
 "
@@ -97,11 +97,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _TapLowBackground;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), 1.0);
+    _glesFragColor = vec4(mix(c.rgb * 0.25, vec3(0.0, 0.4, 1.0), c.a), 1.0);
 }
 #endif
 "
@@ -130,7 +130,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
 highp float linearDepth(highp vec2 at) {
@@ -144,7 +144,7 @@ highp float beforeFocus(highp float d) {
     return clamp((_CurveParams.w - _CurveParams.z - d) * _CurveParams.x, 0.0, 1.0);
 }
 void main() {
-    _glesFragData = vec4(0.0, 0.0, 0.0, behindFocus(linearDepth(uv)));
+    _glesFragColor = vec4(0.0, 0.0, 0.0, behindFocus(linearDepth(uv)));
 }
 #endif
 "
@@ -172,14 +172,14 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _TapLowForeground;
 uniform highp float _ForegroundBlurExtrude;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 blurred = texture(_TapLowForeground, uv);
     mediump float amount = clamp(max(c.a, blurred.a) * _ForegroundBlurExtrude, 0.0, 1.0);
-    _glesFragData = vec4(mix(c.rgb, blurred.rgb, amount), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, blurred.rgb, amount), 1.0);
 }
 #endif
 "
@@ -207,7 +207,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
 highp float linearDepth(highp vec2 at) {
@@ -222,7 +222,7 @@ highp float beforeFocus(highp float d) {
 }
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb, beforeFocus(linearDepth(uv)));
+    _glesFragColor = vec4(c.rgb, beforeFocus(linearDepth(uv)));
 }
 #endif
 "
@@ -249,11 +249,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _InvRenderTargetSize;
 void main() {
     highp vec2 t = _InvRenderTargetSize.xy * 0.5;
-    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+    _glesFragColor = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
         texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
 }
 #endif
@@ -281,9 +281,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -311,9 +311,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -340,9 +340,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -369,9 +369,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -398,7 +398,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 _InvRenderTargetSize;
 void main() {
@@ -410,7 +410,7 @@ const mediump vec3 kLuminance = vec3(0.22, 0.707, 0.071);
     mediump float lum = dot(c.rgb, kLuminance);
     mediump float contrast = lum - dot(around.rgb, kLuminance);
     mediump float keep = step(_Threshhold.y, lum) * step(_Threshhold.x, contrast) * c.a;
-    _glesFragData = vec4(c.rgb * keep, keep);
+    _glesFragColor = vec4(c.rgb * keep, keep);
 }
 #endif
 "

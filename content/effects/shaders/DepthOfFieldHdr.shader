@@ -27,7 +27,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
 highp float linearDepth(highp vec2 at) {
@@ -42,7 +42,7 @@ highp float nearCoc(highp float d) {
     return d < _CurveParams.w ? coc(d) : 0.0;
 }
 void main() {
-    _glesFragData = vec4(0.0, 0.0, 0.0, coc(linearDepth(uv)));
+    _glesFragColor = vec4(0.0, 0.0, 0.0, coc(linearDepth(uv)));
 }
 #endif
 "
@@ -69,9 +69,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -98,7 +98,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
@@ -107,7 +107,7 @@ void main() {
         highp vec2 o = _Offsets.xy * _MainTex_TexelSize.xy * float(i);
         best = max(best, max(texture(_MainTex, uv + o).a, texture(_MainTex, uv - o).a));
     }
-    _glesFragData = vec4(c.rgb, best);
+    _glesFragColor = vec4(c.rgb, best);
 }
 #endif
 "
@@ -134,9 +134,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -164,7 +164,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthTexture;
 uniform highp vec4 _ZBufferParams;
 highp float linearDepth(highp vec2 at) {
@@ -180,7 +180,7 @@ highp float nearCoc(highp float d) {
 }
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb, nearCoc(linearDepth(uv)));
+    _glesFragColor = vec4(c.rgb, nearCoc(linearDepth(uv)));
 }
 #endif
 "
@@ -207,7 +207,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
@@ -216,7 +216,7 @@ void main() {
         highp vec2 o = _Offsets.xy * _MainTex_TexelSize.xy * float(i) * 0.5;
         sum += texture(_MainTex, uv + o) + texture(_MainTex, uv - o);
     }
-    _glesFragData = sum / 7.0;
+    _glesFragColor = sum / 7.0;
 }
 #endif
 "
@@ -243,10 +243,10 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
     highp vec2 t = _MainTex_TexelSize.xy * 0.5;
-    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+    _glesFragColor = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
         texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
 }
 #endif
@@ -274,9 +274,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -303,9 +303,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -334,14 +334,14 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _LowRez;
 uniform sampler2D _FgOverlap;
 uniform highp vec4 _Offsets;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 low = texture(_LowRez, uv);
-    _glesFragData = vec4(mix(c.rgb, low.rgb, clamp(c.a * 1.5, 0.0, 1.0)), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, low.rgb, clamp(c.a * 1.5, 0.0, 1.0)), 1.0);
 }
 #endif
 "
@@ -368,9 +368,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -397,7 +397,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 mediump vec4 disc(int taps) {
     mediump vec4 centre = texture(_MainTex, uv);
@@ -415,7 +415,7 @@ mediump vec4 disc(int taps) {
     return vec4(sum / total, centre.a);
 }
 void main() {
-    _glesFragData = disc(8);
+    _glesFragColor = disc(8);
 }
 #endif
 "
@@ -444,14 +444,14 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _LowRez;
 uniform sampler2D _FgOverlap;
 uniform highp vec4 _Offsets;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 low = texture(_LowRez, uv);
-    _glesFragData = vec4(mix(c.rgb, low.rgb, clamp(c.a * 1.5, 0.0, 1.0)), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, low.rgb, clamp(c.a * 1.5, 0.0, 1.0)), 1.0);
 }
 #endif
 "
@@ -481,10 +481,10 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _FgOverlap;
 void main() {
-    _glesFragData = vec4(0.0, 0.0, 0.0, texture(_FgOverlap, uv).a);
+    _glesFragColor = vec4(0.0, 0.0, 0.0, texture(_FgOverlap, uv).a);
 }
 #endif
 "
@@ -511,9 +511,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -540,12 +540,12 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
     highp vec2 t = _MainTex_TexelSize.xy * 0.5;
-    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+    _glesFragColor = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
         texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
-    _glesFragData.rgb *= step(0.5, dot(_glesFragData.rgb, vec3(0.3, 0.59, 0.11)));
+    _glesFragColor.rgb *= step(0.5, dot(_glesFragColor.rgb, vec3(0.3, 0.59, 0.11)));
 }
 #endif
 "
@@ -572,10 +572,10 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(mix(c.rgb * 0.3, vec3(1.0, 0.7, 0.1), c.a), 1.0);
+    _glesFragColor = vec4(mix(c.rgb * 0.3, vec3(1.0, 0.7, 0.1), c.a), 1.0);
 }
 #endif
 "
@@ -602,7 +602,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 mediump vec4 disc(int taps) {
     mediump vec4 centre = texture(_MainTex, uv);
@@ -620,7 +620,7 @@ mediump vec4 disc(int taps) {
     return vec4(sum / total, centre.a);
 }
 void main() {
-    _glesFragData = disc(16);
+    _glesFragColor = disc(16);
 }
 #endif
 "
@@ -649,7 +649,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _LowRez;
 uniform sampler2D _FgOverlap;
 uniform highp vec4 _Offsets;
@@ -657,7 +657,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 low = texture(_LowRez, uv);
     mediump float amount = smoothstep(0.0, 0.66, c.a);
-    _glesFragData = vec4(mix(c.rgb, low.rgb, amount), 1.0);
+    _glesFragColor = vec4(mix(c.rgb, low.rgb, amount), 1.0);
 }
 #endif
 "
@@ -684,7 +684,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
@@ -693,7 +693,7 @@ void main() {
         highp vec2 o = _Offsets.xy * _MainTex_TexelSize.xy * float(i) * 0.5;
         sum += texture(_MainTex, uv + o) + texture(_MainTex, uv - o);
     }
-    _glesFragData = sum / 7.0;
+    _glesFragColor = sum / 7.0;
 }
 #endif
 "
@@ -720,9 +720,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = vec4(texture(_MainTex, uv).rgb, 1.0);
+    _glesFragColor = vec4(texture(_MainTex, uv).rgb, 1.0);
 }
 #endif
 "
@@ -749,11 +749,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb, 1.0);
+    _glesFragColor = vec4(c.rgb, 1.0);
 }
 #endif
 "

@@ -25,7 +25,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform highp vec4 _Sensitivity;
 uniform mediump vec4 _BgColor;
@@ -56,7 +56,7 @@ void main() {
     highp vec2 o = _MainTex_TexelSize.xy * _SampleDistance;
     highp vec3 c = depthNormal(uv);
     highp float keep = same(c, depthNormal(uv + vec2(o.x, 0.0))) * same(c, depthNormal(uv + vec2(0.0, o.y)));
-    _glesFragData = outline(keep);
+    _glesFragColor = outline(keep);
 }
 #endif
 "
@@ -85,7 +85,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform highp vec4 _Sensitivity;
 uniform mediump vec4 _BgColor;
@@ -116,7 +116,7 @@ void main() {
     highp vec2 o = _MainTex_TexelSize.xy * _SampleDistance;
     highp float keep = same(depthNormal(uv + o), depthNormal(uv - o)) *
         same(depthNormal(uv + vec2(o.x, -o.y)), depthNormal(uv + vec2(-o.x, o.y)));
-    _glesFragData = outline(keep);
+    _glesFragColor = outline(keep);
 }
 #endif
 "
@@ -145,7 +145,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform highp vec4 _Sensitivity;
 uniform mediump vec4 _BgColor;
@@ -183,7 +183,7 @@ void main() {
     // The gradient against the depth itself, past what a slanted surface gives: a jump.
     highp float g = max(sqrt(gx * gx + gy * gy) / max(linearDepth(uv), 0.0001) - 0.1, 0.0) * 10.0 * _Sensitivity.x;
     highp float keep = 1.0 - clamp(pow(g, max(_Exponent, 0.01)), 0.0, 1.0);
-    _glesFragData = outline(keep);
+    _glesFragColor = outline(keep);
 }
 #endif
 "
@@ -212,7 +212,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform highp vec4 _Sensitivity;
 uniform mediump vec4 _BgColor;
@@ -252,7 +252,7 @@ void main() {
     highp float g = max(sqrt(gx * gx + gy * gy) / max(linearDepth(uv), 0.0001) - 0.1, 0.0) * 10.0 * _Sensitivity.x;
     g *= step(d, min(min(l, r), min(t, b)) + 0.0001);
     highp float keep = 1.0 - clamp(pow(g, max(_Exponent, 0.01)), 0.0, 1.0);
-    _glesFragData = outline(keep);
+    _glesFragColor = outline(keep);
 }
 #endif
 "
@@ -281,7 +281,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform highp vec4 _Sensitivity;
 uniform mediump vec4 _BgColor;
@@ -314,7 +314,7 @@ void main() {
     highp float r = dot(texture(_MainTex, uv + vec2(o.x, 0.0)).rgb, vec3(0.22, 0.707, 0.071));
     highp float t = dot(texture(_MainTex, uv + vec2(0.0, o.y)).rgb, vec3(0.22, 0.707, 0.071));
     highp float keep = 1.0 - step(_Threshold, max(abs(c - r), abs(c - t)));
-    _glesFragData = outline(keep);
+    _glesFragColor = outline(keep);
 }
 #endif
 "

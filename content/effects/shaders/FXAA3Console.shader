@@ -23,7 +23,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _EdgeThresholdMin;
 uniform highp float _EdgeThreshold;
 uniform highp float _EdgeSharpness;
@@ -43,7 +43,7 @@ mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp fl
     return mix(c, blurred, clamp(strength, 0.0, 1.0));
 }
 void main() {
-    _glesFragData = edgeBlend(_EdgeThresholdMin, _EdgeThreshold, 4.0 / max(_EdgeSharpness, 0.5));
+    _glesFragColor = edgeBlend(_EdgeThresholdMin, _EdgeThreshold, 4.0 / max(_EdgeSharpness, 0.5));
 }
 #endif
 "

@@ -24,11 +24,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Parameter;
 void main() {
     highp vec2 t = _MainTex_TexelSize.xy * 0.5;
-    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+    _glesFragColor = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
         texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
 }
 #endif
@@ -56,7 +56,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Parameter;
 mediump vec4 gauss(highp vec2 step) {
     const mediump float w[5] = float[5](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
@@ -68,7 +68,7 @@ mediump vec4 gauss(highp vec2 step) {
     return c;
 }
 void main() {
-    _glesFragData = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));
+    _glesFragColor = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));
 }
 #endif
 "
@@ -95,7 +95,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Parameter;
 mediump vec4 gauss(highp vec2 step) {
     const mediump float w[5] = float[5](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
@@ -107,7 +107,7 @@ mediump vec4 gauss(highp vec2 step) {
     return c;
 }
 void main() {
-    _glesFragData = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));
+    _glesFragColor = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));
 }
 #endif
 "
@@ -134,7 +134,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Parameter;
 mediump vec4 gauss(highp vec2 step) {
     const mediump float w[5] = float[5](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
@@ -146,7 +146,7 @@ mediump vec4 gauss(highp vec2 step) {
     return c;
 }
 void main() {
-    _glesFragData = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));
+    _glesFragColor = gauss(vec2(0.0, _MainTex_TexelSize.y * _Parameter.x));
 }
 #endif
 "
@@ -173,7 +173,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Parameter;
 mediump vec4 gauss(highp vec2 step) {
     const mediump float w[5] = float[5](0.2270270, 0.1945946, 0.1216216, 0.0540540, 0.0162162);
@@ -185,7 +185,7 @@ mediump vec4 gauss(highp vec2 step) {
     return c;
 }
 void main() {
-    _glesFragData = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));
+    _glesFragColor = gauss(vec2(_MainTex_TexelSize.x * _Parameter.x, 0.0));
 }
 #endif
 "

@@ -23,12 +23,12 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 intensity;
 void main() {
     highp vec2 d = uv - 0.5;
     highp vec2 bent = uv - d * (dot(d, d) * 4.0) * intensity.xy * 2.0;
-    _glesFragData = texture(_MainTex, clamp(bent, 0.0, 1.0));
+    _glesFragColor = texture(_MainTex, clamp(bent, 0.0, 1.0));
 }
 #endif
 "

@@ -34,7 +34,7 @@ void main() {
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _CameraWS;
 uniform highp vec4 _StartDistance;
 uniform highp vec4 _Y;
@@ -58,7 +58,7 @@ void main() {
     highp vec3 world = _CameraWS.xyz + toPixel;
     mediump vec4 c = texture(_MainTex, uv);
     highp float fog = distanceFog(toPixel) * heightFog(world.y);
-    _glesFragData = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);
 }
 #endif
 "
@@ -96,7 +96,7 @@ void main() {
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _CameraWS;
 uniform highp vec4 _StartDistance;
 uniform highp vec4 _Y;
@@ -120,7 +120,7 @@ void main() {
     highp vec3 world = _CameraWS.xyz + toPixel;
     mediump vec4 c = texture(_MainTex, uv);
     highp float fog = heightFog(world.y);
-    _glesFragData = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);
 }
 #endif
 "
@@ -158,7 +158,7 @@ void main() {
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _CameraWS;
 uniform highp vec4 _StartDistance;
 uniform highp vec4 _Y;
@@ -182,7 +182,7 @@ void main() {
     highp vec3 world = _CameraWS.xyz + toPixel;
     mediump vec4 c = texture(_MainTex, uv);
     highp float fog = distanceFog(toPixel);
-    _glesFragData = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);
 }
 #endif
 "
@@ -220,7 +220,7 @@ void main() {
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _CameraWS;
 uniform highp vec4 _StartDistance;
 uniform highp vec4 _Y;
@@ -244,7 +244,7 @@ void main() {
     highp vec3 world = _CameraWS.xyz + toPixel;
     mediump vec4 c = texture(_MainTex, uv);
     highp float fog = distanceFog(toPixel) * heightFog(toPixel.y);
-    _glesFragData = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);
 }
 #endif
 "

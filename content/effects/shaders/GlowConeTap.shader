@@ -36,13 +36,13 @@ void main() {
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Color;
 in highp vec2 tap[4];
 void main() {
     mediump vec4 sum = texture(_MainTex, tap[0]) + texture(_MainTex, tap[1]) +
         texture(_MainTex, tap[2]) + texture(_MainTex, tap[3]);
-    _glesFragData = sum * _Color.a;
+    _glesFragColor = sum * _Color.a;
 }
 #endif
 "

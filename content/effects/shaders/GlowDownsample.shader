@@ -24,13 +24,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Color;
 void main() {
     highp vec2 t = _MainTex_TexelSize.xy * 0.5;
-    _glesFragData = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
+    _glesFragColor = 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) +
         texture(_MainTex, uv + vec2(t.x, -t.y)) + texture(_MainTex, uv + vec2(-t.x, t.y)));
-    _glesFragData *= vec4(_Color.rgb, 1.0) * (0.25 + _Color.a * 3.0);
+    _glesFragColor *= vec4(_Color.rgb, 1.0) * (0.25 + _Color.a * 3.0);
 }
 #endif
 "

@@ -26,13 +26,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 tintColor;
 uniform highp vec4 offsets;
 uniform highp float stretchWidth;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -59,7 +59,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 tintColor;
 uniform highp vec4 offsets;
@@ -70,7 +70,7 @@ void main() {
         highp vec2 o = offsets.xy * stretchWidth * float(i);
         c = max(c, max(texture(_MainTex, uv + o), texture(_MainTex, uv - o)) * (1.0 - float(i) / 6.0));
     }
-    _glesFragData = c;
+    _glesFragColor = c;
 }
 #endif
 "
@@ -97,13 +97,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 tintColor;
 uniform highp vec4 offsets;
 uniform highp float stretchWidth;
 void main() {
-    _glesFragData = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;
+    _glesFragColor = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;
 }
 #endif
 "
@@ -130,13 +130,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 tintColor;
 uniform highp vec4 offsets;
 uniform highp float stretchWidth;
 void main() {
-    _glesFragData = texture(_MainTex, uv) * tintColor;
+    _glesFragColor = texture(_MainTex, uv) * tintColor;
 }
 #endif
 "

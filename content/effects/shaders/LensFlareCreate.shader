@@ -28,7 +28,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 colorA;
 uniform highp vec4 colorB;
 uniform highp vec4 colorC;
@@ -39,7 +39,7 @@ void main() {
     c += texture(_MainTex, (m - 0.5) * 0.8 + 0.5) * colorB;
     c += texture(_MainTex, (m - 0.5) * 1.2 + 0.5) * colorC;
     c += texture(_MainTex, (m - 0.5) * 2.0 + 0.5) * colorD;
-    _glesFragData = c;
+    _glesFragColor = c;
 }
 #endif
 "

@@ -26,10 +26,10 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _AccumOrig;
 void main() {
-    _glesFragData = vec4(texture(_MainTex, uv).rgb, _AccumOrig);
+    _glesFragColor = vec4(texture(_MainTex, uv).rgb, _AccumOrig);
 }
 #endif
 "

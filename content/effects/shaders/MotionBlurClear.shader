@@ -11,8 +11,8 @@ uniform highp mat4 glstate_matrix_mvp;
 void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
 #endif
 #ifdef FRAGMENT
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = vec4(0.0, 0.0, 0.0, 1.0); }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = vec4(0.0, 0.0, 0.0, 1.0); }
 #endif
 "
                 }

@@ -28,14 +28,14 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 _TintColor;
 uniform highp float _Saturation;
 uniform highp float _StretchWidth;
 void main() {
-    _glesFragData = texture(_MainTex, uv);
+    _glesFragColor = texture(_MainTex, uv);
 }
 #endif
 "
@@ -62,7 +62,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 _TintColor;
@@ -74,7 +74,7 @@ void main() {
         highp vec2 o = _Offsets.xy * _StretchWidth * float(i);
         c = max(c, max(texture(_MainTex, uv + o), texture(_MainTex, uv - o)) * (1.0 - float(i) / 6.0));
     }
-    _glesFragData = c;
+    _glesFragColor = c;
 }
 #endif
 "
@@ -101,14 +101,14 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 _TintColor;
 uniform highp float _Saturation;
 uniform highp float _StretchWidth;
 void main() {
-    _glesFragData = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;
+    _glesFragColor = max(texture(_MainTex, uv) - _Threshhold.x, 0.0) * _Threshhold.y;
 }
 #endif
 "
@@ -135,7 +135,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 _TintColor;
@@ -144,7 +144,7 @@ uniform highp float _StretchWidth;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump float y = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    _glesFragData = vec4(mix(vec3(y), c.rgb, _Saturation), c.a) * _TintColor;
+    _glesFragColor = vec4(mix(vec3(y), c.rgb, _Saturation), c.a) * _TintColor;
 }
 #endif
 "
@@ -171,7 +171,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _Offsets;
 uniform highp vec4 _Threshhold;
 uniform highp vec4 _TintColor;
@@ -181,7 +181,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv) * 0.4;
     c += (texture(_MainTex, uv + _Offsets.xy) + texture(_MainTex, uv - _Offsets.xy)) * 0.2;
     c += (texture(_MainTex, uv + _Offsets.xy * 2.0) + texture(_MainTex, uv - _Offsets.xy * 2.0)) * 0.1;
-    _glesFragData = c;
+    _glesFragColor = c;
 }
 #endif
 "

@@ -23,7 +23,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _OffsetScale;
 uniform highp float _BlurRadius;
 const mediump vec3 kLum = vec3(0.299, 0.587, 0.114);
@@ -46,9 +46,9 @@ void main() {
     highp float e = lumAt(vec2(_OffsetScale * 5.0, 0.0)), w = lumAt(vec2(-_OffsetScale * 5.0, 0.0));
     highp vec2 normal = vec2(n - s, e - w);
     mediump vec4 c = texture(_MainTex, uv);
-    if (length(normal) < 0.0625) { _glesFragData = c; return; }
+    if (length(normal) < 0.0625) { _glesFragColor = c; return; }
     highp vec2 t = normal * _MainTex_TexelSize.xy * clamp(_BlurRadius / 18.0, 0.0, 2.0);
-    _glesFragData = 0.5 * c + 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t));
+    _glesFragColor = 0.5 * c + 0.25 * (texture(_MainTex, uv + t) + texture(_MainTex, uv - t));
 }
 #endif
 "
@@ -75,7 +75,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _OffsetScale;
 uniform highp float _BlurRadius;
 const mediump vec3 kLum = vec3(0.299, 0.587, 0.114);
@@ -97,7 +97,7 @@ void main() {
     highp float n = lumAt(vec2(0.0, _OffsetScale * 5.0)), s = lumAt(vec2(0.0, -_OffsetScale * 5.0));
     highp float e = lumAt(vec2(_OffsetScale * 5.0, 0.0)), w = lumAt(vec2(-_OffsetScale * 5.0, 0.0));
     highp vec2 normal = vec2(n - s, e - w);
-    _glesFragData = vec4(normal * 0.5 + 0.5, 1.0, 1.0);
+    _glesFragColor = vec4(normal * 0.5 + 0.5, 1.0, 1.0);
 }
 #endif
 "

@@ -40,7 +40,7 @@ void main() {
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _NoiseTex;
 uniform highp vec4 _MidGrey;
 uniform highp vec4 _NoiseAmount;
@@ -57,7 +57,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec3 grain = vec3(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
                               texture(_NoiseTex, noiseAt[2]).b) * 2.0 - 1.0;
-    _glesFragData = vec4(grained(c.rgb, grain), c.a);
+    _glesFragColor = vec4(grained(c.rgb, grain), c.a);
 }
 #endif
 "
@@ -85,7 +85,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _NoiseTex;
 uniform highp vec4 _MidGrey;
 uniform highp vec4 _NoiseAmount;
@@ -100,7 +100,7 @@ mediump vec3 grained(mediump vec3 c, mediump vec3 grain) {
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec3 grain = texture(_NoiseTex, uv).rgb * 2.0 - 1.0;
-    _glesFragData = vec4(grained(c.rgb, grain), c.a);
+    _glesFragColor = vec4(grained(c.rgb, grain), c.a);
 }
 #endif
 "
@@ -143,11 +143,11 @@ void main() {
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _NoiseTex;
 in highp vec2 noiseAt[3];
 void main() {
-    _glesFragData = vec4(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
+    _glesFragColor = vec4(texture(_NoiseTex, noiseAt[0]).r, texture(_NoiseTex, noiseAt[1]).g,
                          texture(_NoiseTex, noiseAt[2]).b, 1.0);
 }
 #endif

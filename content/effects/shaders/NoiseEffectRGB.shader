@@ -27,7 +27,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _GrainTex;
 uniform sampler2D _ScratchTex;
 uniform highp vec4 _GrainOffsetScale;
@@ -37,7 +37,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump float grain = texture(_GrainTex, uv * _GrainOffsetScale.zw + _GrainOffsetScale.xy).r * 2.0 - 1.0;
     mediump float scratch = texture(_ScratchTex, uv * _ScratchOffsetScale.zw + _ScratchOffsetScale.xy).r * 2.0 - 1.0;
-    _glesFragData = vec4(clamp(c.rgb + grain * _Intensity.x + scratch * _Intensity.y, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp(c.rgb + grain * _Intensity.x + scratch * _Intensity.y, 0.0, 1.0), c.a);
 }
 #endif
 "

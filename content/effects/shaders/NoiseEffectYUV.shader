@@ -27,7 +27,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _GrainTex;
 uniform sampler2D _ScratchTex;
 uniform highp vec4 _GrainOffsetScale;
@@ -40,7 +40,7 @@ void main() {
     yuv += grain * _Intensity.x;
     mediump vec3 rgb = mat3(1.0, 1.0, 1.0, 0.0, -0.395, 2.032, 1.140, -0.581, 0.0) * yuv;
     mediump vec3 scratch = texture(_ScratchTex, uv * _ScratchOffsetScale.zw + _ScratchOffsetScale.xy).rgb * 2.0 - 1.0;
-    _glesFragData = vec4(clamp(rgb + scratch * _Intensity.y, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp(rgb + scratch * _Intensity.y, 0.0, 1.0), c.a);
 }
 #endif
 "

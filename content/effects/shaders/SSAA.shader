@@ -23,7 +23,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 const mediump vec3 kLum = vec3(0.299, 0.587, 0.114);
 mediump float lumAt(highp vec2 o) { return dot(texture(_MainTex, uv + o * _MainTex_TexelSize.xy).rgb, kLum); }
 mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp float strength) {
@@ -40,7 +40,7 @@ mediump vec4 edgeBlend(highp float thresholdMin, highp float threshold, highp fl
     return mix(c, blurred, clamp(strength, 0.0, 1.0));
 }
 void main() {
-    _glesFragData = edgeBlend(0.0625, 0.125, 1.0);
+    _glesFragColor = edgeBlend(0.0625, 0.125, 1.0);
 }
 #endif
 "

@@ -28,7 +28,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform sampler2D _RandomTexture;
 uniform sampler2D _SSAO;
@@ -49,7 +49,7 @@ void main() {
     highp vec2 texel = floor(uv * size);
     highp vec2 at = (texel + 0.5) / size;
     highp float d = depthAt(at);
-    if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
+    if (d >= 0.999) { _glesFragColor = vec4(1.0); return; }
     highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
@@ -83,7 +83,7 @@ void main() {
     // a point keeps at least 1 / (1 + intensity) of its light, one beside a single other
     // surface 1 / (1 + intensity / 2).
     highp float ao = 1.0 / (1.0 + occ / float(4) * _Params.w);
-    _glesFragData = vec4(clamp(ao, 0.0, 1.0));
+    _glesFragColor = vec4(clamp(ao, 0.0, 1.0));
 }
 #endif
 "
@@ -113,7 +113,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform sampler2D _RandomTexture;
 uniform sampler2D _SSAO;
@@ -134,7 +134,7 @@ void main() {
     highp vec2 texel = floor(uv * size);
     highp vec2 at = (texel + 0.5) / size;
     highp float d = depthAt(at);
-    if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
+    if (d >= 0.999) { _glesFragColor = vec4(1.0); return; }
     highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
@@ -168,7 +168,7 @@ void main() {
     // a point keeps at least 1 / (1 + intensity) of its light, one beside a single other
     // surface 1 / (1 + intensity / 2).
     highp float ao = 1.0 / (1.0 + occ / float(8) * _Params.w);
-    _glesFragData = vec4(clamp(ao, 0.0, 1.0));
+    _glesFragColor = vec4(clamp(ao, 0.0, 1.0));
 }
 #endif
 "
@@ -198,7 +198,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform sampler2D _RandomTexture;
 uniform sampler2D _SSAO;
@@ -219,7 +219,7 @@ void main() {
     highp vec2 texel = floor(uv * size);
     highp vec2 at = (texel + 0.5) / size;
     highp float d = depthAt(at);
-    if (d >= 0.999) { _glesFragData = vec4(1.0); return; }
+    if (d >= 0.999) { _glesFragColor = vec4(1.0); return; }
     highp vec2 r = texture(_RandomTexture, uv * _NoiseScale.xy).xy * 2.0 - 1.0;
     r = length(r) > 0.001 ? normalize(r) : vec2(1.0, 0.0);
     highp float scale = _Params.x / max(d * _FarCorner.z, 0.1) * 0.5;
@@ -253,7 +253,7 @@ void main() {
     // a point keeps at least 1 / (1 + intensity) of its light, one beside a single other
     // surface 1 / (1 + intensity / 2).
     highp float ao = 1.0 / (1.0 + occ / float(16) * _Params.w);
-    _glesFragData = vec4(clamp(ao, 0.0, 1.0));
+    _glesFragColor = vec4(clamp(ao, 0.0, 1.0));
 }
 #endif
 "
@@ -283,7 +283,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform sampler2D _RandomTexture;
 uniform sampler2D _SSAO;
@@ -296,7 +296,7 @@ void main() {
     mediump vec4 c = texture(_SSAO, uv) * 0.4;
     c += (texture(_SSAO, uv + o) + texture(_SSAO, uv - o)) * 0.2;
     c += (texture(_SSAO, uv + o * 2.0) + texture(_SSAO, uv - o * 2.0)) * 0.1;
-    _glesFragData = c;
+    _glesFragColor = c;
 }
 #endif
 "
@@ -326,7 +326,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _CameraDepthNormalsTexture;
 uniform sampler2D _RandomTexture;
 uniform sampler2D _SSAO;
@@ -336,7 +336,7 @@ uniform highp vec4 _Params;
 uniform highp vec4 _TexelOffsetScale;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rgb * texture(_SSAO, uv).r, c.a);
+    _glesFragColor = vec4(c.rgb * texture(_SSAO, uv).r, c.a);
 }
 #endif
 "

@@ -25,7 +25,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _Overlay;
 uniform highp vec4 _UV_Transform;
 uniform highp float _Intensity;
@@ -33,7 +33,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     highp vec2 at = vec2(dot(uv, _UV_Transform.xy), dot(uv, _UV_Transform.zw));
     mediump vec4 o = texture(_Overlay, at);
-    _glesFragData = vec4(c.rgb + o.rgb * _Intensity, c.a);
+    _glesFragColor = vec4(c.rgb + o.rgb * _Intensity, c.a);
 }
 #endif
 "
@@ -61,7 +61,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _Overlay;
 uniform highp vec4 _UV_Transform;
 uniform highp float _Intensity;
@@ -69,7 +69,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     highp vec2 at = vec2(dot(uv, _UV_Transform.xy), dot(uv, _UV_Transform.zw));
     mediump vec4 o = texture(_Overlay, at);
-    _glesFragData = vec4(1.0 - (1.0 - c.rgb) * (1.0 - o.rgb * _Intensity), c.a);
+    _glesFragColor = vec4(1.0 - (1.0 - c.rgb) * (1.0 - o.rgb * _Intensity), c.a);
 }
 #endif
 "
@@ -97,7 +97,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _Overlay;
 uniform highp vec4 _UV_Transform;
 uniform highp float _Intensity;
@@ -105,7 +105,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     highp vec2 at = vec2(dot(uv, _UV_Transform.xy), dot(uv, _UV_Transform.zw));
     mediump vec4 o = texture(_Overlay, at);
-    _glesFragData = vec4(c.rgb * mix(vec3(1.0), o.rgb, clamp(_Intensity, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(c.rgb * mix(vec3(1.0), o.rgb, clamp(_Intensity, 0.0, 1.0)), c.a);
 }
 #endif
 "
@@ -133,7 +133,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _Overlay;
 uniform highp vec4 _UV_Transform;
 uniform highp float _Intensity;
@@ -143,7 +143,7 @@ void main() {
     mediump vec4 o = texture(_Overlay, at);
     mediump vec3 low = 2.0 * c.rgb * o.rgb, high = 1.0 - 2.0 * (1.0 - c.rgb) * (1.0 - o.rgb);
     mediump vec3 over = mix(low, high, step(0.5, c.rgb));
-    _glesFragData = vec4(mix(c.rgb, over, clamp(_Intensity, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(mix(c.rgb, over, clamp(_Intensity, 0.0, 1.0)), c.a);
 }
 #endif
 "
@@ -171,7 +171,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _Overlay;
 uniform highp vec4 _UV_Transform;
 uniform highp float _Intensity;
@@ -179,7 +179,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     highp vec2 at = vec2(dot(uv, _UV_Transform.xy), dot(uv, _UV_Transform.zw));
     mediump vec4 o = texture(_Overlay, at);
-    _glesFragData = vec4(mix(c.rgb, o.rgb, clamp(o.a * _Intensity, 0.0, 1.0)), c.a);
+    _glesFragColor = vec4(mix(c.rgb, o.rgb, clamp(o.a * _Intensity, 0.0, 1.0)), c.a);
 }
 #endif
 "

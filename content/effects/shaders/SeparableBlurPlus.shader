@@ -24,13 +24,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 offsets;
 void main() {
     mediump vec4 c = texture(_MainTex, uv) * 0.4;
     c += (texture(_MainTex, uv + offsets.xy) + texture(_MainTex, uv - offsets.xy)) * 0.2;
     c += (texture(_MainTex, uv + offsets.xy * 2.0) + texture(_MainTex, uv - offsets.xy * 2.0)) * 0.1;
-    _glesFragData = c;
+    _glesFragColor = c;
 }
 #endif
 "

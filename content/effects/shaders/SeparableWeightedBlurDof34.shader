@@ -27,7 +27,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 offsets;
 void main() {
     const mediump float w[4] = float[4](0.3, 0.2, 0.1, 0.05);
@@ -43,7 +43,7 @@ void main() {
         alpha += (a.a + b.a) * w[i];
         weights += 2.0 * w[i];
     }
-    _glesFragData = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
+    _glesFragColor = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
 }
 #endif
 "
@@ -70,7 +70,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 offsets;
 void main() {
     const mediump float w[4] = float[4](0.3, 0.2, 0.1, 0.05);
@@ -86,7 +86,7 @@ void main() {
         alpha += (a.a + b.a) * w[i];
         weights += 2.0 * w[i];
     }
-    _glesFragData = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
+    _glesFragColor = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
 }
 #endif
 "
@@ -113,7 +113,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 offsets;
 void main() {
     const mediump float w[4] = float[4](0.3, 0.2, 0.1, 0.05);
@@ -129,7 +129,7 @@ void main() {
         alpha += (a.a + b.a) * w[i];
         weights += 2.0 * w[i];
     }
-    _glesFragData = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
+    _glesFragColor = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
 }
 #endif
 "
@@ -158,13 +158,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _TapLow;
 uniform sampler2D _TapMedium;
 void main() {
     mediump vec4 low = texture(_TapLow, uv);
     mediump vec4 medium = texture(_TapMedium, uv);
-    _glesFragData = vec4(mix(medium.rgb, low.rgb, clamp(medium.a * 2.0, 0.0, 1.0)), max(low.a, medium.a));
+    _glesFragColor = vec4(mix(medium.rgb, low.rgb, clamp(medium.a * 2.0, 0.0, 1.0)), max(low.a, medium.a));
 }
 #endif
 "
@@ -191,7 +191,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 offsets;
 void main() {
     const mediump float w[4] = float[4](0.3, 0.2, 0.1, 0.05);
@@ -207,7 +207,7 @@ void main() {
         alpha += (a.a + b.a) * w[i];
         weights += 2.0 * w[i];
     }
-    _glesFragData = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
+    _glesFragColor = vec4(total > 0.0001 ? sum / total : centre.rgb, alpha / weights);
 }
 #endif
 "

@@ -23,11 +23,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     const mediump mat3 sepia = mat3(0.393, 0.349, 0.272, 0.769, 0.686, 0.534, 0.189, 0.168, 0.131);
-    _glesFragData = vec4(clamp(sepia * c.rgb, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(clamp(sepia * c.rgb, 0.0, 1.0), c.a);
 }
 #endif
 "

@@ -23,9 +23,9 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
-    _glesFragData = vec4(0.0);
+    _glesFragColor = vec4(0.0);
 }
 #endif
 "

@@ -26,7 +26,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _BlurRadius4;
 uniform highp vec4 _SunPosition;
 uniform highp vec4 _SunColor;
@@ -35,7 +35,7 @@ uniform sampler2D _ColorBuffer;
 void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 shafts = clamp(texture(_ColorBuffer, uv) * _SunColor, 0.0, 1.0);
-    _glesFragData = 1.0 - (1.0 - c) * (1.0 - shafts);
+    _glesFragColor = 1.0 - (1.0 - c) * (1.0 - shafts);
 }
 #endif
 "
@@ -62,7 +62,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _BlurRadius4;
 uniform highp vec4 _SunPosition;
 uniform highp vec4 _SunColor;
@@ -72,7 +72,7 @@ void main() {
     mediump vec4 sum = vec4(0.0);
     highp vec2 at = uv;
     for (int i = 0; i < 6; ++i) { sum += texture(_MainTex, at); at += step; }
-    _glesFragData = sum / 6.0;
+    _glesFragColor = sum / 6.0;
 }
 #endif
 "
@@ -100,7 +100,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _BlurRadius4;
 uniform highp vec4 _SunPosition;
 uniform highp vec4 _SunColor;
@@ -111,7 +111,7 @@ void main() {
     highp float near = clamp(_SunPosition.w - length(d), 0.0, 1.0);
     highp float far = step(0.99, texture(_CameraDepthTexture, uv).r);
     mediump vec4 c = texture(_MainTex, uv);
-    _glesFragData = c * max(far, _NoSkyBoxMask) * near;
+    _glesFragColor = c * max(far, _NoSkyBoxMask) * near;
 }
 #endif
 "
@@ -139,7 +139,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _BlurRadius4;
 uniform highp vec4 _SunPosition;
 uniform highp vec4 _SunColor;
@@ -151,7 +151,7 @@ void main() {
     mediump vec4 c = texture(_MainTex, uv);
     mediump vec4 s = texture(_Skybox, uv);
     highp float sky = 1.0 - clamp(length(c.rgb - s.rgb) * 4.0, 0.0, 1.0);
-    _glesFragData = c * max(sky, _NoSkyBoxMask) * near;
+    _glesFragColor = c * max(sky, _NoSkyBoxMask) * near;
 }
 #endif
 "
@@ -179,14 +179,14 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _BlurRadius4;
 uniform highp vec4 _SunPosition;
 uniform highp vec4 _SunColor;
 uniform highp float _NoSkyBoxMask;
 uniform sampler2D _ColorBuffer;
 void main() {
-    _glesFragData = texture(_MainTex, uv) + clamp(texture(_ColorBuffer, uv) * _SunColor, 0.0, 1.0);
+    _glesFragColor = texture(_MainTex, uv) + clamp(texture(_ColorBuffer, uv) * _SunColor, 0.0, 1.0);
 }
 #endif
 "

@@ -26,7 +26,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _BlurSize;
 uniform highp float _BlurArea;
 void main() {
@@ -46,7 +46,7 @@ void main() {
             total += weight;
         }
     }
-    _glesFragData = sum / total;
+    _glesFragColor = sum / total;
 }
 #endif
 "
@@ -73,7 +73,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _BlurSize;
 uniform highp float _BlurArea;
 void main() {
@@ -93,7 +93,7 @@ void main() {
             total += weight;
         }
     }
-    _glesFragData = sum / total;
+    _glesFragColor = sum / total;
 }
 #endif
 "
@@ -120,7 +120,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _BlurSize;
 uniform highp float _BlurArea;
 void main() {
@@ -140,7 +140,7 @@ void main() {
             total += weight;
         }
     }
-    _glesFragData = sum / total;
+    _glesFragColor = sum / total;
 }
 #endif
 "
@@ -167,7 +167,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _BlurSize;
 uniform highp float _BlurArea;
 void main() {
@@ -187,7 +187,7 @@ void main() {
             total += weight;
         }
     }
-    _glesFragData = sum / total;
+    _glesFragColor = sum / total;
 }
 #endif
 "
@@ -214,7 +214,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _BlurSize;
 uniform highp float _BlurArea;
 void main() {
@@ -234,7 +234,7 @@ void main() {
             total += weight;
         }
     }
-    _glesFragData = sum / total;
+    _glesFragColor = sum / total;
 }
 #endif
 "
@@ -261,7 +261,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _BlurSize;
 uniform highp float _BlurArea;
 void main() {
@@ -281,7 +281,7 @@ void main() {
             total += weight;
         }
     }
-    _glesFragData = sum / total;
+    _glesFragColor = sum / total;
 }
 #endif
 "
@@ -309,13 +309,13 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float _BlurSize;
 uniform highp float _BlurArea;
 uniform sampler2D _Blurred;
 void main() {
     highp float band = clamp(abs(uv.y - 0.5) * 2.0 / max(_BlurArea, 0.0001) - 0.5, 0.0, 1.0);
-    _glesFragData = mix(texture(_MainTex, uv), texture(_Blurred, uv), band);
+    _glesFragColor = mix(texture(_MainTex, uv), texture(_Blurred, uv), band);
 }
 #endif
 "

@@ -27,7 +27,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -41,7 +41,7 @@ void main() {
     highp vec2 avg = texture(_SmallTex, vec2(0.5)).rg;
     highp float key = exp(avg.r);
     highp float l = lum(c.rgb) * _HdrParams.x / (key + 0.001);
-    _glesFragData = vec4(c.rgb * ((l / (1.0 + l)) / max(lum(c.rgb), 0.0001)), c.a);
+    _glesFragColor = vec4(c.rgb * ((l / (1.0 + l)) / max(lum(c.rgb), 0.0001)), c.a);
 }
 #endif
 "
@@ -70,7 +70,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -84,7 +84,7 @@ void main() {
     highp float a = lum(texture(_MainTex, uv + t).rgb), b = lum(texture(_MainTex, uv - t).rgb);
     highp float d = lum(texture(_MainTex, uv + vec2(t.x, -t.y)).rgb), e = lum(texture(_MainTex, uv + vec2(-t.x, t.y)).rgb);
     highp float logs = 0.25 * (log(a + 0.0001) + log(b + 0.0001) + log(d + 0.0001) + log(e + 0.0001));
-    _glesFragData = vec4(logs, max(max(a, b), max(d, e)), 0.0, 1.0);
+    _glesFragColor = vec4(logs, max(max(a, b), max(d, e)), 0.0, 1.0);
 }
 #endif
 "
@@ -114,7 +114,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -125,7 +125,7 @@ const highp vec3 kLum = vec3(0.22, 0.707, 0.071);
 highp float lum(highp vec3 c) { return dot(c, kLum); }
 void main() {
     highp vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rg, 0.0, clamp(0.0125 * _AdaptionSpeed, 0.0, 1.0));
+    _glesFragColor = vec4(c.rg, 0.0, clamp(0.0125 * _AdaptionSpeed, 0.0, 1.0));
 }
 #endif
 "
@@ -154,7 +154,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -165,7 +165,7 @@ const highp vec3 kLum = vec3(0.22, 0.707, 0.071);
 highp float lum(highp vec3 c) { return dot(c, kLum); }
 void main() {
     highp vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(c.rg, 0.0, 1.0);
+    _glesFragColor = vec4(c.rg, 0.0, 1.0);
 }
 #endif
 "
@@ -194,7 +194,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -207,7 +207,7 @@ void main() {
     highp vec4 c = texture(_MainTex, uv);
     highp float l = lum(c.rgb);
     highp float mapped = texture(_Curve, vec2(clamp(l * _RangeScale, 0.0, 1.0), 0.5)).r;
-    _glesFragData = vec4(c.rgb * (mapped / max(l, 0.0001)), c.a);
+    _glesFragColor = vec4(c.rgb * (mapped / max(l, 0.0001)), c.a);
 }
 #endif
 "
@@ -236,7 +236,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -251,7 +251,7 @@ void main() {
     const highp float A = 0.15, B = 0.50, C = 0.10, D = 0.20, E = 0.02, F = 0.30, W = 11.2;
     highp vec3 m = ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
     highp float w = ((W * (A * W + C * B) + D * E) / (W * (A * W + B) + D * F)) - E / F;
-    _glesFragData = vec4(m / w, c.a);
+    _glesFragColor = vec4(m / w, c.a);
 }
 #endif
 "
@@ -280,7 +280,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -292,7 +292,7 @@ highp float lum(highp vec3 c) { return dot(c, kLum); }
 void main() {
     highp vec4 c = texture(_MainTex, uv);
     highp vec3 x = c.rgb * _ExposureAdjustment;
-    _glesFragData = vec4(x / (1.0 + x), c.a);
+    _glesFragColor = vec4(x / (1.0 + x), c.a);
 }
 #endif
 "
@@ -321,7 +321,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -334,7 +334,7 @@ void main() {
     highp vec4 c = texture(_MainTex, uv);
     highp vec3 x = max(vec3(0.0), c.rgb * _ExposureAdjustment - 0.004);
     highp vec3 m = (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);
-    _glesFragData = vec4(m * m, c.a);
+    _glesFragColor = vec4(m * m, c.a);
 }
 #endif
 "
@@ -363,7 +363,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -374,7 +374,7 @@ const highp vec3 kLum = vec3(0.22, 0.707, 0.071);
 highp float lum(highp vec3 c) { return dot(c, kLum); }
 void main() {
     highp vec4 c = texture(_MainTex, uv);
-    _glesFragData = vec4(1.0 - exp2(-_ExposureAdjustment * c.rgb), c.a);
+    _glesFragColor = vec4(1.0 - exp2(-_ExposureAdjustment * c.rgb), c.a);
 }
 #endif
 "
@@ -403,7 +403,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -416,7 +416,7 @@ void main() {
     highp vec2 t = _MainTex_TexelSize.xy * 0.5;
     highp vec2 a = texture(_MainTex, uv + t).rg, b = texture(_MainTex, uv - t).rg;
     highp vec2 d = texture(_MainTex, uv + vec2(t.x, -t.y)).rg, e = texture(_MainTex, uv + vec2(-t.x, t.y)).rg;
-    _glesFragData = vec4(0.25 * (a.r + b.r + d.r + e.r), max(max(a.g, b.g), max(d.g, e.g)), 0.0, 1.0);
+    _glesFragColor = vec4(0.25 * (a.r + b.r + d.r + e.r), max(max(a.g, b.g), max(d.g, e.g)), 0.0, 1.0);
 }
 #endif
 "
@@ -445,7 +445,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _SmallTex;
 uniform sampler2D _Curve;
 uniform highp float _ExposureAdjustment;
@@ -461,7 +461,7 @@ void main() {
     highp float l = lum(c.rgb) * _HdrParams.x / (key + 0.001);
     highp float w = max(avg.g * _HdrParams.x / (key + 0.001), 0.0001);
     highp float mapped = l * (1.0 + l / (w * w)) / (1.0 + l);
-    _glesFragData = vec4(c.rgb * (mapped / max(lum(c.rgb), 0.0001)), c.a);
+    _glesFragColor = vec4(c.rgb * (mapped / max(lum(c.rgb), 0.0001)), c.a);
 }
 #endif
 "

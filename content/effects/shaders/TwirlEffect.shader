@@ -24,14 +24,14 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _CenterRadius;
 uniform highp mat4 _RotationMatrix;
 void main() {
     highp vec2 offset = uv - _CenterRadius.xy;
     highp vec2 turned = (_RotationMatrix * vec4(offset, 0.0, 1.0)).xy;
     highp float t = min(1.0, length(offset / _CenterRadius.zw));
-    _glesFragData = texture(_MainTex, mix(turned, offset, t) + _CenterRadius.xy);
+    _glesFragColor = texture(_MainTex, mix(turned, offset, t) + _CenterRadius.xy);
 }
 #endif
 "

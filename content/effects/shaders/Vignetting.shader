@@ -24,11 +24,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp float vignetteIntensity;
 void main() {
     highp vec2 d = (uv - 0.5) * 2.0;
-    _glesFragData = texture(_MainTex, uv) * mix(1.0, clamp(1.0 - dot(d, d) * 0.5, 0.0, 1.0), vignetteIntensity);
+    _glesFragColor = texture(_MainTex, uv) * mix(1.0, clamp(1.0 - dot(d, d) * 0.5, 0.0, 1.0), vignetteIntensity);
 }
 #endif
 "

@@ -25,7 +25,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform sampler2D _VignetteTex;
 uniform highp float _Intensity;
 uniform highp float _Blur;
@@ -35,7 +35,7 @@ void main() {
     highp float edge = dot(d, d);
     mediump vec4 blurred = texture(_VignetteTex, uv);
     c.rgb = mix(c.rgb, blurred.rgb, clamp(_Blur * edge, 0.0, 1.0));
-    _glesFragData = vec4(c.rgb * clamp(1.0 - edge * _Intensity * 0.25, 0.0, 1.0), c.a);
+    _glesFragColor = vec4(c.rgb * clamp(1.0 - edge * _Intensity * 0.25, 0.0, 1.0), c.a);
 }
 #endif
 "

@@ -25,7 +25,7 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTex
 uniform sampler2D _MainTex;
 uniform highp vec4 _MainTex_TexelSize;
 in highp vec2 uv;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 uniform highp vec4 _CenterRadius;
 uniform highp float _Angle;
 void main() {
@@ -33,7 +33,7 @@ void main() {
     highp float a = max(0.0, 1.0 - length(offset / _CenterRadius.zw));
     a = a * a * _Angle;
     highp float c = cos(a), s = sin(a);
-    _glesFragData = texture(_MainTex, vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y) +
+    _glesFragColor = texture(_MainTex, vec2(c * offset.x - s * offset.y, s * offset.x + c * offset.y) +
         _CenterRadius.xy);
 }
 #endif

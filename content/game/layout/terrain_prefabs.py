@@ -295,8 +295,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _g
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 in highp vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = texture(_MainTex, fract(xlv_TEXCOORD0)) * _Color; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = texture(_MainTex, fract(xlv_TEXCOORD0)) * _Color; }
 #endif
 "
                 }

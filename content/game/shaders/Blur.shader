@@ -62,7 +62,7 @@ uniform sampler2D _MainTex;
 uniform highp float _BlurAmount;
 in lowp vec4 xlv_COLOR;
 in mediump vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
   highp vec2 d = vec2(_BlurAmount, _BlurAmount);
   lowp vec4 col = texture(_MainTex, xlv_TEXCOORD0) * 0.2;
@@ -70,7 +70,7 @@ void main() {
   col += texture(_MainTex, xlv_TEXCOORD0 - vec2(d.x, 0.0)) * 0.2;
   col += texture(_MainTex, xlv_TEXCOORD0 + vec2(0.0, d.y)) * 0.2;
   col += texture(_MainTex, xlv_TEXCOORD0 - vec2(0.0, d.y)) * 0.2;
-  _glesFragData = col * xlv_COLOR;
+  _glesFragColor = col * xlv_COLOR;
 }
 #endif
 "

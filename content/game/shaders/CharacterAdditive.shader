@@ -57,10 +57,10 @@ uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 in lowp vec4 xlv_COLOR;
 in mediump vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
   lowp vec4 col = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR * _Color;
-  _glesFragData = col;
+  _glesFragColor = col;
 }
 #endif
 "

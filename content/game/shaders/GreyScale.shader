@@ -55,11 +55,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesC
 uniform sampler2D _MainTex;
 in lowp vec4 xlv_COLOR;
 in mediump vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
   lowp vec4 col = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
   lowp float grey = dot(col.rgb, vec3(0.299, 0.587, 0.114));
-  _glesFragData = vec4(grey, grey, grey, col.a);
+  _glesFragColor = vec4(grey, grey, grey, col.a);
 }
 #endif
 "

@@ -51,8 +51,8 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesC
 uniform sampler2D _MainTex;
 in lowp vec4 xlv_COLOR;
 in mediump vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = texture(_MainTex, xlv_TEXCOORD0); }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = texture(_MainTex, xlv_TEXCOORD0); }
 #endif
 "
                 }

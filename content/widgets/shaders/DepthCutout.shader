@@ -48,11 +48,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _g
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
 in mediump vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
   lowp vec4 col = texture(_MainTex, xlv_TEXCOORD0);
   if (col.a < 0.01) discard;
-  _glesFragData = col;
+  _glesFragColor = col;
 }
 #endif
 "

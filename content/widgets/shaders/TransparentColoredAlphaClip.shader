@@ -64,11 +64,11 @@ uniform highp vec4 _ClipSharpness;
 in lowp vec4 xlv_COLOR;
 in mediump vec2 xlv_TEXCOORD0;
 in highp vec2 xlv_CLIP;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
   lowp vec4 col = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
   if (max(abs(xlv_CLIP.x), abs(xlv_CLIP.y)) > 1.0) discard;
-  _glesFragData = col;
+  _glesFragColor = col;
 }
 #endif
 "

@@ -65,12 +65,12 @@ uniform highp vec4 _ClipSharpness;
 in lowp vec4 xlv_COLOR;
 in mediump vec2 xlv_TEXCOORD0;
 in highp vec2 xlv_CLIP;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
   lowp vec4 col = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
   highp vec2 fade = (vec2(1.0) - abs(xlv_CLIP)) * _ClipSharpness.xy;
   col.a *= clamp(min(fade.x, fade.y), 0.0, 1.0);
-  _glesFragData = col;
+  _glesFragColor = col;
 }
 #endif
 "

@@ -61,10 +61,8 @@ constexpr const char* kPerVertexCode[3] = {
     "  _vanta_FogVar = vec4(clamp (exp2(-_patchFog), 0.0, 1.0)); _vanta_FogVar.a = 1.0;\n"
     "  _vanta_FogColorPreMul = _vanta_FogColor * (vec4(1.0)-_vanta_FogVar);\n"};
 
-// The last is the single colour output our OpenGL ES 3 program texts declare
-// ("out mediump vec4 _glesFragData;"); the names before it are found first.
-constexpr const char* kFragmentOutputs[] = {"gl_FragData[0]", "gl_FragColor", "_glesFragData[0]", "_glesFragColor",
-                                            "_glesFragData"};
+// Searched in this order; the first found anywhere in the text is the output.
+constexpr const char* kFragmentOutputs[] = {"gl_FragData[0]", "gl_FragColor", "_glesFragData[0]", "_glesFragColor"};
 constexpr const char* kLocalColor = "_patchFragColor";
 }
 

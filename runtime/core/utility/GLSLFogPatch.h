@@ -24,7 +24,7 @@ int GetMaxVaryingVectors();
 // vertex (pass HasVaryingsForVertexFog of the vertex text). True when fully patched;
 // false when the vertex text has no "gl_Position" or nothing after the statement that
 // first mentions it, or the fragment text writes none of the known outputs
-// (gl_FragData[0], gl_FragColor, _glesFragData[0], _glesFragColor, _glesFragData) or has no
+// (gl_FragData[0], gl_FragColor, _glesFragData[0], _glesFragColor) or has no
 // body after "main". Edits made before a failure stay: callers patch copies.
 bool PatchShaderFog(std::string& vertex, std::string& fragment, int fogMode, bool perVertex);
 

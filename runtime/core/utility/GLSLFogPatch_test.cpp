@@ -152,6 +152,8 @@ TEST(GLSLFogPatch, FailuresAndModeZero)
         {"void main() { gl_Position = v; }", fs, true},  // something follows the statement
         {"void main() { gl_Position = v;", fs, false},   // nothing follows it
         {vs, "void main() { color = vec4(1.0); }", false}, // no known output
+        // An output named like the array of outputs but declared alone is not one of them.
+        {vs, "out mediump vec4 _glesFragData;\nvoid main() {\n  _glesFragData = vec4(0.5);\n}\n", false},
         {vs, "gl_FragColor; void x() {}", false},        // no main
         {vs, "void main() gl_FragColor = v;", false},    // no body
     };
@@ -266,10 +268,6 @@ TEST(GLSLFogPatch, PatchedPairsCompileOnGLES)
          "#version 300 es\nin vec4 _glesVertex;\nvoid main() {\n  gl_Position = _glesVertex;\n}\n",
          "#version 300 es\nprecision mediump float;\nlayout(location = 0) out mediump vec4 _glesFragData[1];\n"
          "void main() {\n  _glesFragData[0] = vec4(0.5);\n}\n"},
-        {"GLSL ES 3.00, a single _glesFragData",
-         "#version 300 es\nin vec4 _glesVertex;\nvoid main() {\n  gl_Position = _glesVertex;\n}\n",
-         "#version 300 es\nprecision mediump float;\nout mediump vec4 _glesFragData;\n"
-         "void main() {\n  _glesFragData = vec4(0.5);\n}\n"},
     };
     for (const Pair& pair : pairs)
     {

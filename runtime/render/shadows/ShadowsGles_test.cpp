@@ -46,7 +46,7 @@ std::string Program(bool es3, const char* mode)
     fragment += "uniform lowp vec4 _LightColor0;\nuniform highp vec4 _LightShadowData;\n" + in +
                 " highp vec4 xlv_TEXCOORD1;\n";
     if (es3)
-        fragment += "out mediump vec4 _glesFragData;\n";
+        fragment += "out mediump vec4 _glesFragColor;\n";
     if (mode_ == "native")
         fragment += es3 ? "uniform highp sampler2DShadow _ShadowMapTexture;\n"
                         : "uniform lowp sampler2DShadow _ShadowMapTexture;\n";
@@ -69,7 +69,7 @@ std::string Program(bool es3, const char* mode)
     else
         fragment += "  lowp float lit = 1.0;\n";
     fragment += "  lowp float atten = _LightShadowData.x + lit * (1.0 - _LightShadowData.x);\n";
-    fragment += std::string("  ") + (es3 ? "_glesFragData" : "gl_FragColor") +
+    fragment += std::string("  ") + (es3 ? "_glesFragColor" : "gl_FragColor") +
                 " = vec4(_LightColor0.rgb * atten, 1.0);\n}\n";
     return std::string(es3 ? "!!GLES3" : "!!GLES") + "\n#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" +
            fragment + "#endif\n";
@@ -81,7 +81,7 @@ std::string CasterProgram(bool es3)
            " vec4 _glesVertex;\nuniform highp mat4 glstate_matrix_mvp;\nuniform highp vec4 vanta_LightShadowBias;\n"
            "void main() {\n  highp vec4 p = glstate_matrix_mvp * _glesVertex;\n  p.z += vanta_LightShadowBias.x;\n"
            "  gl_Position = p;\n}\n#endif\n#ifdef FRAGMENT\n" +
-           (es3 ? "out mediump vec4 _glesFragData;\nvoid main() { _glesFragData = vec4(0.0); }\n"
+           (es3 ? "out mediump vec4 _glesFragColor;\nvoid main() { _glesFragColor = vec4(0.0); }\n"
                 : "void main() { gl_FragColor = vec4(0.0); }\n") +
            "#endif\n";
 }
@@ -98,11 +98,11 @@ std::string CubeCasterProgram(bool es3)
            out + " highp vec3 xlv_TEXCOORD0;\nvoid main() {\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
                  "  xlv_TEXCOORD0 = (_Object2World * _glesVertex).xyz - _LightPositionRange.xyz;\n}\n"
                  "#endif\n#ifdef FRAGMENT\nuniform highp vec4 _LightPositionRange;\n" +
-           in + " highp vec3 xlv_TEXCOORD0;\n" + (es3 ? "out mediump vec4 _glesFragData;\n" : "") +
+           in + " highp vec3 xlv_TEXCOORD0;\n" + (es3 ? "out mediump vec4 _glesFragColor;\n" : "") +
            "void main() {\n  highp float d = min(length(xlv_TEXCOORD0) * _LightPositionRange.w, 0.999);\n"
            "  highp vec4 e = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * d);\n"
            "  e -= e.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);\n  " +
-           (es3 ? "_glesFragData" : "gl_FragColor") + " = e;\n}\n#endif\n";
+           (es3 ? "_glesFragColor" : "gl_FragColor") + " = e;\n}\n#endif\n";
 }
 
 std::string ShadowedShaderText()
@@ -142,8 +142,8 @@ std::string ShadowedShaderText()
             std::string fragment = pass[1];
             if (es3)
             {
-                fragment = "out mediump vec4 _glesFragData;\n" + fragment;
-                for (const auto& [from, to] : {std::pair<std::string, std::string>{"gl_FragColor", "_glesFragData"},
+                fragment = "out mediump vec4 _glesFragColor;\n" + fragment;
+                for (const auto& [from, to] : {std::pair<std::string, std::string>{"gl_FragColor", "_glesFragColor"},
                                                {"texture2D(", "texture("}})
                     for (size_t at = fragment.find(from); at != std::string::npos; at = fragment.find(from, at + to.size()))
                         fragment.replace(at, from.size(), to);
@@ -187,13 +187,13 @@ std::string ScreenShadowedShaderText()
     for (bool screen : {false, true})
         for (bool es3 : {false, true})
         {
-            std::string fragment = std::string(es3 ? "out mediump vec4 _glesFragData;\n" : "") +
+            std::string fragment = std::string(es3 ? "out mediump vec4 _glesFragColor;\n" : "") +
                                    "uniform lowp vec4 _LightColor0;\nuniform highp vec4 _ScreenParams;\n" +
                                    (screen ? "uniform sampler2D _ShadowMapTexture;\n" : "") + "void main() {\n" +
                                    (screen ? std::string("  lowp float atten = ") + (es3 ? "texture" : "texture2D") +
                                                  "(_ShadowMapTexture, gl_FragCoord.xy / _ScreenParams.xy).x;\n"
                                            : "  lowp float atten = 1.0;\n") +
-                                   "  " + (es3 ? "_glesFragData" : "gl_FragColor") +
+                                   "  " + (es3 ? "_glesFragColor" : "gl_FragColor") +
                                    " = vec4(_LightColor0.rgb * atten, 1.0);\n}\n";
             text += std::string("    SubProgram \"") + (es3 ? "gles3 " : "gles ") + "\" {\n     Keywords { " +
                     (screen ? "\"SHADOWS_SCREEN\"" : "\"SHADOWS_OFF\"") + " }\n     Bind \"vertex\" Vertex\n     \"" +
@@ -489,11 +489,11 @@ void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_TEXCOORD0 = _P
 #endif
 #ifdef FRAGMENT
 in highp vec4 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main() {
   highp vec2 uv = xlv_TEXCOORD0.xy / xlv_TEXCOORD0.w;
   if (xlv_TEXCOORD0.w <= 0.0 || uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) discard;
-  _glesFragData = vec4(1.0, 0.0, 0.0, 0.0);
+  _glesFragColor = vec4(1.0, 0.0, 0.0, 0.0);
 }
 #endif
 "

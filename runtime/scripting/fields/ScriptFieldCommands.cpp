@@ -222,8 +222,9 @@ struct SelectedHandler
     bool isReference = false;
 };
 
+// `element`: the class is the element class of an array or List field.
 SelectedHandler SelectHandler(const CommandBuildContext& context, ScriptingClass* klass, uint32_t code,
-                              const ScriptingField* field, ScriptFieldCommandData& data)
+                              const ScriptingField* field, ScriptFieldCommandData& data, bool element)
 {
     const ScriptFieldHandlerTable& h = *context.handlers;
     const ScriptFieldClasses& common = *context.common;
@@ -272,7 +273,12 @@ SelectedHandler SelectHandler(const CommandBuildContext& context, ScriptingClass
             return {h.i32, h.elementI32};
         if (underlying == kTypeU1)
             return {h.u8, h.elementU8};
-        LogEngineMessage(FormatUnsupportedEnumFieldMessage(field).c_str(), 0, "", 190, kLogError, nullptr, 0);
+        // A field of the enum names the underlying type; an array or List of it names
+        // the field's own type.
+        const std::string message = element || !klass->elementClass
+                                        ? FormatUnsupportedEnumFieldMessage(field)
+                                        : FormatUnsupportedEnumFieldMessage(field, klass->elementClass->FullName());
+        LogEngineMessage(message.c_str(), 0, "", 190, kLogError, nullptr, 0);
         return {};
     }
     if (klass == common.animationCurve || klass == common.gradient || klass == common.rectOffset)
@@ -313,6 +319,8 @@ ScriptFieldCommandData MakeFieldData(const ScriptFieldInfo& info)
     data.offset = ScriptingFieldGetOffset(info.field);
     data.metaFlags = info.metaFlags;
     data.klass = info.typeClass;
+    data.field = info.field;
+    data.valueKind = info.typeCode;
     return data;
 }
 
@@ -363,7 +371,8 @@ void AddArrayFieldCommand(const CommandBuildContext& context, const ScriptFieldI
     if (data.typeCode != kTypeSzArray)
         SetListLayout(data);
     uint32_t elementCode = TypeCodeOfClass(element);
-    SelectedHandler selected = SelectHandler(context, element, elementCode, info.field, data);
+    data.valueKind = elementCode;
+    SelectedHandler selected = SelectHandler(context, element, elementCode, info.field, data, true);
     if (selected.element)
     {
         if (context.key.referencesOnly && !selected.isReference)
@@ -426,7 +435,7 @@ void AddFieldCommand(const CommandBuildContext& context, const ScriptFieldInfo& 
         return;
     }
     ScriptFieldCommandData data = MakeFieldData(info);
-    SelectedHandler selected = SelectHandler(context, info.typeClass, info.typeCode, info.field, data);
+    SelectedHandler selected = SelectHandler(context, info.typeClass, info.typeCode, info.field, data, false);
     if (selected.field)
     {
         if (!context.key.referencesOnly || selected.isReference)

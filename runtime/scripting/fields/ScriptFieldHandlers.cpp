@@ -736,10 +736,9 @@ void TransferGUIStyleField(const ScriptFieldCommandData& data, CommandRunContext
     CommandIterator& outer = *context.iterator;
     uint32_t available = static_cast<uint32_t>(outer.end - outer.current);
     count = std::min(count, available);
-    CommandIterator sub;
-    sub.current = outer.current;
-    sub.end = outer.current + count;
+    CommandIterator sub = CommandIterator::Over(outer.current, outer.current + count);
     outer.current += count;
+    outer.left -= count;
     return sub;
 }
 
@@ -924,6 +923,25 @@ void TransferArrayField(const ScriptFieldCommandData& data, CommandRunContext& c
     ScriptingArrayRef ref = ReadArrayField(data, context.instance, storedCount);
     if constexpr (T::IsRemapPPtrTransfer())
     {
+        if (ref.count == -1)
+            ref = ScriptingArrayRef{ScriptingArrayNew(data.klass, 0, 0), 0};
+    }
+    if constexpr (T::IsWriting())
+    {
+        // A null List field is read through a new List object, which is not stored; a
+        // null array (or a List without storage) is written as a new empty array.
+        if (ref.count == -1 && data.typeCode != kTypeSzArray && context.instance.instance &&
+            !LoadAt<ScriptingObject*>(FieldAddress(data, context.instance)))
+        {
+            ListLayout layout = ListLayoutOf(data);
+            if (ScriptingObject* list = layout.itemsOffset >= 0 ? NewConstructedObject(data.typeClass) : nullptr)
+            {
+                const uint8_t* bytes = reinterpret_cast<const uint8_t*>(list);
+                if (ScriptingArray* items = LoadAt<ScriptingArray*>(bytes + layout.itemsOffset))
+                    ref = ScriptingArrayRef{items, std::clamp(LoadAt<int32_t>(bytes + layout.sizeOffset), 0,
+                                                              items->Length())};
+            }
+        }
         if (ref.count == -1)
             ref = ScriptingArrayRef{ScriptingArrayNew(data.klass, 0, 0), 0};
     }
@@ -1756,6 +1774,7 @@ void ExecuteSubCommands(CommandIterator& iterator, void* visitor, const Instance
     while (iterator.current != iterator.end)
     {
         const SerializationCommand& command = *iterator.current++;
+        iterator.left = static_cast<uint32_t>(iterator.end - iterator.current);
         command.handler(command.data, context);
     }
 }
@@ -1768,8 +1787,6 @@ void ExecuteSerializationCommands(const SerializationCommandCache::Entry& entry,
         RunPrefetchPlan(entry.prefetch, static_cast<const uint8_t*>(instance.instance));
         FetchNeighbour(entry, static_cast<const uint8_t*>(instance.instance), instance.klass);
     }
-    CommandIterator iterator;
-    iterator.current = entry.commands.begin();
-    iterator.end = entry.commands.end();
+    CommandIterator iterator = CommandIterator::Over(entry.commands.begin(), entry.commands.end());
     ExecuteSubCommands(iterator, visitor, instance);
 }

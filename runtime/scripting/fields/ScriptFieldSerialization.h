@@ -96,6 +96,8 @@ struct ScriptFieldCommandData
     const char* name = nullptr;       // the field's name (owned by the runtime)
     const char* typeName = nullptr;   // name of the field type's class
     const char* elementTypeName = nullptr;      // arrays of nested classes: the element class's name
+    const ScriptingField* field = nullptr;      // the field transferred (null for hook commands)
+    uint32_t valueKind = 0;           // element type code of klass: the field's, or its elements'
 };
 
 struct SerializationCommand
@@ -104,10 +106,24 @@ struct SerializationCommand
     ScriptFieldCommandData data;
 };
 
+// A run over a list or a sub-range of it. A command that owns the commands after it
+// moves the run past them.
 struct CommandIterator
 {
-    const SerializationCommand* current = nullptr;
+    const SerializationCommand* first = nullptr;
+    const SerializationCommand* current = nullptr; // the next to run
     const SerializationCommand* end = nullptr;
+    uint32_t left = 0;  // commands left after the one running
+    uint32_t total = 0;
+
+    static CommandIterator Over(const SerializationCommand* first, const SerializationCommand* end)
+    {
+        CommandIterator run;
+        run.first = run.current = first;
+        run.end = end;
+        run.total = run.left = static_cast<uint32_t>(end - first);
+        return run;
+    }
 };
 
 struct CommandRunContext

@@ -10,6 +10,7 @@
 #include "runtime/scripting/ScriptingApi.h"
 #include "runtime/serialize/SerializedFile.h"
 #include "runtime/scripting/fields/ScriptFieldSerialization.h"
+#include "runtime/scripting/fields/ScriptFieldHandlers.h"
 #include "runtime/imgui/GUIStyle.h"
 #include "runtime/scripting/fields/tests/FieldTestClasses.h"
 #include "runtime/scripting/fields/tests/ScriptFieldTestSupport.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -646,13 +648,82 @@ TEST_F(ScriptFieldTest, TheDepthLimitDropsDeepFieldsAndIsReportedOncePerClass)
     EXPECT_EQ(Child(tree, "chain.next.next.next.next.next.next.next.next"), nullptr);
 }
 
+class ScriptFieldCommandDataTest : public ScriptFieldTest
+{
+};
+
+// Each command knows the field it transfers and the kind of the values it moves: the
+// field's own, or its elements' for an array.
+TEST_F(ScriptFieldCommandDataTest, CommandsCarryTheirFieldAndValueKind)
+{
+    SerializationCommandCacheSlot slot{nullptr};
+    bool limitReported = false;
+    const auto* commands = GetSerializationCommands(slot, Values::StaticClass(), {kScriptFieldWrite, 0}, limitReported);
+    ASSERT_NE(commands, nullptr);
+    struct Case
+    {
+        const char* name;
+        uint32_t typeCode;
+        uint32_t valueKind;
+    };
+    const Case cases[] = {
+        {"ratio", 13, 13}, // double
+        {"path", 29, 17},  // an array of Vector3
+        {"kinds", 29, 17}, // an array of an enum
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SerializationCommand* found = nullptr;
+        for (const SerializationCommand& command : *commands)
+            if (command.data.name && std::strcmp(command.data.name, c.name) == 0)
+                found = &command;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->data.field, ScriptingClassGetField(Values::StaticClass(), c.name));
+        EXPECT_EQ(found->data.typeCode, c.typeCode);
+        EXPECT_EQ(found->data.valueKind, c.valueKind);
+    }
+    DestroySerializationCommandCache(slot.load());
+}
+
+// The run's cursor: its first command, the total, and how many follow the running one;
+// a command that takes the commands after it moves the run past them.
+std::vector<std::array<uint32_t, 3>> g_CursorSeen;
+const SerializationCommand* g_CursorFirst = nullptr;
+void RecordCursor(const ScriptFieldCommandData& data, CommandRunContext& context)
+{
+    CommandIterator& run = *context.iterator;
+    EXPECT_EQ(run.first, g_CursorFirst);
+    g_CursorSeen.push_back({run.left, run.total, static_cast<uint32_t>(run.current - run.first)});
+    if (data.subCommandCount)
+    {
+        run.current += data.subCommandCount;
+        run.left -= data.subCommandCount;
+    }
+}
+
+TEST_F(ScriptFieldCommandDataTest, TheCursorCountsWhatIsLeftOfTheRun)
+{
+    std::vector<SerializationCommand> list(4);
+    for (SerializationCommand& command : list)
+        command.handler = &RecordCursor;
+    list[1].data.subCommandCount = 1; // owns list[2]
+    g_CursorSeen.clear();
+    g_CursorFirst = list.data();
+    CommandIterator run = CommandIterator::Over(list.data(), list.data() + list.size());
+    ExecuteSubCommands(run, nullptr, InstanceRef{});
+    using Seen = std::array<uint32_t, 3>;
+    EXPECT_EQ(g_CursorSeen, (std::vector<Seen>{{3, 4, 1}, {2, 4, 2}, {0, 4, 4}}));
+}
+
 TEST_F(ScriptFieldTest, UnsupportedEnumsAreReportedForEachListAndLeftOut)
 {
     LogCapture capture;
     SerializationCommandCacheSlot slot{nullptr};
     bool limitReported = false;
     GetSerializationCommands(slot, Values::StaticClass(), {kScriptFieldWrite, 0}, limitReported);
-    std::string message = "Unsupported enum type 'FieldTests.Wide' used for field 'wide' in class 'Values'";
+    // A field of the enum names the enum's underlying type.
+    std::string message = "Unsupported enum type 'System.Int64' used for field 'wide' in class 'Values'";
     EXPECT_EQ(capture.CountMessages(message), 4);
     ASSERT_NE(capture.Find(message), nullptr);
     EXPECT_EQ(capture.Find(message)->line, 190);

@@ -37,8 +37,8 @@ void main() { gl_Position = _glesVertex; }
 #endif
 #ifdef FRAGMENT
 uniform lowp vec4 _Color;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = _Color; }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
 #endif
 "
                 }
@@ -65,8 +65,8 @@ void main() { gl_Position = _glesVertex; uv = _glesVertex.xy * 0.5 + 0.5; }
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
 in mediump vec2 uv;
-out mediump vec4 _glesFragData;
-void main() { _glesFragData = texture(_MainTex, uv); }
+out mediump vec4 _glesFragColor;
+void main() { _glesFragColor = texture(_MainTex, uv); }
 #endif
 "
                 }
