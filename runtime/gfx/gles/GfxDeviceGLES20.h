@@ -210,7 +210,7 @@ private:
     static constexpr bool kAlphaGreaterZeroMayBeOff = true;
     static constexpr bool kAlphaFuncAsByte = false;
     static constexpr bool kScissorEnableFirst = false;
-    static constexpr bool kStageCountBeforeBinding = false;
+    static constexpr bool kStageCountBeforeBinding = true;
     FixedFunctionProgramGLES& ApplyFixedFunctionProgram();
     // Matrices reach GL only as plain uniforms.
     static void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList&, const float* m,
