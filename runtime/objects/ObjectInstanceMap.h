@@ -57,11 +57,8 @@ public:
         bool operator!=(const Iterator& other) const { return m_Slot != other.m_Slot; }
 
     private:
-        void SkipEmpty()
-        {
-            while (m_Slot != m_End && m_Slot->first == kEmptyKey)
-                ++m_Slot;
-        }
+        friend class ObjectInstanceMap;
+        void SkipEmpty() { ObjectInstanceMap::SkipFreeSlots(*this); }
         E* m_Slot;
         E* m_End;
     };
@@ -138,6 +135,17 @@ public:
     // Fetch it with a read prefetch: the compiler drops write prefetches for targets
     // without them.
     const void* HomeSlotAddress(InstanceID id) const { return m_Slots.data() + Home(id); }
+
+    // Moves the iterator forward past free slots (the empty ones; the deleted key
+    // marks no slot here, but a slot holding it is passed too) until it stands on a
+    // live entry or at the end. An iterator whose entry was just erased stands on
+    // the entry moved back into it, or moves on to the next live one.
+    template <class E>
+    static void SkipFreeSlots(Iterator<E>& it)
+    {
+        while (it.m_Slot != it.m_End && (it.m_Slot->first == kEmptyKey || it.m_Slot->first == kDeletedKey))
+            ++it.m_Slot;
+    }
 
     iterator begin() { return iterator(m_Slots.data(), EndSlot()); }
     iterator end() { return iterator(EndSlot(), EndSlot()); }

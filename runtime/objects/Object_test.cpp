@@ -189,6 +189,49 @@ TEST_F(ObjectRegistryTest, TheInstanceMapFindsEveryIdThroughRemovalsAndGrowth)
     EXPECT_FALSE(map.Insert(ObjectInstanceMap::kEmptyKey, fake(1)));
 }
 
+// A walk that erases the entry it stands on goes on with SkipFreeSlots: the slot
+// now holds an entry moved back into it, or nothing, and the iterator moves on to
+// the next live entry. Erasing every entry in one walk empties the map; an
+// iterator on a live entry stays where it is.
+TEST(ObjectInstanceMapSkipTest, SkipFreeSlotsMovesPastFreedSlotsDuringAnErasingWalk)
+{
+    ObjectInstanceMap map;
+    auto fake = [](InstanceID id) { return reinterpret_cast<Object*>(static_cast<uintptr_t>(static_cast<uint32_t>(id)) * 16 + 16); };
+    for (InstanceID i = 0; i < 20000; ++i)
+        ASSERT_TRUE(map.Insert(-10 - 2 * i, fake(-10 - 2 * i)));
+
+    ObjectInstanceMap::iterator live = map.begin();
+    ASSERT_NE(live, map.end());
+    const InstanceID first = live->first;
+    ObjectInstanceMap::SkipFreeSlots(live);
+    EXPECT_EQ(live->first, first);
+
+    size_t steps = 0;
+    ObjectInstanceMap::iterator it = map.begin();
+    while (it != map.end() && steps < 100000)
+    {
+        ASSERT_NE(it->first, ObjectInstanceMap::kEmptyKey);
+        ASSERT_EQ(it->second, fake(it->first));
+        map.Erase(it->first);
+        ObjectInstanceMap::SkipFreeSlots(it);
+        ++steps;
+    }
+    EXPECT_EQ(it, map.end());
+    EXPECT_EQ(map.Size(), 0u);
+    EXPECT_EQ(steps, 20000u);
+
+    // The const walk skips the same way; an iterator at the end stays there.
+    ASSERT_TRUE(map.Insert(-12, fake(-12)));
+    const ObjectInstanceMap& cmap = map;
+    ObjectInstanceMap::const_iterator c = cmap.Find(-12);
+    ASSERT_NE(c, cmap.end());
+    map.Erase(-12);
+    ObjectInstanceMap::SkipFreeSlots(c);
+    EXPECT_EQ(c, cmap.end());
+    ObjectInstanceMap::SkipFreeSlots(c);
+    EXPECT_EQ(c, cmap.end());
+}
+
 namespace
 {
 struct DestroyProbe

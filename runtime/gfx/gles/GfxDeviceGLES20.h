@@ -2,10 +2,10 @@
 // The OpenGL ES 2.0 graphics device. Every operation compares its input with what it
 // last sent to GL and skips unchanged calls; InvalidateState forgets those values and
 // puts GL into the device's start state. Fixed-function drawing goes through programs
-// generated from the device's state (FixedFunctionGLES.h). Operations whose behaviour
-// belongs to the texture upload, render-surface and frame code are marked "later"
-// below and still do nothing here; the viewport and scissor reach GL with the
-// render-surface code. The state calls, transforms, texture stages and the values each
+// generated from the device's state (FixedFunctionGLES.h). Render targets bind lazily,
+// at the next draw, clear or read (GfxDeviceGLES20Surfaces.cpp), and the stored
+// viewport and scissor are applied again whenever targets bind; textures are uploaded by
+// TextureUploadGLES20.h. The state calls, transforms, texture stages and the values each
 // draw sends are shared with the OpenGL ES 3 device (GfxDeviceGLESBase.h).
 #include "runtime/core/math/Matrix.h"
 #include "runtime/gfx/device/GfxDevice.h"
@@ -210,7 +210,7 @@ private:
     static constexpr bool kAlphaGreaterZeroMayBeOff = true;
     static constexpr bool kAlphaFuncAsByte = false;
     static constexpr bool kScissorEnableFirst = false;
-    static constexpr bool kStageCountBeforeBinding = false;
+    static constexpr bool kStageCountBeforeBinding = true;
     FixedFunctionProgramGLES& ApplyFixedFunctionProgram();
     // Matrices reach GL only as plain uniforms.
     static void SendBuiltinMatrix(const BuiltinParamIndex& entry, const GpuProgramParamList&, const float* m,

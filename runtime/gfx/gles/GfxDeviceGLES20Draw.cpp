@@ -121,9 +121,15 @@ void BindVertexChannelsGLES20(const GfxDevice& device, const VertexChannelMap& c
 
 void GfxDeviceGLES20::GetWorldViewMatrix(float out[16]) const
 {
-    Matrix4x4f worldView;
-    MultiplyMatrices4x4(&m_View, &m_World, &worldView);
-    std::memcpy(out, worldView.m_Data, sizeof worldView.m_Data);
+    // The kept product is refreshed when world or view changed; the next draw then
+    // finds it up to date.
+    auto& self = const_cast<GfxDeviceGLES20&>(*this);
+    if (self.m_State.matrixDirty & 3)
+    {
+        MultiplyMatrices4x4(&m_View, &m_World, &self.m_WorldView);
+        self.m_State.matrixDirty &= ~3u;
+    }
+    std::memcpy(out, m_WorldView.m_Data, sizeof m_WorldView.m_Data);
 }
 
 void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int colorMaterialMode)

@@ -290,6 +290,75 @@ TEST_F(GLES20Drawing, TheSameTextureBindsOnce)
     EXPECT_EQ(m_Device->GetState().usedUnits, 6);
 }
 
+// The kept world-view product and the texture stages' binds.
+class GLES20TransformStageTest : public GLES20Drawing
+{
+};
+
+// Asking for the world-view product keeps it and clears the world and view dirty
+// bits; the next draw takes the kept product.
+TEST_F(GLES20TransformStageTest, GetWorldViewMatrixKeepsTheProductForTheNextDraw)
+{
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1}; // x + 1
+    m_Device->SetViewMatrix(identity);
+    m_Device->SetWorldMatrix(shift);
+    ASSERT_EQ(m_Device->GetState().matrixDirty & 3u, 3u);
+    float worldView[16] = {};
+    m_Device->GetWorldViewMatrix(worldView);
+    EXPECT_EQ(std::memcmp(worldView, shift, sizeof shift), 0);
+    EXPECT_EQ(m_Device->GetState().matrixDirty & 3u, 0u);
+    m_Device->GetWorldViewMatrix(worldView);
+    EXPECT_EQ(std::memcmp(worldView, shift, sizeof shift), 0);
+
+    m_Device->ImmediateColor(1, 1, 1, 1);
+    FullQuad(); // moved right by half the target
+    EXPECT_EQ(At(10, 32), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(At(54, 32), (Pixel{255, 255, 255, 255}));
+}
+
+// The stage count is set before the stages bind: after a pass of fewer stages, a
+// pass whose textures are still bound on their units binds nothing again.
+TEST_F(GLES20TransformStageTest, StagesStillBoundAfterAShorterPassBindNoTextureAgain)
+{
+    const TextureID a = MakeTexture({255, 0, 0, 255}), b = MakeTexture({0, 255, 0, 255});
+    ASSERT_GE(GetGraphicsCaps().maxTexUnits, 2);
+    const ShaderLang::TextureStage stages[2] = {m_Stage, m_Stage};
+    TextureCombinersHandle two = m_Device->CreateTextureCombiners(2, stages, nullptr, false, false);
+    TextureCombinersHandle one = m_Device->CreateTextureCombiners(1, stages, nullptr, false, false);
+    ASSERT_TRUE(two);
+    ASSERT_TRUE(one);
+    TextureBinding bindings[2];
+    bindings[0].textureID = a;
+    bindings[1].textureID = b;
+    for (TextureBinding& binding : bindings)
+        binding.flags = static_cast<uint16_t>(kTexDim2D) | TextureBinding::kIdentityMatrix;
+    const float colors[8] = {};
+    m_Device->SetTexturesThreadable(two, bindings, colors);
+    m_Device->SetTexturesThreadable(one, bindings, colors);
+    EXPECT_EQ(m_Device->GetState().usedUnits, 1);
+    {
+        GLCallCounter calls;
+        m_Device->SetTexturesThreadable(two, bindings, colors);
+        EXPECT_EQ(calls.Count("glBindTexture"), 0u);
+    }
+    EXPECT_EQ(m_Device->GetState().usedUnits, 2);
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(bound, static_cast<GLint>(reinterpret_cast<uintptr_t>(m_Device->GetNativeTexturePointer(b))));
+    // A different texture on the second unit still binds.
+    bindings[1].textureID = a;
+    {
+        GLCallCounter calls;
+        m_Device->SetTexturesThreadable(two, bindings, colors);
+        EXPECT_EQ(calls.Count("glBindTexture"), 1u);
+    }
+    m_Device->DeleteTextureCombiners(two);
+    m_Device->DeleteTextureCombiners(one);
+}
+
 TEST_F(GLES20Drawing, TextureParamsAndTransforms)
 {
     const TextureID id = m_Device->CreateTextureID();

@@ -403,9 +403,9 @@ void GfxDeviceGLES20::RunClearStep(const RenderTargetSetGLES& set)
         color->shouldClear = false;
     if (depth && depth != DummyDepthSurfaceGLES())
         depth->shouldClear = false;
-    if (!clearColor && !clearDepth)
+    if ((!clearColor && !clearDepth) || !GetGraphicsCapsGLES().clearOnRenderTargetRestore)
         return;
-    // The restore clear is always on: what the surface held is undefined once bound again.
+    // What the surface held is undefined once bound again: clear it where the driver says so.
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     Clear(kClearColor | (clearDepth ? kClearDepth | kClearStencil : 0u), black, 1.0f, 0);
 }
@@ -549,8 +549,11 @@ void GfxDeviceGLES20::BindPendingTargets()
     if (oldColor && oldColor != set.colors[0] && (oldColor->flags & kSurfaceMipMaps) &&
         (oldColor->flags & kSurfaceAutoMipMaps) && oldColor->textureID != 0)
     {
-        SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(oldColor->textureID), kTexDim2D, 0.0f);
-        GL().GenerateMipmap(GL_TEXTURE_2D);
+        // The target of the surface's own dimension: a cube surface's mips are the cube's.
+        const bool cube = oldColor->dimension == kTexDimCube;
+        SetTexture(kShaderFragment, 0, 0, static_cast<TextureID>(oldColor->textureID), cube ? kTexDimCube : kTexDim2D,
+                   0.0f);
+        GL().GenerateMipmap(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
     }
 }
 
@@ -599,7 +602,7 @@ void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle& surface)
     const bool active = surface->colorSurface ? current.colors[0] == surface : current.depth == surface;
     if (active && GetGraphicsCapsGLES().hasDiscardFramebuffer)
         surface->shouldDiscard = true;
-    surface->shouldClear = true;
+    surface->shouldClear = GetGraphicsCapsGLES().clearOnRenderTargetRestore;
 }
 
 RenderSurfaceHandle GfxDeviceGLES20::GetActiveRenderColorSurface(int index)

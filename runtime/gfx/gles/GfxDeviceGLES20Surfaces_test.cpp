@@ -432,6 +432,65 @@ TEST_F(GLES20Targets, CubeFacesOutOfRangeAreClamped)
     m_Device->DestroyRenderSurface(cube);
 }
 
+// The restore clear and the automatic mips of a target left behind.
+class GLES20SurfaceRestore : public GLES20Targets
+{
+};
+
+// The restore clear (after the frame starts, and of a discarded surface) follows the
+// driver's clearOnRenderTargetRestore: without it the back buffer keeps what it held,
+// and a discarded surface is not marked for clearing.
+TEST_F(GLES20SurfaceRestore, TheRestoreClearFollowsTheDriversSetting)
+{
+    RenderSurfaceHandle rt = ColorTexture(8);
+    for (const bool restoreClear : {true, false})
+    {
+        GetGraphicsCapsGLES().clearOnRenderTargetRestore = restoreClear;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_Device->BeginFrame();
+        Quad(-1, 0, 1, 0, 0);
+        EXPECT_EQ(At(10, 10), Pixel({255, 0, 0, 255})) << restoreClear;
+        EXPECT_EQ(At(50, 10), restoreClear ? Pixel({0, 0, 0, 255}) : Pixel({0, 255, 0, 255})) << restoreClear;
+        EXPECT_FALSE(m_BackColor->shouldClear);
+        m_Device->DiscardContents(rt);
+        EXPECT_EQ(rt->shouldClear, restoreClear);
+        m_Device->EndFrame();
+        rt->shouldClear = false;
+    }
+    m_Device->DestroyRenderSurface(rt);
+}
+
+// Leaving a cube render texture with automatic mips generates them on the cube map
+// target, with the cube bound on unit 0.
+TEST_F(GLES20SurfaceRestore, LeavingACubeTargetWithAutomaticMipsGeneratesThemOnTheCube)
+{
+    const TextureID id = m_Device->CreateTextureID();
+    RenderSurfaceHandle cube = m_Device->CreateRenderColorSurface(id, 8, 8, 1, 0, kTexDimCube,
+                                                                  static_cast<RenderTextureFormat>(0),
+                                                                  kSurfaceMipMaps | kSurfaceAutoMipMaps);
+    ASSERT_NE(cube, nullptr);
+    m_Device->InvalidateState();
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    Target(cube, nullptr, 0);
+    m_Device->CommitRenderTargets();
+    ClearTo(1, 0, 0, 1);
+    Target(m_BackColor, m_BackDepth);
+    GLCallCounter calls;
+    m_Device->CommitRenderTargets();
+    EXPECT_EQ(calls.Count("glGenerateMipmap"), 1u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint active = 0, boundCube = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &boundCube);
+    EXPECT_EQ(active, static_cast<GLint>(GL_TEXTURE0));
+    EXPECT_EQ(boundCube, static_cast<GLint>(reinterpret_cast<uintptr_t>(m_Device->GetNativeTexturePointer(id))));
+    m_Device->DestroyRenderSurface(cube);
+}
+
 TEST_F(GLES20Targets, AfterBeginFrameTheNextDrawClearsTheBackBufferOnce)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
