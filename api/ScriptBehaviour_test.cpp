@@ -1315,13 +1315,17 @@ TEST_F(ScriptBehaviourTest, DestroyingAScriptableObjectDisablesItFirst)
         ScriptingObject* made = CreateScriptableObjectFromType(ScriptingClassGetSystemType(assetClass));
         return made ? ScriptingObjectToEngineObject<RiziBehaviour>(made) : nullptr;
     };
-    // Without a script asset the script is not resolvable: only OnDestroy.
+    // Without a script asset the script is not resolvable: the object destruction's
+    // disable calls nothing, while destroying it disables it by its script's kind.
     RiziBehaviour* unscripted = makeAsset();
     ASSERT_NE(unscripted, nullptr);
-    EXPECT_TRUE(unscripted->DisableScriptableObject());
     ScriptCalls().clear();
+    EXPECT_TRUE(unscripted->DisableScriptableObject());
+    EXPECT_TRUE(ScriptCalls().empty());
+    EXPECT_EQ(unscripted->GetScriptKind(), kScriptKindScriptableObject);
     DestroyObjectImmediate(unscripted);
-    EXPECT_EQ(ScriptCalls(), (CallList{"LifecycleAsset.OnDestroy"}));
+    EXPECT_EQ(ScriptCalls(),
+              (CallList{"LifecycleAsset.OnDisable", "LifecycleAsset.OnDisableINTERNAL", "LifecycleAsset.OnDestroy"}));
 
     NewScript(assetClass, 0);
     RiziBehaviour* asset = makeAsset();
