@@ -268,7 +268,8 @@ void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* 
     }
     GLint count = 0;
     GL().GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
-    int textureUnit = 0;
+    // A sampler's unit is the number of texture parameters the list holds before it.
+    int textureUnit = static_cast<int>(params.GetTextureParams().size());
     for (GLint i = 0; i < count; ++i)
     {
         char name[1024];
