@@ -1315,13 +1315,17 @@ TEST_F(ScriptBehaviourTest, DestroyingAScriptableObjectDisablesItFirst)
         ScriptingObject* made = CreateScriptableObjectFromType(ScriptingClassGetSystemType(assetClass));
         return made ? ScriptingObjectToEngineObject<RiziBehaviour>(made) : nullptr;
     };
-    // Without a script asset the script is not resolvable: only OnDestroy.
+    // Without a script asset the script is not resolvable: the object destruction's
+    // disable calls nothing, while destroying it disables it by its script's kind.
     RiziBehaviour* unscripted = makeAsset();
     ASSERT_NE(unscripted, nullptr);
-    EXPECT_TRUE(unscripted->DisableScriptableObject());
     ScriptCalls().clear();
+    EXPECT_TRUE(unscripted->DisableScriptableObject());
+    EXPECT_TRUE(ScriptCalls().empty());
+    EXPECT_EQ(unscripted->GetScriptKind(), kScriptKindScriptableObject);
     DestroyObjectImmediate(unscripted);
-    EXPECT_EQ(ScriptCalls(), (CallList{"LifecycleAsset.OnDestroy"}));
+    EXPECT_EQ(ScriptCalls(),
+              (CallList{"LifecycleAsset.OnDisable", "LifecycleAsset.OnDisableINTERNAL", "LifecycleAsset.OnDestroy"}));
 
     NewScript(assetClass, 0);
     RiziBehaviour* asset = makeAsset();
@@ -1349,6 +1353,44 @@ TEST_F(ScriptBehaviourTest, DestroyingAScriptableObjectDisablesItFirst)
     ScriptCalls().clear();
     EXPECT_TRUE(component->DisableScriptableObject());
     EXPECT_TRUE(ScriptCalls().empty());
+}
+
+class ScriptCoroutineHandleStopTest : public ScriptBehaviourTest
+{
+};
+
+// A coroutine's handle stops it through any behaviour: the owner's pending resumption then
+// finds it detached and only drops its reference. Stopping the ended record again, while
+// its handle keeps it, changes nothing.
+TEST_F(ScriptCoroutineHandleStopTest, AHandleStoppedThroughAnotherBehaviourStops)
+{
+    RiziBehaviour* a = ActiveWithScript("a", ScriptClass<api_test::LoopingScript>());
+    RiziBehaviour* b = ActiveWithScript("b", ScriptClass<api_test::LoopingScript>());
+    ASSERT_TRUE(a && b);
+    Frames(1);
+    a->StopCoroutineByName("Start");
+    b->StopCoroutineByName("Start");
+    Frames(1);
+    const int retiredBefore = GetRetiredCoroutineRecordCount();
+    ScriptCalls().clear();
+    auto* scriptA = static_cast<VantaEngine::RiziBehaviour*>(a->GetInstance());
+    auto* scriptB = static_cast<VantaEngine::RiziBehaviour*>(b->GetInstance());
+    objrt::Ref<VantaEngine::Coroutine> handle =
+        scriptA->StartCoroutine(api_test::LoggingFlow("x", api_test::StepAction::None, 0, a));
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(ScriptCalls(), (CallList{"x 1"}));
+
+    vanta::test::LogCapture log;
+    scriptB->StopCoroutine(handle);
+    Frames(3);
+    EXPECT_EQ(ScriptCalls(), (CallList{"x 1", kFrameMark, kFrameMark, kFrameMark}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Coroutine continue failure"}));
+    EXPECT_EQ(GetRetiredCoroutineRecordCount(), retiredBefore + 1);
+
+    scriptA->StopCoroutine(handle);
+    scriptB->StopCoroutine(handle);
+    EXPECT_EQ(GetRetiredCoroutineRecordCount(), retiredBefore + 1);
+    EXPECT_EQ(ScriptCalls().size(), 4u);
 }
 
 TEST_F(ScriptBehaviourTest, CoroutineCallsRefuseObjectsThatAreNotScriptComponents)
@@ -2034,5 +2076,45 @@ TEST_F(ScriptTextAssetTest, ToStringIsTheText)
     objrt::Ref<System::Object> asObject = wrapper;
     EXPECT_EQ(objrt::ToUtf8(asObject->ToString()), "line one\nline two");
     DestroyObjectNow(asset);
+}
+
+class ScriptTextAssetZeroTest : public ScriptBehaviourTest
+{
+};
+
+// The text is read as a zero-terminated string; the bytes are the whole contents.
+TEST_F(ScriptTextAssetZeroTest, TextEndsAtTheFirstZeroByteAndBytesKeepThemAll)
+{
+    struct Case
+    {
+        std::string contents;
+        std::string text;
+    };
+    const Case cases[] = {
+        {std::string("ab\0cd", 5), "ab"},
+        {std::string("\0ab", 3), ""},
+        {std::string("ab\0", 3), "ab"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        auto* asset =
+            static_cast<TextAsset*>(Object::Produce(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(asset, nullptr);
+        asset->SetScript(c.contents);
+        auto wrapper = objrt::Ref<VantaEngine::TextAsset>::FromRaw(GetScriptingWrapper(asset));
+        ASSERT_TRUE(wrapper);
+        EXPECT_EQ(objrt::ToUtf8(wrapper->get_text()), c.text);
+        EXPECT_EQ(objrt::ToUtf8(wrapper->ToString()), c.text);
+        auto bytes = wrapper->get_bytes();
+        ASSERT_TRUE(bytes);
+        std::string read;
+        for (int32_t i = 0; i < bytes->Length(); ++i)
+            read.push_back(static_cast<char>((*bytes)[i]));
+        EXPECT_EQ(read, c.contents);
+        DestroyObjectNow(asset);
+    }
 }
 } // namespace

@@ -121,6 +121,11 @@ void WWW::CallWhenDone(WWW* download, DoneCallback callback, Object* behaviour, 
                       kRunDynamicFrameRate | kWaitForNextFrame);
 }
 
+WWW::DoneCallback WWW::GetDoneCheckCallback()
+{
+    return &CheckDownloadDone;
+}
+
 void WWW::SetError(const std::string& error)
 {
     m_Error = error;

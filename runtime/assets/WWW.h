@@ -72,6 +72,9 @@ public:
     using CleanupFunction = void (*)(void* userData);
     static void CallWhenDone(WWW* download, DoneCallback callback, Object* behaviour, void* userData,
                              CleanupFunction cleanup);
+    // The delayed call of those waits, scheduled on the behaviour: cancelling it for a
+    // behaviour ends its waits (clean-up included) without calling back.
+    static DoneCallback GetDoneCheckCallback();
 
 protected:
     WWW(bool cached, int version, uint32_t crc);

@@ -29,9 +29,14 @@ GUIIDList* GetFocusedWindowIDList(IMGUIState& state)
     return window ? &window->idList : nullptr;
 }
 
-bool DoGUI(InstanceID behaviour)
+bool DoGUI(InstanceID behaviour, int32_t useLayout)
 {
-    return s_Callbacks.doGUI ? s_Callbacks.doGUI(behaviour, kLayoutModeLayout, kSkinModeGame) : false;
+    return s_Callbacks.doGUI ? s_Callbacks.doGUI(behaviour, useLayout, kSkinModeGame) : false;
+}
+
+int32_t UseLayoutOf(const GUIBehaviourNode& node)
+{
+    return node.useLayout ? *node.useLayout : kLayoutModeLayout;
 }
 } // namespace
 
@@ -131,17 +136,17 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool frontToBack)
     // themselves while it runs.
     m_Collected.clear();
     for (GUIBehaviourNode* node = m_Head.next; node != &m_Head; node = node->next)
-        m_Collected.push_back(node->owner);
+        m_Collected.emplace_back(node->owner, UseLayoutOf(*node));
     const bool hasModal = HasModalWindow(state);
     m_SortedEntries.clear();
     if (!m_Collected.empty())
     {
         state.CurrentEvent().type = InputEvent::kLayout;
         BeginWindows(state, true, !hasModal);
-        for (InstanceID behaviour : m_Collected)
+        for (const auto& [behaviour, useLayout] : m_Collected)
         {
-            DoGUI(behaviour);
-            m_SortedEntries.push_back({state.depth, behaviour});
+            DoGUI(behaviour, useLayout);
+            m_SortedEntries.push_back({state.depth, behaviour, useLayout});
         }
         state.clip.BeginOnGUI(state.CurrentEvent());
         EndWindows(state, !hasModal);
@@ -167,7 +172,7 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool frontToBack)
                 BeginWindows(state, true, !hasModal);
                 windowsDone = endWindows = true;
             }
-            used = DoGUI(entry.behaviour);
+            used = DoGUI(entry.behaviour, entry.useLayout);
             if (endWindows)
                 EndWindows(state, !hasModal);
         }
@@ -187,8 +192,7 @@ void GUIDispatcher::DispatchEvent(InputEvent& event, bool frontToBack)
         for (int j = 1; j <= count; ++j)
         {
             --current;
-            const InstanceID behaviour = current->behaviour;
-            DoGUI(behaviour);
+            DoGUI(current->behaviour, current->useLayout);
             if (!windowsDone && (j == count || std::prev(current)->depth < 1))
             {
                 state.clip.BeginOnGUI(state.CurrentEvent());

@@ -12,6 +12,7 @@
 #include "runtime/player/InputEvent.h"
 
 #include <list>
+#include <utility>
 #include <vector>
 
 // A behaviour's membership in the dispatcher's list. The node lives with the
@@ -23,6 +24,9 @@ struct GUIBehaviourNode
     GUIBehaviourNode* previous = nullptr;
     GUIBehaviourNode* next = nullptr;
     InstanceID owner = 0;
+    // The owner's use-GUI-layout byte, handed to its OnGUI as the use-layout value
+    // (read at each event, so a change shows at the next one); layout (1) without one.
+    const uint8_t* useLayout = nullptr;
 
     GUIBehaviourNode() = default;
     GUIBehaviourNode(const GUIBehaviourNode&) = delete;
@@ -48,6 +52,7 @@ struct GUIBehaviourEntry
 {
     int32_t depth;
     InstanceID behaviour;
+    int32_t useLayout;
 };
 
 class GUIDispatcher
@@ -83,7 +88,7 @@ private:
     bool m_MouseUsed = false;
     // Rebuilt for every event; its nodes are blocks of the process-wide node pool of their size.
     std::list<GUIBehaviourEntry, SharedNodePoolAllocator<GUIBehaviourEntry>> m_SortedEntries;
-    std::vector<InstanceID> m_Collected;
+    std::vector<std::pair<InstanceID, int32_t>> m_Collected; // owner, use-layout value
     InputEvent m_LastEvent;
     GUIPersistentState m_Persistent;
 };

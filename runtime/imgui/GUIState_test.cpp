@@ -274,6 +274,7 @@ struct FakeBehaviour
 };
 std::vector<FakeBehaviour*> g_Behaviours;
 std::vector<std::string> g_Seen;
+std::vector<int> g_UseLayouts;
 
 FakeBehaviour* Find(InstanceID id)
 {
@@ -283,8 +284,9 @@ FakeBehaviour* Find(InstanceID id)
     return nullptr;
 }
 
-bool FakeDoGUI(InstanceID id, int, int)
+bool FakeDoGUI(InstanceID id, int useLayout, int)
 {
+    g_UseLayouts.push_back(useLayout);
     FakeBehaviour* b = Find(id);
     IMGUIState& state = GetIMGUIState();
     InputEvent& event = state.CurrentEvent();
@@ -319,6 +321,7 @@ protected:
         SetGUIBehaviourCallbacks(&callbacks);
         GetInputEventQueue().Clear();
         g_Seen.clear();
+        g_UseLayouts.clear();
     }
     void TearDown() override
     {
@@ -386,6 +389,32 @@ TEST_F(GUIDispatcherTest, LayoutFirstThenInputFrontToBackAndRepaintBackToFront)
     g_Seen.clear();
     GetGUIDispatcher().Repaint();
     EXPECT_EQ(g_Seen, (std::vector<std::string>{"zero:8", "minus:8", "zero:7", "minus:7"}));
+}
+
+// Each behaviour's OnGUI gets the use-layout value of its node's byte, read at every
+// event; a node without one gets layout (1).
+class GUIDispatcherLayoutTest : public GUIDispatcherTest
+{
+};
+
+TEST_F(GUIDispatcherLayoutTest, EachBehaviourGetsItsOwnUseLayoutByte)
+{
+    Add("A");
+    FakeBehaviour& b = Add("B");
+    uint8_t useLayout = 0;
+    b.node.useLayout = &useLayout;
+    InputEvent down = Event(InputEvent::kMouseDown);
+    GetGUIDispatcher().DispatchEvent(down, true);
+    EXPECT_EQ(g_Seen, (std::vector<std::string>{"A:8", "B:8", "A:0", "B:0"}));
+    EXPECT_EQ(g_UseLayouts, (std::vector<int>{1, 0, 1, 0}));
+    g_UseLayouts.clear();
+    GetGUIDispatcher().Repaint();
+    EXPECT_EQ(g_UseLayouts, (std::vector<int>{1, 0, 0, 1}));
+
+    useLayout = 1;
+    g_UseLayouts.clear();
+    GetGUIDispatcher().Repaint();
+    EXPECT_EQ(g_UseLayouts, (std::vector<int>{1, 1, 1, 1}));
 }
 
 // The entries sorted for an event are nodes of the shared node pool, one a block; the

@@ -5,6 +5,7 @@
 #include "objrt/gc.h"
 #include "objrt/object.h"
 #include "runtime/assets/AsyncOperation.h"
+#include "runtime/assets/WWW.h"
 #include "runtime/core/files/Log.h"
 #include "runtime/core/memory/SlotPool.h"
 #include "runtime/objects/ManagerSlots.h"
@@ -548,7 +549,10 @@ void RiziBehaviour::StopCoroutineRecord(Coroutine* coroutine)
     ++coroutine->refCount;
     if (DelayedCallManager* delayed = GetDelayedCallManager())
         delayed->Cancel(this, &ResumeCoroutine, &MatchRecord, coroutine);
-    if (coroutine->behaviour == this)
+    // A record of another behaviour stops too (its own pending call then finds it
+    // detached); an ended record, kept for its script handle in the retired list, has
+    // nothing left to stop and stays in that list.
+    if (!coroutine->retired)
         Coroutine::Stop(coroutine);
     Coroutine::Release(coroutine);
 }
@@ -558,7 +562,9 @@ void RiziBehaviour::StopAllCoroutines()
     if (m_Coroutines.IsEmpty())
         return;
     if (DelayedCallManager* delayed = GetDelayedCallManager())
-        delayed->CancelCallbacks(this, &ResumeCoroutine, &ResumeCoroutine);
+        // The resumptions and the waits on web requests: a stopped coroutine is never
+        // resumed, and the requests it waited for are released now.
+        delayed->CancelCallbacks(this, &ResumeCoroutine, WWW::GetDoneCheckCallback());
     while (!m_Coroutines.IsEmpty())
         Coroutine::Stop(AsRecord(m_Coroutines.next));
 }

@@ -73,7 +73,10 @@ void EnterActiveState(RiziBehaviour& behaviour)
     GUIDispatcher* dispatcher = GetGUIDispatcherPtr();
     if (!dispatcher || !behaviour.GetMethod(kSlotOnGUI))
         return;
-    dispatcher->AddBehaviour(GetRecord(behaviour).node);
+    BehaviourGUIRecord& record = GetRecord(behaviour);
+    // Linked only while the behaviour lives (its clean-up unlinks it).
+    record.node.useLayout = &behaviour.UseGUILayoutByte();
+    dispatcher->AddBehaviour(record.node);
 }
 
 // Leaving it: out of the list. When the behaviour is being destroyed (it has left the

@@ -186,15 +186,32 @@ bool RiziBehaviour::AnyScriptClassOf(bool (*wanted)(ScriptingClass* klass, void*
 
 RiziBehaviour::~RiziBehaviour()
 {
-    {
-        ObjectRegistryLock lock;
-        ReleaseInstance();
-        StopAllCoroutines();
-    }
+    // The engine's release runs no clean-up of its own first: the lists and the filter
+    // go before the script object does.
+    MainThreadCleanup();
+    ObjectRegistryLock lock;
+    ReleaseInstance();
+    StopAllCoroutines();
+}
+
+bool RiziBehaviour::MainThreadCleanup()
+{
+    GetUpdateNode().Unlink();
+    GetFixedUpdateNode().Unlink();
+    GetLateUpdateNode().Unlink();
     if (g_SubsystemHooks.leaveActiveState)
         g_SubsystemHooks.leaveActiveState(*this);
+    if (CameraRegistry* registry = GetCameraRegistryPtr())
+        registry->RemoveRenderObjectBehaviour(GetInstanceID());
     delete m_AudioFilter;
     m_AudioFilter = nullptr;
+    if (RiziScriptCache* cache = Cache())
+    {
+        ComponentSetVersion::Bump();
+        SetCache(nullptr);
+        cache->Release();
+    }
+    return true;
 }
 
 FMOD::DSP* RiziBehaviour::GetOrCreateAudioFilterDSP()
@@ -353,6 +370,12 @@ void RiziBehaviour::EnterActiveState()
     if (GetMethod(kSlotLateUpdate))
         GetLateBehaviourManager().QueueBehaviour(GetLateUpdateNode(), order);
     RefreshDirectUpdateCalls();
+    // The GUI and render-object lists join with the update lists, before Awake.
+    if (g_SubsystemHooks.enterActiveState)
+        g_SubsystemHooks.enterActiveState(*this);
+    if (GetMethod(kSlotOnRenderObject))
+        if (CameraRegistry* registry = GetCameraRegistryPtr())
+            registry->AddRenderObjectBehaviour(GetInstanceID());
 
     if (!m_DidAwake)
     {
@@ -367,12 +390,7 @@ void RiziBehaviour::EnterActiveState()
         if (!IsBound(instance) || !GetEnabled())
             return;
     }
-    if (g_SubsystemHooks.enterActiveState)
-        g_SubsystemHooks.enterActiveState(*this);
     SetAudioFilterBypass(false);
-    if (GetMethod(kSlotOnRenderObject))
-        if (CameraRegistry* registry = GetCameraRegistryPtr())
-            registry->AddRenderObjectBehaviour(GetInstanceID());
     if (ScriptingMethodHandle onRenderImage = GetMethod(kSlotOnRenderImage))
         if (Camera* camera = CameraOf(*this))
         {
@@ -416,13 +434,13 @@ void RiziBehaviour::LeaveActiveState()
     GetUpdateNode().Unlink();
     GetFixedUpdateNode().Unlink();
     GetLateUpdateNode().Unlink();
-    ScriptingObject* instance = GetInstance();
-    if (!instance)
-        return;
     if (g_SubsystemHooks.leaveActiveState)
         g_SubsystemHooks.leaveActiveState(*this);
     if (CameraRegistry* registry = GetCameraRegistryPtr())
         registry->RemoveRenderObjectBehaviour(GetInstanceID());
+    ScriptingObject* instance = GetInstance();
+    if (!instance)
+        return;
     if (GetMethod(kSlotOnRenderImage))
         if (Camera* camera = CameraOf(*this))
             camera->GetImageFilters().RemoveImageFilter(this, &RiziBehaviour::RunOnRenderImage);
@@ -627,7 +645,9 @@ void RiziBehaviour::WillDestroyGameObject()
     ScriptingObject* instance = GetInstance();
     if (!instance || !m_DidAwake)
         return;
-    if (!DisableScriptableObject())
+    // The script's kind comes from the method table the behaviour holds: a scriptable
+    // object whose script asset no longer resolves is disabled all the same.
+    if (!CallScriptableObjectDisable(instance))
         return;
     ScriptingObject* exception = nullptr;
     if (IsBound(instance))
@@ -638,10 +658,15 @@ void RiziBehaviour::WillDestroyGameObject()
 bool RiziBehaviour::DisableScriptableObject()
 {
     ScriptingObject* instance = GetInstance();
-    if (!instance)
+    if (!instance || !m_Script.Get())
         return true;
+    return CallScriptableObjectDisable(instance);
+}
+
+bool RiziBehaviour::CallScriptableObjectDisable(ScriptingObject* instance)
+{
     int kind = GetScriptKind();
-    if (!m_Script.Get() || (kind != kScriptKindScriptableObject && kind != kScriptKindValidOther))
+    if (kind != kScriptKindScriptableObject && kind != kScriptKindValidOther)
         return true;
     ScriptingObject* exception = nullptr;
     if (ScriptingMethodHandle onDisable = GetMethod(kSlotOnDisable))

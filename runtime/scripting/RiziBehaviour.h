@@ -48,7 +48,7 @@ struct ScriptBehaviourSubsystemHooks
 {
     // Entering the active state with the methods the script has.
     void (*enterActiveState)(RiziBehaviour& behaviour);
-    // Leaving it (before OnDisable); also on clean-up and destruction.
+    // Leaving it (before the script object is looked at); also on clean-up.
     void (*leaveActiveState)(RiziBehaviour& behaviour);
 };
 void SetScriptBehaviourSubsystemHooks(const ScriptBehaviourSubsystemHooks* hooks);
@@ -61,8 +61,11 @@ public:
     static constexpr int kClassID = kClassRiziBehaviour;
 
     RiziBehaviour(MemoryLabel label, int mode);
-    // Detaches the script object and stops the coroutines.
+    // Detaches the script object and stops the coroutines, after the clean-up.
     ~RiziBehaviour() override;
+    // The clean-up before release: out of the update, GUI and render-object lists, the
+    // audio filter and the script class's method table let go. True.
+    bool MainThreadCleanup() override;
     int GetClassID() const override { return kClassID; }
 
     void PostLoad(int mode) override;
@@ -231,6 +234,12 @@ public:
     FMOD::DSP* GetAudioFilterDSP() const;
     AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioFilter; }
 
+    // What the GUI dispatcher hands to OnGUI as its use-layout value (1 at first): 0
+    // leaves out the layout handling of the pass.
+    uint8_t GetUseGUILayout() const { return m_UseGUILayout; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
+    const uint8_t& UseGUILayoutByte() const { return m_UseGUILayout; }
+
 private:
     // Bypass off (entering the active state) or on (leaving it), when a filter exists or can be made.
     void SetAudioFilterBypass(bool bypass);
@@ -254,6 +263,9 @@ private:
     static void* s_NoArguments[];
     void BindInstance(ScriptingObject* instance);
     void ReleaseInstance();
+    // OnDisable and, when still alive, OnDisableINTERNAL of a script of kind 1 or 2 (none
+    // for other kinds); false when they destroyed the behaviour.
+    bool CallScriptableObjectDisable(ScriptingObject* instance);
     // The call the update passes make for the update slot instead of Update (and the
     // others): the method's function on the script object, when RunUpdateStep would go
     // straight to it; empty otherwise.
@@ -274,6 +286,7 @@ private:
     uint8_t& DidStartFlag() { return m_UpdateByte; }
     uint8_t m_DidAwake = 0;
     uint8_t m_Destroying = 0;
+    uint8_t m_UseGUILayout = 1;
     PPtr<RiziScript> m_Script;
     std::string m_Name;
     CoroutineListNode m_Coroutines;

@@ -24,6 +24,7 @@
 #include "runtime/player/InputEvent.h"
 #include "runtime/player/ObjectDestruction.h"
 #include "runtime/player/PlayerTestSupport.h"
+#include "runtime/render/CameraRegistry.h"
 #include "runtime/scripting/GUIBehaviours.h"
 #include "runtime/scripting/RiziBehaviour.h"
 #include "runtime/scripting/RiziManager.h"
@@ -189,6 +190,39 @@ public:
 OBJRT_REGISTER(imgui_test::GUIProbe, "IMGUITests", "GUIProbe")
 {
     c.Method("OnGUI", &imgui_test::GUIProbe::OnGUI, objrt::attrs::Private);
+}
+
+namespace imgui_test
+{
+// A script with OnGUI and OnRenderObject that notes, in Awake, which of the two lists
+// hold it already.
+class ListsProbe : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(ListsProbe, VantaEngine::RiziBehaviour)
+
+public:
+    void Awake()
+    {
+        const InstanceID id = GetInstanceID();
+        GUIDispatcher* dispatcher = GetGUIDispatcherPtr();
+        CameraRegistry* registry = GetCameraRegistryPtr();
+        const bool inGUI = dispatcher && dispatcher->HasBehaviours();
+        bool inRender = false;
+        if (registry)
+            for (InstanceID listed : registry->GetRenderObjectBehaviours())
+                inRender = inRender || listed == id;
+        Seen().push_back(std::string("Awake gui ") + (inGUI ? "1" : "0") + " render " + (inRender ? "1" : "0"));
+    }
+    void OnGUI() { Seen().push_back("OnGUI"); }
+    void OnRenderObject() {}
+};
+} // namespace imgui_test
+
+OBJRT_REGISTER(imgui_test::ListsProbe, "IMGUITests", "ListsProbe")
+{
+    c.Method("Awake", &imgui_test::ListsProbe::Awake, objrt::attrs::Private);
+    c.Method("OnGUI", &imgui_test::ListsProbe::OnGUI, objrt::attrs::Private);
+    c.Method("OnRenderObject", &imgui_test::ListsProbe::OnRenderObject, objrt::attrs::Private);
 }
 
 namespace
@@ -553,5 +587,44 @@ TEST_F(OnGUITest, TheInputIsResetWhenTheResetFlagIsSetAfterTheRepaint)
     Frame();
     EXPECT_TRUE(input.GetKey(kSpace));
     input.ClearInputResetFlag();
+}
+} // namespace
+
+namespace
+{
+class OnGUIListsTest : public OnGUITest
+{
+};
+
+// The GUI and render-object lists take a behaviour before its Awake, with the update
+// lists; the clean-up before release takes it out of both and lets its methods go.
+TEST_F(OnGUIListsTest, ListsJoinBeforeAwakeAndTheCleanupLeavesThem)
+{
+    CreateRiziScriptForClass(imgui_test::ListsProbe::StaticClass());
+    GameObject* holder = objects_test::NewGameObjectWithTransform("lists");
+    m_Holders.push_back(holder->GetInstanceID());
+    holder->Activate();
+    std::string error;
+    Object* added = AddComponentWithRequirements(
+        *holder, kClassRiziBehaviour, reinterpret_cast<ScriptingClassPtr>(imgui_test::ListsProbe::StaticClass()),
+        &error);
+    ASSERT_NE(added, nullptr) << error;
+    auto* behaviour = static_cast<RiziBehaviour*>(added);
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"Awake gui 1 render 1"}));
+    EXPECT_EQ(behaviour->GetUseGUILayout(), 1);
+    Seen().clear();
+    Frame();
+    EXPECT_FALSE(Seen().empty());
+
+    EXPECT_TRUE(behaviour->MainThreadCleanup());
+    ASSERT_NE(GetGUIDispatcherPtr(), nullptr);
+    EXPECT_FALSE(GetGUIDispatcherPtr()->HasBehaviours());
+    ASSERT_NE(GetCameraRegistryPtr(), nullptr);
+    EXPECT_TRUE(GetCameraRegistryPtr()->GetRenderObjectBehaviours().empty());
+    EXPECT_EQ(behaviour->GetMethod(kSlotOnGUI), kEmptyScriptingMethod);
+    EXPECT_EQ(behaviour->GetAudioCustomFilter(), nullptr);
+    Seen().clear();
+    Frame();
+    EXPECT_TRUE(Seen().empty());
 }
 } // namespace

@@ -403,6 +403,82 @@ TEST_F(ScriptWWWTest, ACoroutineResumedByItsRequestMayDestroyItsGameObject)
     EXPECT_EQ(Object::FindByInstanceID(holderID), nullptr);
 }
 
+namespace
+{
+// A script whose coroutine waits on a request that the test keeps, so that the
+// request can end after the coroutine was stopped.
+class WWWAbandoner : public VantaEngine::RiziBehaviour
+{
+    OBJRT_CLASS(WWWAbandoner, VantaEngine::RiziBehaviour)
+
+public:
+    static Ref<ScriptWWW>& Request()
+    {
+        static Ref<ScriptWWW> s_Request;
+        return s_Request;
+    }
+    static int& Resumed()
+    {
+        static int s_Resumed = 0;
+        return s_Resumed;
+    }
+    objrt::Coro Start()
+    {
+        Request() = objrt::New<ScriptWWW>(String::NewUtf8(WWWWaiter::Url()));
+        co_yield Request();
+        ++Resumed();
+    }
+};
+
+class ScriptWWWStopTest : public ScriptWWWTest
+{
+};
+} // namespace
+
+OBJRT_REGISTER(WWWAbandoner, "WWWTests", "WWWAbandoner")
+{
+    c.Method("Start", &WWWAbandoner::Start);
+}
+
+// Deactivating the game object stops every coroutine of its behaviours, the waits on
+// requests included: the request is let go at once, and its end resumes nothing.
+TEST_F(ScriptWWWStopTest, ACoroutineStoppedWhileItWaitsOnARequestLetsTheRequestGo)
+{
+    WWWWaiter::Url() = m_Server.Url("/slow");
+    WWWAbandoner::Resumed() = 0;
+    WWWAbandoner::Request() = nullptr;
+    m_Registry->SetAssemblyNames({"VantaEngine.dll", "www-tests.dll"});
+    m_Registry->PostLoad(0);
+    CreateRiziScriptForClass(WWWAbandoner::StaticClass());
+    GameObject* holder = objects_test::NewGameObjectWithTransform("abandoner");
+    holder->Activate();
+    std::string error;
+    ASSERT_NE(AddComponentWithRequirements(*holder, kClassRiziBehaviour,
+                                           reinterpret_cast<ScriptingClassPtr>(WWWAbandoner::StaticClass()), &error),
+              nullptr)
+        << error;
+    for (int frame = 0; frame < 100 && !WWWAbandoner::Request(); ++frame)
+        m_Player->Frame();
+    Ref<ScriptWWW> request = WWWAbandoner::Request();
+    ASSERT_TRUE(request);
+    auto* native = static_cast<WWW*>(request->m_Ptr);
+    ASSERT_NE(native, nullptr);
+    ASSERT_FALSE(request->get_isDone());
+    const int heldByScript = 1;
+    EXPECT_GT(native->GetRefCount(), heldByScript) << "the wait holds the request";
+
+    vanta::test::LogCapture log;
+    holder->Deactivate(0);
+    EXPECT_EQ(native->GetRefCount(), heldByScript) << "the stopped wait still holds the request";
+    ASSERT_TRUE(Finish(request));
+    for (int frame = 0; frame < 5; ++frame)
+        m_Player->Frame();
+    EXPECT_EQ(WWWAbandoner::Resumed(), 0);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+    WWWAbandoner::Request() = nullptr;
+    DestroyObjectImmediate(holder);
+}
+
 TEST_F(ScriptWWWTest, AFormIsPostedWithItsBodyAndContentType)
 {
     // Multipart: the server finds both parts.

@@ -166,7 +166,8 @@ TEST_F(GameMetaManagerTest, AShippedTextResourceReadsAsTextAndAsBytes)
     Ref<VantaEngine::TextAsset> asset =
         VantaEngine::Resources::Load<VantaEngine::TextAsset>(String::NewUtf8("DefaultState/Unit_Stats"));
     ASSERT_TRUE(asset);
-    EXPECT_EQ(asset->get_text()->View(), std::u16string_view(u"caf\u00e9\0x", 6));
+    // The text ends at the first zero byte; the bytes keep the whole contents.
+    EXPECT_EQ(asset->get_text()->View(), std::u16string_view(u"caf\u00e9", 4));
     Ref<objrt::Array<uint8_t>> bytes = asset->get_bytes();
     ASSERT_EQ(bytes->Length(), 7);
     EXPECT_EQ((*bytes)[4], 0xa9);

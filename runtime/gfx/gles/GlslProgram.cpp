@@ -268,7 +268,8 @@ void FindUniforms(GLuint program, GpuProgramParamList& params, UsedPropertySet* 
     }
     GLint count = 0;
     GL().GetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
-    int textureUnit = 0;
+    // A sampler's unit is the number of texture parameters the list holds before it.
+    int textureUnit = static_cast<int>(params.GetTextureParams().size());
     for (GLint i = 0; i < count; ++i)
     {
         char name[1024];
@@ -407,6 +408,9 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgram
     // The uniforms of variant 0 join the sub-program's used-property set, so that the
     // properties only the GLSL text declares count as used by the pass.
     BindUniforms(0, params, output.used);
+    // Sorted now, not only when a fog variant is made: the list's lookups by name go
+    // through the index its sort builds, and a list never sorted would answer none of
+    // its parameters to a caller that asks before the first draw.
     params.SortIfNeeded();
     m_UniformCaches[0].Init(params, -1, -1);
     if (params.GetTextureParams().size() > static_cast<size_t>(GetGraphicsCaps().maxTexImageUnits))
@@ -568,8 +572,10 @@ int GlslGpuProgramGLES::Apply(const GpuProgramParamList& params, const uint8_t* 
     GfxDevice* device = RenderThreadGfxDevicePtr();
     const GfxFogParams fog = device ? device->GetFogParams() : GfxFogParams();
     int m = fog.mode > 0 && fog.mode < kFogModeCount ? fog.mode : 0;
+    // A fog variant that was not made (or failed) is answered with mode 0: its program
+    // name 0 would leave the draw with no program, drawing nothing.
     if (m_Programs[m] == 0)
-        m = 0; // the variant was not made (or failed): draw without fog
+        m = 0;
     UseProgramCached(GetGlesSharedState(), m_Programs[m]);
     const uint8_t* cursor = stream;
     const uint8_t* end = stream + streamSize;

@@ -393,6 +393,35 @@ TEST_F(GlslProgramTest, ShadowSamplersBecomeTextureParametersOfTheirDimension)
     EXPECT_EQ(dimensions[GetPropertyNameID("_FlatShadow")], static_cast<int>(kTexDim2D));
 }
 
+class GlslSamplerUnitTest : public GlslProgramTest
+{
+};
+
+// A sampler takes the unit after the texture parameters its list holds already.
+TEST_F(GlslSamplerUnitTest, SamplersCountOnFromTheListsTextureParameters)
+{
+    vanta::test::LogCapture log;
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program("#ifdef VERTEX\n"
+                               "attribute vec4 _glesVertex;\n"
+                               "void main() { gl_Position = _glesVertex; }\n"
+                               "#endif\n#ifdef FRAGMENT\n"
+                               "uniform sampler2D _MainTex;\n"
+                               "void main() { gl_FragColor = texture2D(_MainTex, vec2(0.5)); }\n"
+                               "#endif\n",
+                               output);
+    ASSERT_TRUE(program.IsSupported()) << log.ConsoleText();
+    ASSERT_EQ(output.params->GetTextureParams().size(), 1u);
+    EXPECT_EQ(output.params->GetTextureParams()[0].unit, 0);
+
+    GpuProgramParamList fog;
+    fog.AddTextureParam("_Held", 0, -1, kTexDim2D, nullptr);
+    ASSERT_EQ(program.GetFogVariant(1, fog, output.channels.get()), 1) << log.ConsoleText();
+    ASSERT_EQ(fog.GetTextureParams().size(), 2u);
+    EXPECT_EQ(fog.GetTextureParams()[1].nameID, GetPropertyNameID("_MainTex"));
+    EXPECT_EQ(fog.GetTextureParams()[1].unit, 1);
+}
+
 TEST_F(GlslProgramTest, TangentIsBoundOnlyWhenTheTextUsesIt)
 {
     const char* kUsed = "#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesTANGENT;\n"

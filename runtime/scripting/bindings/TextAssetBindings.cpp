@@ -14,8 +14,10 @@ namespace
 {
 ScriptingString* TextAsset_get_text(ScriptingObject* self)
 {
+    // Read as a zero-terminated string: the text ends at the first zero byte (the bytes
+    // keep the whole contents).
     const std::string& script = ScriptingObjectToEngineObjectOrRaise<TextAsset>(self)->GetScript();
-    return ScriptingStringNewWithLength(script.data(), script.size());
+    return ScriptingStringNewWithLength(script.data(), std::strlen(script.c_str()));
 }
 
 ScriptingArray* TextAsset_get_bytes(ScriptingObject* self)
