@@ -194,7 +194,9 @@ TEST(AbstractBuiltinClassProduceTest, AbstractClassesProduceObjectsOfTheirOwnCla
         Object* object = Object::Produce(classID, 0, kMemBaseObject, kCreateObjectDefault);
         ASSERT_NE(object, nullptr);
         if (classID == Renderer::kClassID || classID == Texture::kClassID)
+        {
             EXPECT_FALSE(record->isPlaceholder) << "the real class's own factory";
+        }
         EXPECT_EQ(object->GetClassID(), classID);
         EXPECT_EQ(object->GetStoredClassID(), classID);
         EXPECT_EQ(Object::FindByInstanceID(object->GetInstanceID()), object);
