@@ -427,9 +427,11 @@ TEST_F(GameBootFaultsShotsTest, ASummonThatTimesOutSaysWhyAndShowsTheConnectionP
         return;
     Start("log:\"EarlyBirdPopup shown\"+60 tap 520 50\n+60 tap 440 290\n"
           "log:\"GachaScreen is loaded successfully!\"+300 tap 150 250\n+60 log \"the summon is next\"\n"
-          "+120 tap 190 250\n"
+          "+900 tap 190 250\n"
           "log:\"The summon was not granted\"+60 screenshot timeout.png\n+5 quit\n",
           150);
+    // The summon's tap comes 900 frames after the marker, time enough for the test to see the
+    // marker and stop the server first on a loaded machine (the player's clock is virtual).
     const bool next = Await("the summon is next");
     // The server holds every connection without an answer.
     if (!m_Ended)
