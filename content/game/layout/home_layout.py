@@ -43,7 +43,10 @@ HOME_CELLS = [
     ('btn_portal', 216, 90, 48, 40, 70, 40, 120), ('btn_world', 264, 90, 48, 40, 70, 170, 90),
     ('btn_calendar', 312, 90, 48, 40, 240, 140, 40), ('btn_earlybird', 360, 90, 48, 40, 230, 90, 160),
     ('btn_peddler', 408, 90, 48, 40, 160, 110, 60), ('btn_small', 216, 130, 48, 24, 70, 90, 150),
-    ('badge_red', 264, 130, 16, 16, 220, 40, 40, 'oval'), ('star_normal', 280, 130, 16, 16, 250, 210, 40, 'star'),
+    ('badge_red', 264, 130, 16, 16, 220, 40, 40, 'oval'),
+    # The daily login's badge: its "!" is painted in, as the home screen's captions are
+    # written into every label under a button.
+    ('badge_alert', 344, 130, 16, 16, 220, 40, 40, 'oval label !'), ('star_normal', 280, 130, 16, 16, 250, 210, 40, 'star'),
     ('star_elite', 296, 130, 16, 16, 240, 90, 40, 'star'), ('star_empty', 312, 130, 16, 16, 70, 70, 70, 'star'),
     ('icon_lock', 328, 130, 16, 16, 190, 190, 200), ('map_node', 0, 180, 32, 32, 120, 100, 70),
     ('map_node_color', 32, 180, 32, 32, 235, 235, 235), ('map_indicator', 64, 180, 24, 24, 255, 255, 0),
@@ -489,10 +492,10 @@ def write_level():
         b.add(k.label('Label', caption, (0, 0, 0), 10 * U, 12))
         return b
 
-    def badge(parent, name, text='1', active=False):
+    def badge(parent, name, text='1', active=False, sprite='badge_red'):
         g = parent.add(Node(name, (20 * U, 10 * U, 0), active=active))
-        g.add(kit_sprite('Badge', 'badge_red', (0, 0, 0), (12 * U, 12 * U), 14))
-        lab = g.add(k.label('Count', text, (0, 0, 0), 9 * U, 15))
+        g.add(kit_sprite('Badge', sprite, (0, 0, 0), (12 * U, 12 * U), 14))
+        lab = g.add(k.label('Count', text, (0, 0, 0), 9 * U, 15)) if text is not None else None
         return g, lab
 
     # Profile block under the status bar.
@@ -517,7 +520,8 @@ def write_level():
     for d, (x16, x43) in zip((world, shop, portal, arena), DOORS):
         d.comps.append(door_anchor(panel.comps[0], d.pos, x16, x43))
     daily, _ = door('DailyLoginButton', 'btn_calendar', 'Calendar', 40, 254, 'OnDailyLoginClicked')
-    dcount, _ = badge(daily, 'DailyLoginCount', '!')
+    # No label: the caption step would write "Calendar" into it.
+    dcount, _ = badge(daily, 'DailyLoginCount', None, sprite='badge_alert')
     early = home.add(k.button('EarlyBirdButton', pt(40, 186), (48 * U, 40 * U), scene, 'OnEarlyBirdClicked', active=False))
     early.add(kit_sprite('Sprite', 'btn_earlybird', (0, 0, 0), (48 * U, 40 * U), 10))
     # The caption and the countdown under the tile, off its picture: a caption of two lines
