@@ -389,6 +389,9 @@ struct Pace
     uint64_t baseRefresh = 0;
     double baseSeconds = 0.0;
     std::atomic<bool> deviceChanged{false};
+    // On the virtual clock the mixer thread mixes only when the clock's mover asks it to
+    // (under mutex), so that it never races the mover for blocks the mover mixes itself.
+    bool asked = false;
 
     void Rebase()
     {
@@ -990,10 +993,13 @@ void MixerMain(SystemImpl* s, std::shared_ptr<Pace> pace)
     {
         uint64_t target = pace->Target();
         uint64_t mixed = pace->mixed.load();
-        if (mixed >= target)
+        const bool virtualClock = pace->mode == plat::Clock::Mode::Virtual;
+        if (mixed >= target || (virtualClock && !pace->asked))
         {
+            if (mixed >= target)
+                pace->asked = false;
             pace->caughtUp.notify_all();
-            if (pace->mode == plat::Clock::Mode::Virtual)
+            if (virtualClock)
                 pace->wake.wait(lock);
             else
                 pace->wake.wait_for(lock, std::chrono::milliseconds(5));
@@ -1090,6 +1096,7 @@ void OnClockChange(void*)
         if (CatchUpHere(pace))
             continue;
         std::unique_lock<std::mutex> lock(pace->mutex);
+        pace->asked = true;
         pace->wake.notify_all();
         if (pace->mode != plat::Clock::GetMode())
             continue;
