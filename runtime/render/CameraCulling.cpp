@@ -250,12 +250,17 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         {
             output.nodeLightOffsets.assign(1, 0);
             output.nodeLightOffsets.reserve(output.visibleNodes.Size() + 1);
+            // One record for every node: each fills in all it reads.
+            LitObjectInfo object;
+            // No renderer uses light probes in a scene without them.
+            const LightProbes* probes = GetLightProbes();
+            const bool probesLightmap = !dualLightmaps && DrawingRenderPath(output.renderPath) != kRenderPathVertex &&
+                                     probes && probes->GetTetrahedronCount() > 0;
             for (const VisibleNode& node : output.visibleNodes)
             {
                 BaseRenderer& renderer = *node.renderer;
                 if (!prePassLoop || renderer.GetNeedsForward())
                 {
-                    LitObjectInfo object;
                     object.worldBounds = node.transformInfo.worldAABB;
                     object.localBounds = node.transformInfo.localAABB;
                     object.objectMatrix = node.transformInfo.worldMatrix;
@@ -263,9 +268,7 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
                     object.layer = node.layer;
                     object.rendererKind = renderer.GetRendererType();
                     // Probe users outside dual-lightmap mode count as lightmapped too.
-                    const bool lit = renderer.IsLightmapped() ||
-                                     (DrawingRenderPath(output.renderPath) != kRenderPathVertex && !dualLightmaps &&
-                                      RendererUsesLightProbes(&renderer));
+                    const bool lit = renderer.IsLightmapped() || (probesLightmap && RendererUsesLightProbes(&renderer));
                     CollectObjectLights(output.visibleLights, object, lit, dualLightmaps, output.nodeLightIndices);
                 }
                 output.nodeLightOffsets.push_back(static_cast<int>(output.nodeLightIndices.Size()));
@@ -284,12 +287,14 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             }
     }
 
+    // Whether a script may have run since the visible nodes took their transform info.
+    bool notified = !willRender.empty();
     if (scene)
     {
         const std::vector<int>& statics = output.visibleIndices[kCullListStatic];
         const std::vector<int>& dynamics = output.visibleIndices[kCullListDynamic];
-        scene->MarkVisible(statics.data(), static_cast<int>(statics.size()), dynamics.data(),
-                           static_cast<int>(dynamics.size()));
+        notified |= scene->MarkVisible(statics.data(), static_cast<int>(statics.size()), dynamics.data(),
+                                       static_cast<int>(dynamics.size())) > 0;
         scene->SetLocked(true);
     }
     for (BaseRenderer* renderer : willRender)
@@ -306,13 +311,15 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         return;
     }
     // Every visible node again, after the notifications: a renderer that a visibility
-    // or will-render script moved is drawn where it now is.
-    for (VisibleNode& node : output.visibleNodes)
-    {
-        AABB bounds;
-        if (!node.renderer->IsDestroyed())
-            node.transformInfo = node.renderer->GetWorldAABB(bounds);
-    }
+    // or will-render script moved is drawn where it now is. Without a notification no
+    // script ran, and every node still holds what its renderer holds.
+    if (notified)
+        for (VisibleNode& node : output.visibleNodes)
+        {
+            AABB bounds;
+            if (!node.renderer->IsDestroyed())
+                node.transformInfo = node.renderer->GetWorldAABB(bounds);
+        }
 
     output.culled = true;
     m_IsCulling = false;

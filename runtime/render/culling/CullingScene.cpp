@@ -535,21 +535,37 @@ void CullingScene::RefreshNode(int handle, int layer, uint8_t objectFlag)
     node.layer = layer;
 }
 
-void CullingScene::MarkVisible(const int* staticIndices, int staticCount, const int* dynamicIndices,
-                               int dynamicCount)
+int CullingScene::MarkVisible(const int* staticIndices, int staticCount, const int* dynamicIndices,
+                              int dynamicCount)
 {
     const int nodeCount = GetNodeCount();
+    // Whether a marked byte is now exactly "visible now": only such a node can be told.
+    // A byte left at that value by an earlier camera of the frame belongs to a node that
+    // could not be told then (no renderer, a destroyed one, or a removal waiting), and
+    // none of those is told later either, so without a new one there is nothing to walk.
+    bool anyUntold = false;
     for (int k = 0; k < staticCount; ++k)
         if (staticIndices[k] >= 0 && staticIndices[k] < m_StaticCount)
-            m_Visibility[static_cast<uint32_t>(staticIndices[k])] |= kVisibleNow;
+        {
+            uint8_t& visibility = m_Visibility[static_cast<uint32_t>(staticIndices[k])];
+            visibility |= kVisibleNow;
+            anyUntold |= visibility == kVisibleNow;
+        }
     for (int k = 0; k < dynamicCount; ++k)
     {
         const int handle = m_StaticCount + dynamicIndices[k];
         if (dynamicIndices[k] >= 0 && handle < nodeCount)
-            m_Visibility[static_cast<uint32_t>(handle)] |= kVisibleNow;
+        {
+            uint8_t& visibility = m_Visibility[static_cast<uint32_t>(handle)];
+            visibility |= kVisibleNow;
+            anyUntold |= visibility == kVisibleNow;
+        }
     }
+    if (!anyUntold)
+        return 0;
     // Renderers may remove themselves (or others) from their notification: those
     // removals wait for the unlock, so the arrays do not move under the walk.
+    int told = 0;
     SetLocked(true);
     for (int i = 0; i < nodeCount; ++i)
     {
@@ -560,10 +576,12 @@ void CullingScene::MarkVisible(const int* staticIndices, int staticCount, const 
         if (visibility == kVisibleNow && renderer && !node.removalPending && !renderer->IsDestroyed())
         {
             visibility |= kBecameVisibleSent;
+            ++told;
             renderer->RendererBecameVisible();
         }
     }
     SetLocked(false);
+    return told;
 }
 
 void CullingScene::ResetVisibility()
