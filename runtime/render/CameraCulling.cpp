@@ -252,6 +252,7 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             output.nodeLightOffsets.reserve(output.visibleNodes.Size() + 1);
             // One record for every node: each fills in all it reads.
             LitObjectInfo object;
+            const bool localLights = output.visibleLights.Size() > output.visibleLights.directionalCount;
             // No renderer uses light probes in a scene without them.
             const LightProbes* probes = GetLightProbes();
             const bool probesLightmap = !dualLightmaps && DrawingRenderPath(output.renderPath) != kRenderPathVertex &&
@@ -261,10 +262,16 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
                 BaseRenderer& renderer = *node.renderer;
                 if (!prePassLoop || renderer.GetNeedsForward())
                 {
-                    object.worldBounds = node.transformInfo.worldAABB;
-                    object.localBounds = node.transformInfo.localAABB;
-                    object.objectMatrix = node.transformInfo.worldMatrix;
-                    object.scale = node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
+                    // Directional lights test only the layer and the lightmapping; the
+                    // bounds and the matrix are for spot and point lights.
+                    if (localLights)
+                    {
+                        object.worldBounds = node.transformInfo.worldAABB;
+                        object.localBounds = node.transformInfo.localAABB;
+                        object.objectMatrix = node.transformInfo.worldMatrix;
+                        object.scale =
+                            node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
+                    }
                     object.layer = node.layer;
                     object.rendererKind = renderer.GetRendererType();
                     // Probe users outside dual-lightmap mode count as lightmapped too.
