@@ -31,9 +31,10 @@ inline bool BoxOutsidePlane(const AABB& box, const Plane& plane, const Vector3f&
 {
     return Dot(plane.normal, box.m_Center) + plane.distance + Dot(absNormal, box.m_Extent) < 0.0f;
 }
-} // namespace
 
-bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query)
+// IsNodeVisible's tests, inlined into the culling loops (a call of the exported
+// function from within the library goes through its symbol).
+inline bool NodePassesTests(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query)
 {
     if (node.layer < 0 || node.layer > 31 || !(query.cullingMask & (1u << node.layer)))
         return false;
@@ -56,6 +57,12 @@ bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQ
         return !BoxOutsidePlane(bounds, Plane{n, v}, absNormal);
     }
     return true;
+}
+} // namespace
+
+bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query)
+{
+    return NodePassesTests(node, bounds, query);
 }
 
 namespace
@@ -205,7 +212,7 @@ void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output)
         for (int k = 0; k < size; ++k)
         {
             const int i = out[k];
-            if (IsNodeVisible(nodes.nodes[i], nodes.bounds[i], query))
+            if (NodePassesTests(nodes.nodes[i], nodes.bounds[i], query))
                 out[kept++] = i;
         }
         visible.size = kept;
@@ -244,7 +251,7 @@ int KeepVisibleNodes(const CullNodeList& nodes, int* indices, int size, const Sc
     for (int k = 0; k < size; ++k)
     {
         const int i = indices[k];
-        if (i >= 0 && i < nodes.count && IsNodeVisible(nodes.nodes[i], nodes.bounds[i], query))
+        if (i >= 0 && i < nodes.count && NodePassesTests(nodes.nodes[i], nodes.bounds[i], query))
             indices[kept++] = i;
     }
     return kept;
