@@ -32,8 +32,8 @@ inline bool BoxOutsidePlane(const AABB& box, const Plane& plane, const Vector3f&
     return Dot(plane.normal, box.m_Center) + plane.distance + Dot(absNormal, box.m_Extent) < 0.0f;
 }
 
-// IsNodeVisible's tests, inlined into the culling loops (a call of the exported
-// function from within the library goes through its symbol).
+// IsNodeVisible's tests, inlined into the culling loops (the exported function is a
+// call per node the planes let through).
 inline bool NodePassesTests(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query)
 {
     if (node.layer < 0 || node.layer > 31 || !(query.cullingMask & (1u << node.layer)))
