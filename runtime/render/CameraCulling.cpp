@@ -257,6 +257,12 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             const LightProbes* probes = GetLightProbes();
             const bool probesLightmap = !dualLightmaps && DrawingRenderPath(output.renderPath) != kRenderPathVertex &&
                                      probes && probes->GetTetrahedronCount() > 0;
+            // With directional lights only, a node's lights follow from its layer and
+            // whether it counts as lightmapped: the last node's choice serves the next
+            // node that has both the same.
+            int lastLayer = -1;
+            bool lastLit = false;
+            uint32_t lastBegin = 0, lastEnd = 0;
             for (const VisibleNode& node : output.visibleNodes)
             {
                 BaseRenderer& renderer = *node.renderer;
@@ -276,7 +282,25 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
                     object.rendererKind = renderer.GetRendererType();
                     // Probe users outside dual-lightmap mode count as lightmapped too.
                     const bool lit = renderer.IsLightmapped() || (probesLightmap && RendererUsesLightProbes(&renderer));
-                    CollectObjectLights(output.visibleLights, object, lit, dualLightmaps, output.nodeLightIndices);
+                    DynamicArray<uint32_t>& indices = output.nodeLightIndices;
+                    if (!localLights && node.layer == lastLayer && lit == lastLit)
+                    {
+                        // The same choice as the last node's: its indices again.
+                        for (uint32_t k = lastBegin; k < lastEnd; ++k)
+                        {
+                            const uint32_t index = indices[k];
+                            indices.PushBack(index);
+                        }
+                    }
+                    else
+                    {
+                        const uint32_t begin = indices.Size();
+                        CollectObjectLights(output.visibleLights, object, lit, dualLightmaps, indices);
+                        lastLayer = node.layer;
+                        lastLit = lit;
+                        lastBegin = begin;
+                        lastEnd = indices.Size();
+                    }
                 }
                 output.nodeLightOffsets.push_back(static_cast<int>(output.nodeLightIndices.Size()));
             }
