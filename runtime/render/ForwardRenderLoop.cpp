@@ -70,6 +70,7 @@ struct ForwardObjectRecord
     int queue;
     int lightmapIndex;
     int rendererType;
+    BatchRendererType batchType;
     // The renderer receives shadows and lies within shadow range (shadows on).
     bool receivesShadows;
     // (1, 1, 0, 0) for statically batched renderers, else the renderer's tiling and offset.
@@ -752,6 +753,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         object.queue = entry.queue;
         object.lightmapIndex = entry.lightmapIndex;
         object.rendererType = entry.rendererType;
+        object.batchType = BaseRenderer::BatchTypeOf(entry.rendererType);
         object.receivesShadows = false;
         object.lightmapScaleOffset = entry.staticBatchKey != 0 || !node.renderer
                                          ? Vector4f(1, 1, 0, 0)
@@ -1025,7 +1027,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             restore.Restore();
         }
         if (channels && object.batchable)
-            batch.Add(object.batchable, object.subsetIndex, channels, transform.worldMatrix.GetPtr(),
+            batch.Add(object.batchable, object.batchType, object.subsetIndex, channels, transform.worldMatrix.GetPtr(),
                       transform.transformType);
         if (lightMode == kLightModeForwardBase)
             SetNoShadowKeywords();
