@@ -78,12 +78,13 @@ public:
     // deletion deferral around the camera's render, but is neither drawn nor told anything.
     virtual bool IsDestroyed() const { return false; }
     // BatchableRenderer: the batch kind follows the renderer kind.
-    BatchRendererType GetBatchRendererType() const final
+    BatchRendererType GetBatchRendererType() const final { return BatchTypeOf(m_RendererType); }
+    static BatchRendererType BatchTypeOf(int rendererType)
     {
-        return m_RendererType == kRendererMesh             ? kBatchMeshRenderer
-               : m_RendererType == kRendererSprite         ? kBatchSpriteRenderer
-               : m_RendererType == kRendererParticleSystem ? kBatchParticleRenderer
-                                                           : kBatchNone;
+        return rendererType == kRendererMesh             ? kBatchMeshRenderer
+               : rendererType == kRendererSprite         ? kBatchSpriteRenderer
+               : rendererType == kRendererParticleSystem ? kBatchParticleRenderer
+                                                         : kBatchNone;
     }
     void RenderSubMesh(int subMeshIndex, const VertexChannelMap& channels) final { Render(subMeshIndex, channels); }
 

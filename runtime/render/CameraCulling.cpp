@@ -250,23 +250,57 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         {
             output.nodeLightOffsets.assign(1, 0);
             output.nodeLightOffsets.reserve(output.visibleNodes.Size() + 1);
+            // One record for every node: each fills in all it reads.
+            LitObjectInfo object;
+            const bool localLights = output.visibleLights.Size() > output.visibleLights.directionalCount;
+            // No renderer uses light probes in a scene without them.
+            const LightProbes* probes = GetLightProbes();
+            const bool probesLightmap = !dualLightmaps && DrawingRenderPath(output.renderPath) != kRenderPathVertex &&
+                                     probes && probes->GetTetrahedronCount() > 0;
+            // With directional lights only, a node's lights follow from its layer and
+            // whether it counts as lightmapped: the last node's choice serves the next
+            // node that has both the same.
+            int lastLayer = -1;
+            bool lastLit = false;
+            uint32_t lastBegin = 0, lastEnd = 0;
             for (const VisibleNode& node : output.visibleNodes)
             {
                 BaseRenderer& renderer = *node.renderer;
                 if (!prePassLoop || renderer.GetNeedsForward())
                 {
-                    LitObjectInfo object;
-                    object.worldBounds = node.transformInfo.worldAABB;
-                    object.localBounds = node.transformInfo.localAABB;
-                    object.objectMatrix = node.transformInfo.worldMatrix;
-                    object.scale = node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
+                    // Directional lights test only the layer and the lightmapping; the
+                    // bounds and the matrix are for spot and point lights.
+                    if (localLights)
+                    {
+                        object.worldBounds = node.transformInfo.worldAABB;
+                        object.localBounds = node.transformInfo.localAABB;
+                        object.objectMatrix = node.transformInfo.worldMatrix;
+                        object.scale =
+                            node.transformInfo.invScale != 0.0f ? 1.0f / node.transformInfo.invScale : 1.0f;
+                    }
                     object.layer = node.layer;
                     object.rendererKind = renderer.GetRendererType();
                     // Probe users outside dual-lightmap mode count as lightmapped too.
-                    const bool lit = renderer.IsLightmapped() ||
-                                     (DrawingRenderPath(output.renderPath) != kRenderPathVertex && !dualLightmaps &&
-                                      RendererUsesLightProbes(&renderer));
-                    CollectObjectLights(output.visibleLights, object, lit, dualLightmaps, output.nodeLightIndices);
+                    const bool lit = renderer.IsLightmapped() || (probesLightmap && RendererUsesLightProbes(&renderer));
+                    DynamicArray<uint32_t>& indices = output.nodeLightIndices;
+                    if (!localLights && node.layer == lastLayer && lit == lastLit)
+                    {
+                        // The same choice as the last node's: its indices again.
+                        for (uint32_t k = lastBegin; k < lastEnd; ++k)
+                        {
+                            const uint32_t index = indices[k];
+                            indices.PushBack(index);
+                        }
+                    }
+                    else
+                    {
+                        const uint32_t begin = indices.Size();
+                        CollectObjectLights(output.visibleLights, object, lit, dualLightmaps, indices);
+                        lastLayer = node.layer;
+                        lastLit = lit;
+                        lastBegin = begin;
+                        lastEnd = indices.Size();
+                    }
                 }
                 output.nodeLightOffsets.push_back(static_cast<int>(output.nodeLightIndices.Size()));
             }
@@ -284,12 +318,14 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
             }
     }
 
+    // Whether a script may have run since the visible nodes took their transform info.
+    bool notified = !willRender.empty();
     if (scene)
     {
         const std::vector<int>& statics = output.visibleIndices[kCullListStatic];
         const std::vector<int>& dynamics = output.visibleIndices[kCullListDynamic];
-        scene->MarkVisible(statics.data(), static_cast<int>(statics.size()), dynamics.data(),
-                           static_cast<int>(dynamics.size()));
+        notified |= scene->MarkVisible(statics.data(), static_cast<int>(statics.size()), dynamics.data(),
+                                       static_cast<int>(dynamics.size())) > 0;
         scene->SetLocked(true);
     }
     for (BaseRenderer* renderer : willRender)
@@ -306,13 +342,15 @@ void Camera::CullScene(CameraCullOutput& output, int cullFlags)
         return;
     }
     // Every visible node again, after the notifications: a renderer that a visibility
-    // or will-render script moved is drawn where it now is.
-    for (VisibleNode& node : output.visibleNodes)
-    {
-        AABB bounds;
-        if (!node.renderer->IsDestroyed())
-            node.transformInfo = node.renderer->GetWorldAABB(bounds);
-    }
+    // or will-render script moved is drawn where it now is. Without a notification no
+    // script ran, and every node still holds what its renderer holds.
+    if (notified)
+        for (VisibleNode& node : output.visibleNodes)
+        {
+            AABB bounds;
+            if (!node.renderer->IsDestroyed())
+                node.transformInfo = node.renderer->GetWorldAABB(bounds);
+        }
 
     output.culled = true;
     m_IsCulling = false;

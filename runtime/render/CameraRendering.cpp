@@ -57,18 +57,38 @@ uint32_t ClearMaskFor(uint32_t clearFlags)
     }
 }
 
-void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w)
+// A built-in value's index (-1 for none), looked up once by each caller: the built-in
+// tables never change, and a camera sets its values every render.
+struct BuiltinVectorSlot
 {
+    explicit BuiltinVectorSlot(const char* name)
+    {
+        if (!FindBuiltinVector(name, index))
+            index = -1;
+    }
     int index = -1;
-    if (FindBuiltinVector(name, index))
-        device.GetBuiltinParamValues().SetVector(index, x, y, z, w);
+};
+
+struct BuiltinMatrixSlot
+{
+    explicit BuiltinMatrixSlot(const char* name)
+    {
+        if (!FindBuiltinMatrixParam(name, index))
+            index = -1;
+    }
+    int index = -1;
+};
+
+void SetBuiltinVector(GfxDevice& device, const BuiltinVectorSlot& slot, float x, float y, float z, float w)
+{
+    if (slot.index >= 0)
+        device.GetBuiltinParamValues().SetVector(slot.index, x, y, z, w);
 }
 
-void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& matrix)
+void SetBuiltinMatrix(GfxDevice& device, const BuiltinMatrixSlot& slot, const Matrix4x4f& matrix)
 {
-    int index = -1;
-    if (FindBuiltinMatrixParam(name, index))
-        device.GetBuiltinParamValues().SetMatrix(index, matrix.GetPtr());
+    if (slot.index >= 0)
+        device.GetBuiltinParamValues().SetMatrix(slot.index, matrix.GetPtr());
 }
 
 // Delta times as the shaders see them: at least 0.005, at most 0.2.
@@ -345,12 +365,15 @@ void Camera::SetCameraShaderConstants()
         return;
     Transform& transform = *owner;
     const Vector3f position = transform.GetPosition();
-    SetBuiltinVector(device, "_WorldSpaceCameraPos", position.x, position.y, position.z, 0.0f);
+    static const BuiltinVectorSlot kWorldSpaceCameraPos("_WorldSpaceCameraPos");
+    SetBuiltinVector(device, kWorldSpaceCameraPos, position.x, position.y, position.z, 0.0f);
 
     const Matrix4x4f worldToCamera = transform.GetWorldToLocalMatrixNoScale();
     const Matrix4x4f cameraToWorld = transform.GetLocalToWorldMatrixNoScale();
-    SetBuiltinMatrix(device, "_WorldToCamera", worldToCamera);
-    SetBuiltinMatrix(device, "_CameraToWorld", cameraToWorld);
+    static const BuiltinMatrixSlot kWorldToCamera("_WorldToCamera");
+    SetBuiltinMatrix(device, kWorldToCamera, worldToCamera);
+    static const BuiltinMatrixSlot kCameraToWorld("_CameraToWorld");
+    SetBuiltinMatrix(device, kCameraToWorld, cameraToWorld);
     if (ShaderLang::PropertySheet* global = ShaderLang::GlobalProperties())
     {
         Matrix4x4f flip = Matrix4x4f::Identity();
@@ -366,24 +389,33 @@ void Camera::SetCameraShaderConstants()
     const float dt = ClampedDelta(time ? time->GetDeltaTime() : 0.0f);
     const float sdt = ClampedDelta(time ? time->GetSmoothDeltaTime() : 0.0f);
     constexpr float kPi = 3.14159265358979f;
-    SetBuiltinVector(device, "_Time", t / 20.0f, t, 2.0f * t, 3.0f * t);
-    SetBuiltinVector(device, "_SinTime", std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t));
-    SetBuiltinVector(device, "_CosTime", std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t));
-    SetBuiltinVector(device, "_PiTime", std::fmod(t, kPi), std::fmod(2.0f * t, kPi), std::fmod(3.0f * t, kPi),
+    static const BuiltinVectorSlot kTime("_Time");
+    SetBuiltinVector(device, kTime, t / 20.0f, t, 2.0f * t, 3.0f * t);
+    static const BuiltinVectorSlot kSinTime("_SinTime");
+    SetBuiltinVector(device, kSinTime, std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t));
+    static const BuiltinVectorSlot kCosTime("_CosTime");
+    SetBuiltinVector(device, kCosTime, std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t));
+    static const BuiltinVectorSlot kPiTime("_PiTime");
+    SetBuiltinVector(device, kPiTime, std::fmod(t, kPi), std::fmod(2.0f * t, kPi), std::fmod(3.0f * t, kPi),
                      std::fmod(4.0f * t, kPi));
-    SetBuiltinVector(device, "vanta_DeltaTime", dt, 1.0f / dt, sdt, 1.0f / sdt);
+    static const BuiltinVectorSlot kVantaDeltaTime("vanta_DeltaTime");
+    SetBuiltinVector(device, kVantaDeltaTime, dt, 1.0f / dt, sdt, 1.0f / sdt);
 
     const float nearClip = GetProjectionNear();
     const float farClip = GetProjectionFar();
-    SetBuiltinVector(device, "_ProjectionParams", device.GetInvertProjectionMatrix() ? -1.0f : 1.0f, nearClip,
+    static const BuiltinVectorSlot kProjectionParams("_ProjectionParams");
+    SetBuiltinVector(device, kProjectionParams, device.GetInvertProjectionMatrix() ? -1.0f : 1.0f, nearClip,
                      farClip, 1.0f / farClip);
     const Rectf pixels = GetPixelRect(true);
-    SetBuiltinVector(device, "_ScreenParams", pixels.width, pixels.height, 1.0f + 1.0f / pixels.width,
+    static const BuiltinVectorSlot kScreenParams("_ScreenParams");
+    SetBuiltinVector(device, kScreenParams, pixels.width, pixels.height, 1.0f + 1.0f / pixels.width,
                      1.0f + 1.0f / pixels.height);
     const float ratio = farClip / nearClip;
-    SetBuiltinVector(device, "_ZBufferParams", 1.0f - ratio, ratio, (1.0f - ratio) / farClip, ratio / farClip);
+    static const BuiltinVectorSlot kZBufferParams("_ZBufferParams");
+    SetBuiltinVector(device, kZBufferParams, 1.0f - ratio, ratio, (1.0f - ratio) / farClip, ratio / farClip);
     const float grey = GetActiveColorSpace() == kLinearColorSpaceValue ? GammaToLinearSpace(0.5f) : 0.5f;
-    SetBuiltinVector(device, "vanta_ColorSpaceGrey", grey, grey, grey, 0.5f);
+    static const BuiltinVectorSlot kVantaColorSpaceGrey("vanta_ColorSpaceGrey");
+    SetBuiltinVector(device, kVantaColorSpaceGrey, grey, grey, grey, 0.5f);
 }
 
 void Camera::Clear(bool colorOnly)

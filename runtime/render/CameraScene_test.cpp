@@ -243,6 +243,66 @@ TEST_F(CameraSceneTest, AdditivePassesDrawOncePerExtraPixelLightUnderItsScissor)
     EXPECT_EQ(ScissorsAfterClear(), 0u);
 }
 
+// Directional lights only: each visible node gets the lights its layer and its
+// lightmapping let reach it, whether the node before it had the same layer and
+// lightmapping or not.
+TEST_F(CameraSceneTest, EachVisibleNodeGetsTheDirectionalLightsOfItsLayerAndLightmapping)
+{
+    Shader* shader = MakeShader(kForwardShader);
+    Vanta::Material* material = MakeMaterial(shader, ColorRGBAf(1, 1, 1, 1));
+    Light* sun = MakeLight("sun", kLightDirectional, Vector3f(0, 5, 0));
+    // Baked into the lightmaps: it leaves lightmapped objects alone.
+    sun->SetLightmapping(1);
+    sun->SetActuallyLightmapped(true);
+    Light* moon = MakeLight("moon", kLightDirectional, Vector3f(0, 5, 0));
+    moon->SetCullingMask(~(1u << 3));
+    struct Case
+    {
+        const char* name;
+        int layer;
+        bool lightmapped;
+        bool sun;
+        bool moon;
+    };
+    const Case cases[] = {
+        {"a", 0, false, true, true},  {"b", 0, false, true, true},  {"c", 3, false, true, false},
+        {"d", 3, false, true, false}, {"e", 0, true, false, true},  {"f", 0, true, false, true},
+        {"g", 0, false, true, true},  {"h", 3, true, false, false}, {"i", 0, false, true, true},
+    };
+    float x = -4.0f;
+    for (const Case& c : cases)
+    {
+        MeshRenderer* renderer = MakeRenderer(c.name, Vector3f(x, 0, 10), material, c.layer);
+        if (c.lightmapped)
+            renderer->SetLightmapIndex(0);
+        x += 1.0f;
+    }
+    Camera* camera = MakeCamera();
+    FlushRendererUpdates();
+    CameraCullOutput output;
+    camera->Cull(output);
+    ASSERT_EQ(output.visibleNodes.Size(), std::size(cases));
+    ASSERT_EQ(output.nodeLightOffsets.size(), std::size(cases) + 1);
+    for (uint32_t n = 0; n < output.visibleNodes.Size(); ++n)
+    {
+        const std::string name = dynamic_cast<Renderer&>(*output.visibleNodes[n].renderer).GetGameObject().GetName();
+        const Case* c = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const Case& each) { return name == each.name; });
+        ASSERT_NE(c, std::end(cases));
+        SCOPED_TRACE(name);
+        bool sawSun = false, sawMoon = false;
+        for (int k = output.nodeLightOffsets[n]; k < output.nodeLightOffsets[n + 1]; ++k)
+        {
+            const Light* light = output.visibleLights[static_cast<int>(output.nodeLightIndices[static_cast<uint32_t>(k)])].light;
+            sawSun |= light == sun;
+            sawMoon |= light == moon;
+        }
+        EXPECT_EQ(sawSun, c->sun);
+        EXPECT_EQ(sawMoon, c->moon);
+        EXPECT_EQ(output.nodeLightOffsets[n + 1] - output.nodeLightOffsets[n], (c->sun ? 1 : 0) + (c->moon ? 1 : 0));
+    }
+}
+
 TEST_F(CameraSceneTest, EveryPathClearsOnceVertexLitCamerasDrawVertexLitPassesOnlyAndPrePassOnesDrawAsForward)
 {
     GetGraphicsCaps().supportsDeferredLighting = true;

@@ -70,6 +70,7 @@ struct ForwardObjectRecord
     int queue;
     int lightmapIndex;
     int rendererType;
+    BatchRendererType batchType;
     // The renderer receives shadows and lies within shadow range (shadows on).
     bool receivesShadows;
     // (1, 1, 0, 0) for statically batched renderers, else the renderer's tiling and offset.
@@ -491,7 +492,9 @@ using pass_sort::Biased16;
 using pass_sort::Biased32;
 using pass_sort::OrderedBits;
 
-void MakeSortKey(const RenderQueueEntry& entry, uint32_t passWord, int objectIndex, bool opaque, PassSortKey& key)
+// Inlined into the loop that makes every pass record's key.
+[[gnu::always_inline]] inline void MakeSortKey(const RenderQueueEntry& entry, uint32_t passWord, int objectIndex,
+                                               bool opaque, PassSortKey& key)
 {
     const uint64_t front = Biased16(entry.SortingLayerPosition()) << 48 | Biased16(entry.SortingOrder()) << 32 |
                            Biased16(entry.queue) << 16;
@@ -536,11 +539,11 @@ struct ForwardPassRecord
 
 // The records' draw order, sorted by key (the entry index, the key's last half, needs
 // no sort: records are made in entry order).
-const uint32_t* SortPassRecords(const DynamicArray<ForwardPassRecord>& records, IndexRadixSorter& sorter,
-                                DynamicArray<uint32_t>& identity)
+const uint32_t* SortPassRecords(const DynamicArray<ForwardPassRecord>& records, const uint64_t (&differ)[5],
+                                IndexRadixSorter& sorter, DynamicArray<uint32_t>& identity)
 {
     return pass_sort::SortRecords<5>(
-        records.Size(), [&](uint32_t i) { return records[i].key.w; }, true, sorter, identity);
+        records.Size(), [&](uint32_t i) { return records[i].key.w; }, differ, true, sorter, identity);
 }
 
 // The sub-shader a list entry draws with; -1 when the shader has none for this path.
@@ -570,9 +573,12 @@ class SharedLightChoice
 public:
     bool Find(const uint32_t* indices, int count, int layer, const ForwardLightChoice& choice, size_t& offset) const
     {
-        if (!m_Valid || count != m_Count || layer != m_Layer || Flags(choice) != m_Flags ||
-            !std::equal(indices, indices + count, m_Indices))
+        if (!m_Valid || count != m_Count || layer != m_Layer || Flags(choice) != m_Flags)
             return false;
+        // An object has few lights: a plain loop, not a call to the library's compare.
+        for (int i = 0; i < count; ++i)
+            if (indices[i] != m_Indices[i])
+                return false;
         offset = m_Offset;
         return true;
     }
@@ -714,6 +720,11 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
     SubShaderPasses choice;
     DynamicArray<ForwardPassRecord> passes{kMemTempAlloc};
     passes.Reserve(static_cast<uint32_t>(list.size()));
+    PassSortKey firstKey{};
+    uint64_t differ[5] = {};
+    // No renderer uses light probes in a scene without them.
+    const LightProbes* probes = GetLightProbes();
+    const bool sceneHasProbes = probes && probes->GetTetrahedronCount() > 0;
     for (size_t k = 0; k < list.size(); ++k)
     {
         const RenderQueueEntry& entry = list[k];
@@ -742,6 +753,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         object.queue = entry.queue;
         object.lightmapIndex = entry.lightmapIndex;
         object.rendererType = entry.rendererType;
+        object.batchType = BaseRenderer::BatchTypeOf(entry.rendererType);
         object.receivesShadows = false;
         object.lightmapScaleOffset = entry.staticBatchKey != 0 || !node.renderer
                                          ? Vector4f(1, 1, 0, 0)
@@ -764,7 +776,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
         }
         const int layer = node.layer;
         // Probe light depends on where the object is: such a block is never shared.
-        const bool probeLit = RendererUsesLightProbes(node.renderer);
+        const bool probeLit = sceneHasProbes && RendererUsesLightProbes(node.renderer);
         if (probeLit || !sharedLights.Find(indices, count, layer, lightChoice, object.lightDataOffset))
         {
             LitObjectInfo lit;
@@ -837,11 +849,19 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             MakeSortKey(entry, word, static_cast<int>(k), opaque, record->key);
             record->objectIndex = static_cast<int>(k);
             record->passWord = word;
+            // The bits in which the keys differ, gathered while each key is at hand.
+            if (passes.Size() == 1)
+                firstKey = record->key;
+            differ[0] |= record->key.w[0] ^ firstKey.w[0];
+            differ[1] |= record->key.w[1] ^ firstKey.w[1];
+            differ[2] |= record->key.w[2] ^ firstKey.w[2];
+            differ[3] |= record->key.w[3] ^ firstKey.w[3];
+            differ[4] |= record->key.w[4] ^ firstKey.w[4];
         }
     }
     IndexRadixSorter sorter;
     DynamicArray<uint32_t> identity{kMemTempAlloc};
-    const uint32_t* order = SortPassRecords(passes, sorter, identity);
+    const uint32_t* order = SortPassRecords(passes, differ, sorter, identity);
 
     // Drawing.
     SetNoShadowKeywords();
@@ -1007,7 +1027,7 @@ void RunForwardRenderLoop(CameraRenderLoop& loop, RenderQueueList& list, bool op
             restore.Restore();
         }
         if (channels && object.batchable)
-            batch.Add(object.batchable, object.subsetIndex, channels, transform.worldMatrix.GetPtr(),
+            batch.Add(object.batchable, object.batchType, object.subsetIndex, channels, transform.worldMatrix.GetPtr(),
                       transform.transformType);
         if (lightMode == kLightModeForwardBase)
             SetNoShadowKeywords();

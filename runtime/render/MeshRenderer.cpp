@@ -185,13 +185,8 @@ void MeshRenderer::FreeScaledMesh()
     m_ScaledMeshDirty = false;
 }
 
-Mesh* MeshRenderer::GetMeshForRendering()
+Mesh* MeshRenderer::RefreshMeshForRendering()
 {
-    if (!m_CachedMesh)
-        return nullptr;
-    if (!m_ScaledMeshDirty || IsStaticBatched())
-        return m_ScaledMesh ? m_ScaledMesh : m_CachedMesh;
-
     m_ScaledMeshDirty = false;
     Transform* transform = GetRenderTransform();
     Matrix4x4f matrix;

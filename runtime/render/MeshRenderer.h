@@ -47,7 +47,15 @@ public:
     void UpdateCachedMesh();
     Mesh* GetCachedMesh() const { return m_CachedMesh; }
     // The mesh to draw: the cached mesh, or its scaled copy under a non-uniform scale.
-    Mesh* GetMeshForRendering();
+    // Inline while nothing is to be made: the batch routine asks for every entry.
+    Mesh* GetMeshForRendering()
+    {
+        if (!m_CachedMesh)
+            return nullptr;
+        if (!m_ScaledMeshDirty || IsStaticBatched())
+            return m_ScaledMesh ? m_ScaledMesh : m_CachedMesh;
+        return RefreshMeshForRendering();
+    }
     Mesh* GetScaledMesh() const { return m_ScaledMesh; }
     void FreeScaledMesh();
 
@@ -69,6 +77,9 @@ public:
     void OnDidModifyMesh();
 
 private:
+    // GetMeshForRendering with the scaled copy dirty: makes, keeps or frees the copy.
+    Mesh* RefreshMeshForRendering();
+
     PPtr<Mesh> m_Mesh;
     Mesh* m_CachedMesh = nullptr;
     Mesh::ReceiverNode m_MeshNode;

@@ -39,21 +39,15 @@ inline uint64_t Biased32(int32_t value)
 // The record indices in draw order. `keyOf(i)` gives record i's `Words` key words, most
 // significant first; `skipLowHalf` leaves out the last word's low half (when it only
 // repeats the record order).
+// `differ` holds, per word, the bits in which some record's key differs from the first
+// record's (DifferingBits, or gathered by the caller as it makes the keys).
 template <int Words, class KeyOf>
-const uint32_t* SortRecords(uint32_t count, KeyOf keyOf, bool skipLowHalf, IndexRadixSorter& sorter,
-                            DynamicArray<uint32_t>& identity)
+const uint32_t* SortRecords(uint32_t count, KeyOf keyOf, const uint64_t (&differingBits)[Words], bool skipLowHalf,
+                            IndexRadixSorter& sorter, DynamicArray<uint32_t>& identity)
 {
-    uint64_t differ[Words] = {};
-    if (count > 0)
-    {
-        const uint64_t* first = keyOf(0);
-        for (uint32_t i = 1; i < count; ++i)
-        {
-            const uint64_t* key = keyOf(i);
-            for (int w = 0; w < Words; ++w)
-                differ[w] |= key[w] ^ first[w];
-        }
-    }
+    uint64_t differ[Words];
+    for (int w = 0; w < Words; ++w)
+        differ[w] = differingBits[w];
     if (skipLowHalf)
         differ[Words - 1] &= ~uint64_t{0xFFFFFFFFu};
     DynamicArray<uint32_t> keys{kMemTempAlloc};
@@ -76,5 +70,31 @@ const uint32_t* SortRecords(uint32_t count, KeyOf keyOf, bool skipLowHalf, Index
     for (uint32_t i = 0; i < count; ++i)
         identity[i] = i;
     return identity.Data();
+}
+
+// Per word, the bits in which some record's key differs from the first record's.
+template <int Words, class KeyOf>
+void DifferingBits(uint32_t count, KeyOf keyOf, uint64_t (&differ)[Words])
+{
+    for (int w = 0; w < Words; ++w)
+        differ[w] = 0;
+    if (count == 0)
+        return;
+    const uint64_t* first = keyOf(0);
+    for (uint32_t i = 1; i < count; ++i)
+    {
+        const uint64_t* key = keyOf(i);
+        for (int w = 0; w < Words; ++w)
+            differ[w] |= key[w] ^ first[w];
+    }
+}
+
+template <int Words, class KeyOf>
+const uint32_t* SortRecords(uint32_t count, KeyOf keyOf, bool skipLowHalf, IndexRadixSorter& sorter,
+                            DynamicArray<uint32_t>& identity)
+{
+    uint64_t differ[Words];
+    DifferingBits<Words>(count, keyOf, differ);
+    return SortRecords<Words>(count, keyOf, differ, skipLowHalf, sorter, identity);
 }
 } // namespace pass_sort

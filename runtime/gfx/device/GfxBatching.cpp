@@ -637,7 +637,14 @@ void BatchRenderer::Add(BatchableRenderer* renderer, int subMeshIndex, const Ver
 {
     if (!renderer || !channels)
         return;
-    const BatchRendererType type = renderer->GetBatchRendererType();
+    Add(renderer, renderer->GetBatchRendererType(), subMeshIndex, channels, matrix, transformType);
+}
+
+void BatchRenderer::Add(BatchableRenderer* renderer, BatchRendererType type, int subMeshIndex,
+                        const VertexChannelMap* channels, const float matrix[16], int transformType)
+{
+    if (!renderer || !channels)
+        return;
     if (channels != m_Channels || type != m_Type)
         Flush();
     // Every entry is tested: the pass set up for it may generate texture coordinates

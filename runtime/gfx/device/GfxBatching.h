@@ -88,6 +88,10 @@ public:
 
     void Add(BatchableRenderer* renderer, int subMeshIndex, const VertexChannelMap* channels,
              const float matrix[16], int transformType);
+    // The same for a caller that has the renderer's batch kind already (what its
+    // GetBatchRendererType answers): a render loop takes it once per object.
+    void Add(BatchableRenderer* renderer, BatchRendererType type, int subMeshIndex, const VertexChannelMap* channels,
+             const float matrix[16], int transformType);
     void Flush();
 
     size_t GetPendingCount() const { return m_Instances.Size(); }

@@ -31,9 +31,10 @@ inline bool BoxOutsidePlane(const AABB& box, const Plane& plane, const Vector3f&
 {
     return Dot(plane.normal, box.m_Center) + plane.distance + Dot(absNormal, box.m_Extent) < 0.0f;
 }
-} // namespace
 
-bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query)
+// IsNodeVisible's tests, inlined into the culling loops (the exported function is a
+// call per node the planes let through).
+inline bool NodePassesTests(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query)
 {
     if (node.layer < 0 || node.layer > 31 || !(query.cullingMask & (1u << node.layer)))
         return false;
@@ -56,6 +57,12 @@ bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQ
         return !BoxOutsidePlane(bounds, Plane{n, v}, absNormal);
     }
     return true;
+}
+} // namespace
+
+bool IsNodeVisible(const CullNode& node, const AABB& bounds, const SceneCullingQuery& query)
+{
+    return NodePassesTests(node, bounds, query);
 }
 
 namespace
@@ -205,7 +212,7 @@ void CullNodeLists(const SceneCullingQuery& query, CullingOutput& output)
         for (int k = 0; k < size; ++k)
         {
             const int i = out[k];
-            if (IsNodeVisible(nodes.nodes[i], nodes.bounds[i], query))
+            if (NodePassesTests(nodes.nodes[i], nodes.bounds[i], query))
                 out[kept++] = i;
         }
         visible.size = kept;
@@ -244,7 +251,7 @@ int KeepVisibleNodes(const CullNodeList& nodes, int* indices, int size, const Sc
     for (int k = 0; k < size; ++k)
     {
         const int i = indices[k];
-        if (i >= 0 && i < nodes.count && IsNodeVisible(nodes.nodes[i], nodes.bounds[i], query))
+        if (i >= 0 && i < nodes.count && NodePassesTests(nodes.nodes[i], nodes.bounds[i], query))
             indices[kept++] = i;
     }
     return kept;
@@ -535,21 +542,37 @@ void CullingScene::RefreshNode(int handle, int layer, uint8_t objectFlag)
     node.layer = layer;
 }
 
-void CullingScene::MarkVisible(const int* staticIndices, int staticCount, const int* dynamicIndices,
-                               int dynamicCount)
+int CullingScene::MarkVisible(const int* staticIndices, int staticCount, const int* dynamicIndices,
+                              int dynamicCount)
 {
     const int nodeCount = GetNodeCount();
+    // Whether a marked byte is now exactly "visible now": only such a node can be told.
+    // A byte left at that value by an earlier camera of the frame belongs to a node that
+    // could not be told then (no renderer, a destroyed one, or a removal waiting), and
+    // none of those is told later either, so without a new one there is nothing to walk.
+    bool anyUntold = false;
     for (int k = 0; k < staticCount; ++k)
         if (staticIndices[k] >= 0 && staticIndices[k] < m_StaticCount)
-            m_Visibility[static_cast<uint32_t>(staticIndices[k])] |= kVisibleNow;
+        {
+            uint8_t& visibility = m_Visibility[static_cast<uint32_t>(staticIndices[k])];
+            visibility |= kVisibleNow;
+            anyUntold |= visibility == kVisibleNow;
+        }
     for (int k = 0; k < dynamicCount; ++k)
     {
         const int handle = m_StaticCount + dynamicIndices[k];
         if (dynamicIndices[k] >= 0 && handle < nodeCount)
-            m_Visibility[static_cast<uint32_t>(handle)] |= kVisibleNow;
+        {
+            uint8_t& visibility = m_Visibility[static_cast<uint32_t>(handle)];
+            visibility |= kVisibleNow;
+            anyUntold |= visibility == kVisibleNow;
+        }
     }
+    if (!anyUntold)
+        return 0;
     // Renderers may remove themselves (or others) from their notification: those
     // removals wait for the unlock, so the arrays do not move under the walk.
+    int told = 0;
     SetLocked(true);
     for (int i = 0; i < nodeCount; ++i)
     {
@@ -560,10 +583,12 @@ void CullingScene::MarkVisible(const int* staticIndices, int staticCount, const 
         if (visibility == kVisibleNow && renderer && !node.removalPending && !renderer->IsDestroyed())
         {
             visibility |= kBecameVisibleSent;
+            ++told;
             renderer->RendererBecameVisible();
         }
     }
     SetLocked(false);
+    return told;
 }
 
 void CullingScene::ResetVisibility()

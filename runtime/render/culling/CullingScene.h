@@ -169,8 +169,8 @@ public:
 
     // Per frame: the indices of the static and dynamic nodes a camera saw get their
     // visible bit; a node seen for the first time this frame tells its renderer (with
-    // the scene locked, so removals it causes wait).
-    void MarkVisible(const int* staticIndices, int staticCount, const int* dynamicIndices, int dynamicCount);
+    // the scene locked, so removals it causes wait). Returns how many renderers were told.
+    int MarkVisible(const int* staticIndices, int staticCount, const int* dynamicIndices, int dynamicCount);
     // Ages the visibility bytes: nodes seen in the previous frame only tell their
     // renderers they became invisible; every byte then keeps just "seen last frame".
     void ResetVisibility();

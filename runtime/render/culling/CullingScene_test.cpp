@@ -165,6 +165,7 @@ TEST(CullingSceneTest, VisibilityNotificationsFollowTheFrames)
         SCOPED_TRACE(c.name);
         SceneWith s(2);
         BoxRenderer& watched = *s.renderers[1];
+        int told = 0;
         for (int frame = 1; frame <= 5; ++frame)
         {
             watched.frame = frame;
@@ -175,11 +176,12 @@ TEST(CullingSceneTest, VisibilityNotificationsFollowTheFrames)
                 if (seen == frame)
                 {
                     const int dynamic[] = {1};
-                    s.scene.MarkVisible(nullptr, 0, dynamic, 1);
+                    told += s.scene.MarkVisible(nullptr, 0, dynamic, 1);
                 }
             s.scene.EndOfFrame();
         }
         EXPECT_EQ(watched.becameVisible, c.becameVisible);
+        EXPECT_EQ(told, c.becameVisible);
         EXPECT_EQ(watched.becameInvisible, c.becameInvisible);
         EXPECT_EQ(watched.lastInvisibleFrame, c.lastInvisibleFrame);
         EXPECT_EQ(s.renderers[0]->becameVisible, 0);
@@ -196,7 +198,7 @@ TEST(CullingSceneTest, ARemovalFromABecameVisibleNotificationWaitsForTheUnlock)
     };
     const int dynamic[] = {0, 1, 2};
     scene.ApplyPendingVisibilityReset();
-    scene.MarkVisible(nullptr, 0, dynamic, 3);
+    EXPECT_EQ(scene.MarkVisible(nullptr, 0, dynamic, 3), 3);
     // Every renderer heard it, none was skipped by a node moving under the walk.
     for (auto& renderer : s.renderers)
         EXPECT_EQ(renderer->becameVisible, 1);
@@ -209,7 +211,7 @@ TEST(CullingSceneTest, ARemovalFromABecameVisibleNotificationWaitsForTheUnlock)
     EXPECT_EQ(s.renderers[2]->handle, 0);
     // The moved node keeps its byte: another camera of the frame seeing it sends no
     // second notification, and one that does not see it sends none either.
-    scene.MarkVisible(nullptr, 0, dynamic, 2);
+    EXPECT_EQ(scene.MarkVisible(nullptr, 0, dynamic, 2), 0);
     EXPECT_EQ(s.renderers[2]->becameVisible, 1);
     scene.EndOfFrame();
     scene.ApplyPendingVisibilityReset();
