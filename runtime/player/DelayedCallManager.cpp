@@ -27,6 +27,10 @@ struct WalkScope
 };
 std::atomic<FixedBlockPool*> g_NodePool{nullptr};
 
+// How many lane entries ahead of the call it runs a walk asks for a call's user data
+// (its first two cache lines).
+constexpr size_t kUserDataAhead = 5;
+
 // The manager slots, read in place: every call scheduled reads the clock.
 ManagerSlotTable& g_Slots = GetManagerSlotTable();
 
@@ -385,6 +389,15 @@ void DelayedCallManager::Update(int modeMask)
             // Taken off its lane with its counts kept for the call's successor.
             if (fromLane)
             {
+                // The calls run one after another, each first waiting on its own user
+                // data (a coroutine's record): the processor is asked for that of a call
+                // a few places on while this one runs. Only a hint: nothing is read.
+                if (lane + kUserDataAhead < m_Lane.size())
+                {
+                    const char* ahead = static_cast<const char*>(m_Lane[lane + kUserDataAhead].userData);
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + 64);
+                }
                 m_Lane[lane++].live = false;
                 --m_LaneLive;
                 ++m_LaneGone;

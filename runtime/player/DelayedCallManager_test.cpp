@@ -447,6 +447,58 @@ TEST_F(DelayedCallTest, StepsRescheduledEveryPassRunBesideCallsThatWait)
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 1);
 }
 
+// A walk of the calls due at once reads ahead of the call it runs. A call that cancels
+// calls a few places behind it, whose clean-ups free their user data, leaves the walk
+// to run the others in their order and never the cancelled ones, pass after pass.
+TEST_F(DelayedCallTest, ACallCancellingTheCallsBehindItWhoseCleanUpsFreeThemLeavesTheOthers)
+{
+    struct Owned
+    {
+        int index;
+    };
+    static DelayedCallManager* s_Manager;
+    static Object* s_Owner;
+    static std::vector<int> s_Ran;
+    static int s_Freed;
+    s_Manager = delayedCalls;
+    s_Owner = owner;
+    s_Ran.clear();
+    s_Freed = 0;
+    static void (*const record)(Object*, void*) = [](Object*, void* userData) {
+        const int index = static_cast<Owned*>(userData)->index;
+        s_Ran.push_back(index);
+        // The third call cancels those 3 to 8 places behind it.
+        if (index == 2)
+            s_Manager->Cancel(
+                s_Owner, record,
+                [](void* callData, void*) {
+                    const int other = static_cast<Owned*>(callData)->index;
+                    return other >= 5 && other <= 10;
+                },
+                nullptr);
+    };
+    auto free = [](void* userData) {
+        delete static_cast<Owned*>(userData);
+        ++s_Freed;
+    };
+    constexpr int kCalls = 16;
+    std::vector<int> expected;
+    for (int i = 0; i < kCalls; ++i)
+        if (i < 5 || i > 10)
+            expected.push_back(i);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int i = 0; i < kCalls; ++i)
+            delayedCalls->Schedule(record, owner, 0.0f, new Owned{i}, 0.0f, +free, kRunDynamicFrameRate);
+        s_Ran.clear();
+        const int freedBefore = s_Freed;
+        delayedCalls->Update(kRunDynamicFrameRate);
+        EXPECT_EQ(s_Ran, expected) << pass;
+        EXPECT_EQ(s_Freed - freedBefore, kCalls) << pass;
+        EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 0) << pass;
+    }
+}
+
 // Calls due at once run in their scheduling order pass after pass while the store they
 // sit in wraps around and grows with its first entry anywhere in it.
 TEST_F(DelayedCallTest, ManyStepsKeepTheirOrderWhileTheirStoreWrapsAndGrows)
