@@ -196,6 +196,8 @@ TEST_F(BattleActionsTargetsTest, RowAndElementPicksKeepTheOpponentListsOrder)
     std::vector<Ref<VE::GameObject>> owners;
     for (int slot = 0; slot < 4; ++slot)
         owners.push_back(Add(UNIT_SIDE::PLAYER, slot, 100, 0, elements[slot]));
+    // An owner without an element beats nobody.
+    owners.push_back(Add(UNIT_SIDE::PLAYER, 4, 100, 0, E::NONE));
     const int opponentSlots[] = {3, 0, 5, 2};
     std::vector<Ref<VE::GameObject>> opponents;
     for (int i = 0; i < 4; ++i)
