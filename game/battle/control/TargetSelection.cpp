@@ -251,11 +251,11 @@ Ref<Units> BattleUnitHandler::getCounterElementTargetList(Ref<GameObject> owner)
 {
     // The control's list is a new one: it becomes the answer, cut to its one unit.
     Ref<Units> opponents = Opponents(owner, true);
+    Ref<BattleStrategy> strategy = UlviBase::Service::Get<BattleStrategy>();
+    const ELEMENT_TYPE attacker = DataOf(owner)->get_elementType();
     const int32_t count = opponents->get_Count();
     if (count == 0)
         return opponents;
-    Ref<BattleStrategy> strategy = UlviBase::Service::Get<BattleStrategy>();
-    const ELEMENT_TYPE attacker = DataOf(owner)->get_elementType();
     int32_t chosen = -1;
     for (int32_t i = 0; i < count && chosen < 0; ++i)
         if (strategy->calculateElementCorrelation(attacker, DataOf(opponents->get_Item(i))->get_elementType()) > 1.0f)
