@@ -114,6 +114,7 @@
 #include "game/content/BattleAssetLoadingServices.h"
 #include "game/content/UnitAssetService.h"
 #include "game/demo/FlowDemo.h"
+#include "plat/profile.h"
 #include "plat/sandbox.h"
 #include "runtime/core/files/ConsoleQuiet.h"
 #include "runtime/core/threads/Thread.h"
@@ -203,6 +204,12 @@ inline int32_t PlayerScreenHeight()
 {
     return 1280;
 }
+// The device's id belongs to the shell too: its answer, the device profile's vendor id,
+// so that the game state's default records (built on the first Awake) can be made.
+inline System::String* PlayerDeviceUniqueIdentifier()
+{
+    return System::String::NewUtf8(plat::CurrentProfile().vendorId).Get();
+}
 
 struct Player
 {
@@ -219,6 +226,8 @@ struct Player
             objrt::icalls::Add("VantaEngine.Screen::get_width", &PlayerScreenWidth);
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
             objrt::icalls::Add("VantaEngine.Screen::get_height", &PlayerScreenHeight);
+        if (objrt::icalls::Resolve("VantaEngine.SystemInfo::get_deviceUniqueIdentifier") == nullptr)
+            objrt::icalls::Add("VantaEngine.SystemInfo::get_deviceUniqueIdentifier", &PlayerDeviceUniqueIdentifier);
         auto* registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         registry->SetAssemblyNames({"VantaEngine.dll", "MorvaKits.dll", "Morva.dll"});
