@@ -269,21 +269,30 @@ Ref<Units> BattleUnitHandler::getCounterElementTargetList(Ref<GameObject> owner)
 Ref<Units> BattleUnitHandler::getRowTargetList(Ref<GameObject> owner)
 {
     // The opponents of the owner's row (their slot's parity), else those of the other
-    // row, in list order: the control's new list is cut to them in place.
+    // row, in list order: the control's new list is cut to them in place. Each unit's
+    // slot is read once (a side has six; a longer list reads the slots again).
     Ref<Units> opponents = Opponents(owner, true);
     const int32_t count = opponents->get_Count();
-    auto isOdd = [](const Ref<GameObject>& unit) { return (DataOf(unit)->get_formationIndex() & 1) != 0; };
+    constexpr int32_t kMarked = 64;
+    uint64_t oddMask = 0;
     int32_t odd = 0;
     for (int32_t i = 0; i < count; ++i)
-        odd += isOdd(opponents->get_Item(i)) ? 1 : 0;
-    const bool keepOdd = isOdd(owner) ? odd > 0 : odd == count;
+        if ((DataOf(opponents->get_Item(i))->get_formationIndex() & 1) != 0)
+        {
+            ++odd;
+            if (i < kMarked)
+                oddMask |= uint64_t{1} << i;
+        }
+    const bool ownerOdd = (DataOf(owner)->get_formationIndex() & 1) != 0;
+    const bool keepOdd = ownerOdd ? odd > 0 : odd == count;
     if (keepOdd ? odd == count : odd == 0)
         return opponents;
     int32_t kept = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         Ref<GameObject> unit = opponents->get_Item(i);
-        if (isOdd(unit) == keepOdd)
+        const bool unitOdd = i < kMarked ? ((oddMask >> i) & 1) != 0 : (DataOf(unit)->get_formationIndex() & 1) != 0;
+        if (unitOdd == keepOdd)
             opponents->set_Item(kept++, unit);
     }
     opponents->RemoveRange(kept, count - kept);
