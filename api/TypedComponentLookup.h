@@ -26,12 +26,27 @@ template <class T> objrt::Ref<System::Type> TypeObjectOf()
 
 // The lookup's result as T (null stays null, another class raises InvalidCastException);
 // a wrapper of exactly class T, the usual case, needs no walk up its class chain.
-template <class T> objrt::Ref<T> ResultAs(const objrt::Ref<Component>& found)
+// The cast of another class (or of null) stays out of line: the inline part is a compare.
+// A class derived from T (a unit's own control class, say) is told by its chain of
+// ancestors; interfaces and the rest take the general cast.
+template <class T> [[gnu::noinline]] objrt::Ref<T> CastResult(System::Object* raw)
+{
+    if (raw != nullptr)
+    {
+        const objrt::ClassInfo* wanted = objrt::ClassOf<T>();
+        const objrt::ClassInfo* klass = raw->klass();
+        const auto depth = static_cast<std::size_t>(wanted->depth);
+        if (!wanted->isInterface && depth < klass->ancestors.size() && klass->ancestors[depth] == wanted)
+            return objrt::Ref<T>::FromRaw(raw);
+    }
+    return objrt::Ref<Component>::FromRaw(raw).template Cast<T>();
+}
+template <class T> [[gnu::always_inline]] inline objrt::Ref<T> ResultAs(const objrt::Ref<Component>& found)
 {
     System::Object* raw = found.Raw();
-    if (raw != nullptr && raw->klass() == objrt::ClassOf<T>())
+    if (raw != nullptr && raw->klass() == objrt::ClassOf<T>()) [[likely]]
         return objrt::Ref<T>::FromRaw(raw);
-    return found.template Cast<T>();
+    return CastResult<T>(raw);
 }
 
 // The collection's array is made with T as element class; only the static type changes.

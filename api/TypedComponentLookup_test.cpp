@@ -387,6 +387,52 @@ TEST_F(TypedLookupTest, AddedComponentsAreFoundAndRulesApply)
     EXPECT_TRUE(log.Messages().empty());
 }
 
+// The first component of a type, typed: its own class or one derived from it, in
+// component order, whatever the game object's and the behaviours' state. Nothing is
+// kept between calls: a component added, removed or destroyed just before is seen by
+// the next lookup.
+TEST_F(TypedLookupTest, TheFirstOfATypeFollowsTheComponentList)
+{
+    GameObject* holder = NewGameObject("holder");
+    Ref<VE::GameObject> go = WrapperOf<VE::GameObject>(holder);
+    Ref<api_test::Health> health = AddScript<api_test::Health>(*holder);
+    Ref<api_test::FastMover> fast = AddScript<api_test::FastMover>(*holder);
+    ASSERT_TRUE(health && fast);
+    Frames(1);
+    // A derived class answers for its base, and is handed back as the base.
+    EXPECT_EQ(go->GetComponent<api_test::Mover>().Raw(), fast.Raw());
+    EXPECT_EQ(go->GetComponent<api_test::FastMover>().Raw(), fast.Raw());
+    EXPECT_EQ(health->GetComponent<api_test::Mover>().Raw(), fast.Raw());
+    EXPECT_EQ(fast->GetComponent<api_test::Health>().Raw(), health.Raw());
+    EXPECT_EQ(go->GetComponent<VE::Behaviour>().Raw(), health.Raw());
+    EXPECT_FALSE(go->GetComponent<api_test::Armor>());
+
+    // Added after: the earlier, derived one still comes first.
+    Ref<api_test::Mover> plain = go->AddComponent<api_test::Mover>();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(go->GetComponent<api_test::Mover>().Raw(), fast.Raw());
+    Ref<api_test::Armor> armor = go->AddComponent<api_test::Armor>();
+    EXPECT_EQ(go->GetComponent<api_test::Armor>().Raw(), armor.Raw());
+    // Destroyed just before: the next one in order, and none of a class no longer held.
+    DestroyObjectImmediate(ScriptingObjectToEngineObject<Component>(fast.Raw()));
+    EXPECT_EQ(go->GetComponent<api_test::Mover>().Raw(), plain.Raw());
+    EXPECT_FALSE(go->GetComponent<api_test::FastMover>());
+    DestroyObjectImmediate(ScriptingObjectToEngineObject<Component>(armor.Raw()));
+    EXPECT_FALSE(go->GetComponent<api_test::Armor>());
+
+    // A disabled behaviour, and every component of an inactive game object, are found;
+    // so is one added while it is inactive.
+    plain->set_enabled(false);
+    holder->SetActive(false);
+    EXPECT_EQ(go->GetComponent<api_test::Mover>().Raw(), plain.Raw());
+    EXPECT_EQ(go->GetComponent<api_test::Health>().Raw(), health.Raw());
+    Ref<api_test::FastMover> again = go->AddComponent<api_test::FastMover>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(go->GetComponent<api_test::FastMover>().Raw(), again.Raw());
+    EXPECT_EQ(go->GetComponent<api_test::Mover>().Raw(), plain.Raw());
+    holder->SetActive(true);
+}
+
 // The lookup remembers which engine class a script type stands for; a rebuilt class
 // table or another registry must be seen by the next call, also when the new registry
 // takes the old one's address.

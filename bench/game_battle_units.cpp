@@ -782,6 +782,9 @@ void BM_TargetSelection(benchmark::State& state)
         const game::UNIT_SIDE side = i < 6 ? game::UNIT_SIDE::PLAYER : game::UNIT_SIDE::OPPONENT;
         unit->set_unitSide(side);
         unit->set_formationIndex(i % 6);
+        // The hit rows' quiet control goes first: left on, it would be the unit's
+        // control that the rules ask for its friends and opponents, and it has none.
+        VantaEngine::Object::DestroyImmediate(unit->get_gameObject()->GetComponent<bench_battle::QuietControl>());
         objrt::Ref<game::BattleUnitControl> control =
             i < 6 ? objrt::Ref<game::BattleUnitControl>(unit->get_gameObject()->AddComponent<game::PVEPlayerUnitControl>())
                   : objrt::Ref<game::BattleUnitControl>(unit->get_gameObject()->AddComponent<game::PVEMobUnitControl>());

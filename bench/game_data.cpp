@@ -53,11 +53,6 @@ std::string ReadWhole(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-System::String* MetaBundleVersion()
-{
-    return System::String::NewUtf8("1.0").Get();
-}
-
 // The 59 table files in the data folder of the database's sandbox, the bundle
 // version they were made for, and the same tables encrypted by hand for the
 // baseline.
@@ -70,7 +65,7 @@ struct MetaFiles
     {
         ThePlayer();
         TheDatabase();
-        objrt::icalls::Add("UtilityBinding::_getBundleVersion()", &MetaBundleVersion);
+        objrt::icalls::Add("UtilityBinding::_getBundleVersion()", &bench_game::PlayerBundleVersion);
         VantaEngine::PlayerPrefs::SetString(System::String::NewUtf8("CurrentVersion"), System::String::NewUtf8("1.0"));
         std::string folder = objrt::ToUtf8(UlviBase::LocalPath::get_DataPath());
         std::filesystem::create_directories(folder);

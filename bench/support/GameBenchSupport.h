@@ -114,6 +114,7 @@
 #include "game/content/BattleAssetLoadingServices.h"
 #include "game/content/UnitAssetService.h"
 #include "game/demo/FlowDemo.h"
+#include "plat/profile.h"
 #include "plat/sandbox.h"
 #include "runtime/core/files/ConsoleQuiet.h"
 #include "runtime/core/threads/Thread.h"
@@ -203,6 +204,18 @@ inline int32_t PlayerScreenHeight()
 {
     return 1280;
 }
+// The device's id and the bundle's version belong to the shell too: the device profile's
+// vendor id, and the version the benches' table files are made for. The game state's
+// default records (built on the first Awake, whichever row makes it) read both, and a
+// look-up of an internal call that is not registered yet stays missing for the program.
+inline System::String* PlayerDeviceUniqueIdentifier()
+{
+    return System::String::NewUtf8(plat::CurrentProfile().vendorId).Get();
+}
+inline System::String* PlayerBundleVersion()
+{
+    return System::String::NewUtf8("1.0").Get();
+}
 
 struct Player
 {
@@ -219,6 +232,10 @@ struct Player
             objrt::icalls::Add("VantaEngine.Screen::get_width", &PlayerScreenWidth);
         if (objrt::icalls::Resolve("VantaEngine.Screen::get_height") == nullptr)
             objrt::icalls::Add("VantaEngine.Screen::get_height", &PlayerScreenHeight);
+        if (objrt::icalls::Resolve("VantaEngine.SystemInfo::get_deviceUniqueIdentifier") == nullptr)
+            objrt::icalls::Add("VantaEngine.SystemInfo::get_deviceUniqueIdentifier", &PlayerDeviceUniqueIdentifier);
+        if (objrt::icalls::Resolve("UtilityBinding::_getBundleVersion()") == nullptr)
+            objrt::icalls::Add("UtilityBinding::_getBundleVersion()", &PlayerBundleVersion);
         auto* registry = static_cast<RiziManager*>(
             Object::Produce(RiziManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         registry->SetAssemblyNames({"VantaEngine.dll", "MorvaKits.dll", "Morva.dll"});

@@ -274,12 +274,35 @@ ScriptingObject* ScriptingFirstComponentOfEngineClass(GameObject& gameObject, in
 
 ScriptingObject* ScriptingFirstComponentOfScriptClass(GameObject& gameObject, ScriptingClass* klass)
 {
-    const SearchType type{-1, klass};
+    if (!klass)
+        return nullptr;
+    // What the searched class allows is read once: whether a component's class is
+    // answered from its chain of ancestors (the test of ScriptClassMatches), and at which depth.
+    const bool byAncestors = !klass->isInterface && klass->linked && klass->depth != 0;
+    const auto depth = static_cast<std::size_t>(klass->depth);
     GameObject::Container& components = gameObject.GetComponentContainer();
     for (uint32_t i = 0; i < components.Size(); ++i)
-        if (Matches(components[i], type))
-            if (Component* component = components[i].component.Get())
-                return GetScriptingWrapper(component);
+    {
+        GameObject::ComponentPair& entry = components[i];
+        if (entry.classID != kClassRiziBehaviour)
+            continue;
+        auto* behaviour = static_cast<RiziBehaviour*>(entry.component.Get());
+        if (!behaviour)
+            continue;
+        ScriptingClass* own = behaviour->GetScriptClass();
+        if (!own)
+            continue;
+        bool matches = own == klass;
+        if (!matches)
+        {
+            if (byAncestors && own->linked && !own->isArray)
+                matches = depth < own->ancestors.size() && own->ancestors[depth] == klass;
+            else
+                matches = ScriptingClassIsSubclassOf(own, klass);
+        }
+        if (matches)
+            return GetScriptingWrapper(behaviour);
+    }
     return nullptr;
 }
 

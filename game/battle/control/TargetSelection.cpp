@@ -41,6 +41,14 @@ constexpr int32_t kFront[] = {0, 2, 4};
 constexpr int32_t kMiddle[] = {2, 4};
 constexpr int32_t kBack[] = {4, 2, 0};
 
+// Cuts a list the rule owns to its unit at `index`.
+void KeepOnly(const Ref<Units>& list, int32_t index)
+{
+    if (index != 0)
+        list->set_Item(0, list->get_Item(index));
+    list->RemoveRange(1, list->get_Count() - 1);
+}
+
 template <class T> int32_t CompareBy(const Ref<GameObject>& lhs, const Ref<GameObject>& rhs, bool highest)
 {
     const int32_t l = T::Read(DataOf(lhs));
@@ -132,7 +140,7 @@ Ref<Units> BattleUnitHandler::getTarget(Ref<GameObject> owner, int32_t targetTyp
     if (has(P::ENEMY_ROW))
         join(getRowTargetList(owner));
     if (!result)
-        result = objrt::New<Units>();
+        result = has(P::SELF) ? objrt::New<Units>(1) : objrt::New<Units>();
     if (has(P::SELF) && !result->Contains(owner))
         result->Add(owner);
     return result;
@@ -241,38 +249,54 @@ template Ref<Units> BattleUnitHandler::getTargetWithComparer<SortUnitByLowestMP>
 
 Ref<Units> BattleUnitHandler::getCounterElementTargetList(Ref<GameObject> owner)
 {
+    // The control's list is a new one: it becomes the answer, cut to its one unit.
     Ref<Units> opponents = Opponents(owner, true);
-    Ref<Units> result = objrt::New<Units>();
     Ref<BattleStrategy> strategy = UlviBase::Service::Get<BattleStrategy>();
     const ELEMENT_TYPE attacker = DataOf(owner)->get_elementType();
-    for (int32_t i = 0; i < opponents->get_Count(); ++i)
-    {
-        Ref<GameObject> unit = opponents->get_Item(i);
-        if (strategy->calculateElementCorrelation(attacker, DataOf(unit)->get_elementType()) > 1.0f)
-        {
-            result->Add(unit);
-            return result;
-        }
-    }
-    if (opponents->get_Count() > 0)
-        result->Add(opponents->get_Item(VantaEngine::Random::Range(0, opponents->get_Count())));
-    return result;
+    const int32_t count = opponents->get_Count();
+    if (count == 0)
+        return opponents;
+    int32_t chosen = -1;
+    for (int32_t i = 0; i < count && chosen < 0; ++i)
+        if (strategy->calculateElementCorrelation(attacker, DataOf(opponents->get_Item(i))->get_elementType()) > 1.0f)
+            chosen = i;
+    if (chosen < 0)
+        chosen = VantaEngine::Random::Range(0, count);
+    KeepOnly(opponents, chosen);
+    return opponents;
 }
 
 Ref<Units> BattleUnitHandler::getRowTargetList(Ref<GameObject> owner)
 {
+    // The opponents of the owner's row (their slot's parity), else those of the other
+    // row, in list order: the control's new list is cut to them in place. Each unit's
+    // slot is read once (a side has six; a longer list reads the slots again).
     Ref<Units> opponents = Opponents(owner, true);
-    Ref<Units> even = objrt::New<Units>();
-    Ref<Units> odd = objrt::New<Units>();
-    for (int32_t i = 0; i < opponents->get_Count(); ++i)
+    const int32_t count = opponents->get_Count();
+    constexpr int32_t kMarked = 64;
+    uint64_t oddMask = 0;
+    int32_t odd = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if ((DataOf(opponents->get_Item(i))->get_formationIndex() & 1) != 0)
+        {
+            ++odd;
+            if (i < kMarked)
+                oddMask |= uint64_t{1} << i;
+        }
+    const bool ownerOdd = (DataOf(owner)->get_formationIndex() & 1) != 0;
+    const bool keepOdd = ownerOdd ? odd > 0 : odd == count;
+    if (keepOdd ? odd == count : odd == 0)
+        return opponents;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i)
     {
         Ref<GameObject> unit = opponents->get_Item(i);
-        ((DataOf(unit)->get_formationIndex() & 1) ? odd : even)->Add(unit);
+        const bool unitOdd = i < kMarked ? ((oddMask >> i) & 1) != 0 : (DataOf(unit)->get_formationIndex() & 1) != 0;
+        if (unitOdd == keepOdd)
+            opponents->set_Item(kept++, unit);
     }
-    const bool ownerOdd = (DataOf(owner)->get_formationIndex() & 1) != 0;
-    if (ownerOdd)
-        return odd->get_Count() > 0 ? odd : even;
-    return even->get_Count() > 0 ? even : odd;
+    opponents->RemoveRange(kept, count - kept);
+    return opponents;
 }
 
 Ref<Units> BattleUnitHandler::getTauntingTarget(Ref<GameObject> owner, bool isMultipleTarget)

@@ -9,6 +9,8 @@
 #include "game/battle/control/PlayerUnitControl.h"
 #include "game/battle/data/BattleUnitsTestSupport.h"
 #include "game/battle/data/SkillDefinitions.h"
+#include "game/battle/formulas/BattleStrategy.h"
+#include "api/services/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +59,13 @@ protected:
     }
     Ref<game::BattleUnitHandler> Handler() { return m_manager.Target()->GetComponent<game::BattleUnitHandler>(); }
     // A unit of the side in the slot with the HP given (of 100) and no MP.
-    Ref<VE::GameObject> Add(UNIT_SIDE side, int slot, int hp = 100, int mp = 0)
+    Ref<VE::GameObject> Add(UNIT_SIDE side, int slot, int hp = 100, int mp = 0,
+                            game::ELEMENT_TYPE element = game::ELEMENT_TYPE::FIRE)
     {
         std::string name = (side == UNIT_SIDE::PLAYER ? "P" : "E") + std::to_string(slot);
-        Ref<game::BattleUnitData> data = battle_units_test::MakeUnit({}, name.c_str());
+        battle_units_test::Stats stats;
+        stats.element = element;
+        Ref<game::BattleUnitData> data = battle_units_test::MakeUnit(stats, name.c_str());
         data->set_unitSide(side);
         data->set_formationIndex(slot);
         data->setHP(int32_t{hp});
@@ -179,5 +184,73 @@ TEST_F(BattleActionsTargetsTest, RandomPicks)
         ASSERT_TRUE(pick);
         EXPECT_FALSE(objrt::ReferenceEquals(pick, owner));
     }
+}
+
+// The row and element rules keep the opponents in the order the control lists them (the
+// order the units entered the side's map, not their slots'), and every call answers a
+// list of its own.
+TEST_F(BattleActionsTargetsTest, RowAndElementPicksKeepTheOpponentListsOrder)
+{
+    using E = game::ELEMENT_TYPE;
+    const E elements[] = {E::EARTH, E::AIR, E::FIRE, E::WATER};
+    std::vector<Ref<VE::GameObject>> owners;
+    for (int slot = 0; slot < 4; ++slot)
+        owners.push_back(Add(UNIT_SIDE::PLAYER, slot, 100, 0, elements[slot]));
+    // An owner without an element beats nobody.
+    owners.push_back(Add(UNIT_SIDE::PLAYER, 4, 100, 0, E::NONE));
+    const int opponentSlots[] = {3, 0, 5, 2};
+    std::vector<Ref<VE::GameObject>> opponents;
+    for (int i = 0; i < 4; ++i)
+        opponents.push_back(Add(UNIT_SIDE::OPPONENT, opponentSlots[i], 100, 0, elements[i]));
+    Step();
+    Ref<game::BattleUnitHandler> h = Handler();
+    Ref<VE::GameObject> odd = owners[1], even = owners[2];
+
+    EXPECT_EQ(Names(h->getRowTargetList(odd)), (V{"E3", "E5"}));
+    EXPECT_EQ(Names(h->getRowTargetList(even)), (V{"E0", "E2"}));
+    // A list cut by one caller is not the next caller's.
+    h->getRowTargetList(odd)->Clear();
+    EXPECT_EQ(Names(h->getTarget(odd, Flags({PROC_TARGET_TYPE::ENEMY_ROW}), false, false)), (V{"E3", "E5"}));
+    // An empty row of the owner's parity gives the other row, knocked-out units left out.
+    opponents[0]->GetComponent<game::BattleUnitData>()->setHP(int32_t{0});
+    opponents[2]->GetComponent<game::BattleUnitData>()->setHP(int32_t{0});
+    EXPECT_EQ(Names(h->getRowTargetList(odd)), (V{"E0", "E2"}));
+    EXPECT_EQ(Names(h->getRowTargetList(even)), (V{"E0", "E2"}));
+    opponents[1]->GetComponent<game::BattleUnitData>()->setHP(int32_t{0});
+    opponents[3]->GetComponent<game::BattleUnitData>()->setHP(int32_t{0});
+    EXPECT_TRUE(Names(h->getRowTargetList(odd)).empty());
+    for (int i = 0; i < 4; ++i)
+        opponents[static_cast<size_t>(i)]->GetComponent<game::BattleUnitData>()->setHP(int32_t{100});
+
+    // The element rule: the first opponent in list order the owner's element beats,
+    // else one drawn from all of them with a single Random.Range (0, count).
+    Ref<game::BattleStrategy> strategy = UlviBase::Service::Get<game::BattleStrategy>();
+    strategy->m_elementBonus = 20.0f;
+    int advantaged = 0, drawn = 0;
+    for (const Ref<VE::GameObject>& owner : owners)
+    {
+        const E own = owner->GetComponent<game::BattleUnitData>()->get_elementType();
+        std::string expected;
+        for (const Ref<VE::GameObject>& unit : opponents)
+            if (expected.empty() &&
+                strategy->calculateElementCorrelation(own, unit->GetComponent<game::BattleUnitData>()->get_elementType()) >
+                    1.0f)
+                expected = objrt::ToUtf8(unit->get_name());
+        SCOPED_TRACE(objrt::ToUtf8(owner->get_name()));
+        if (expected.empty())
+        {
+            ::ReseedScriptRandomForTests(7);
+            expected = objrt::ToUtf8(opponents[static_cast<size_t>(VE::Random::Range(0, 4))]->get_name());
+            ::ReseedScriptRandomForTests(7);
+            ++drawn;
+        }
+        else
+            ++advantaged;
+        EXPECT_EQ(Names(h->getCounterElementTargetList(owner)), V{expected});
+        EXPECT_EQ(Names(h->getTarget(owner, Flags({PROC_TARGET_TYPE::COUNTER_ELEMENT}), false, false)).size(), 1u);
+    }
+    // Both branches were taken.
+    EXPECT_GT(advantaged, 0);
+    EXPECT_GT(drawn, 0);
 }
 }
