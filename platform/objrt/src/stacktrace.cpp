@@ -341,9 +341,99 @@ struct backtrace_vector
     size_t alc; // bytes allocated past size
 };
 
+// A stable merge sort of the runs already in order. What libbacktrace sorts mostly comes
+// in order or in a few ordered runs (a line table's sequences, a unit's functions, the
+// symbols of a table), which the C library's merge sort took apart and merged again
+// element by element: a unit's first lookup spent a third of its time there. The C
+// library's sort is stable too, so the order of equal elements, and with it which line
+// or function a lookup finds, is the same.
 void backtrace_qsort(void* base, size_t count, size_t size, int (*compare)(const void*, const void*))
 {
-    std::qsort(base, count, size, compare);
+    if (count < 2 || size == 0)
+        return;
+    char* const data = static_cast<char*>(base);
+    auto at = [&](char* array, size_t i) { return array + i * size; };
+    // The ends of the ordered runs.
+    std::vector<size_t> ends;
+    for (size_t i = 1; i < count; ++i)
+        if (compare(at(data, i - 1), at(data, i)) > 0)
+            ends.push_back(i);
+    if (ends.empty())
+        return;
+    ends.push_back(count);
+    if (count > SIZE_MAX / size)
+    {
+        std::qsort(base, count, size, compare);
+        return;
+    }
+    char* scratch = static_cast<char*>(std::malloc(count * size));
+    if (scratch == nullptr)
+    {
+        std::qsort(base, count, size, compare);
+        return;
+    }
+    // Runs that do not overlap (a line table's sequences each cover addresses of their
+    // own) are only put in order: each run's last element below the next one's first, so
+    // no two elements of different runs are equal, and no merge could order them otherwise.
+    {
+        std::vector<size_t> runs(ends.size());
+        for (size_t r = 0; r < runs.size(); ++r)
+            runs[r] = r;
+        auto first = [&](size_t r) { return at(data, r == 0 ? 0 : ends[r - 1]); };
+        auto last = [&](size_t r) { return at(data, ends[r] - 1); };
+        std::stable_sort(runs.begin(), runs.end(),
+                         [&](size_t a, size_t b) { return compare(first(a), first(b)) < 0; });
+        bool apart = true;
+        for (size_t r = 1; r < runs.size() && apart; ++r)
+            apart = compare(last(runs[r - 1]), first(runs[r])) < 0;
+        if (apart)
+        {
+            char* out = scratch;
+            for (size_t r : runs)
+            {
+                const size_t begin = r == 0 ? 0 : ends[r - 1];
+                std::memcpy(out, at(data, begin), (ends[r] - begin) * size);
+                out += (ends[r] - begin) * size;
+            }
+            std::memcpy(data, scratch, count * size);
+            std::free(scratch);
+            return;
+        }
+    }
+    char* from = data;
+    char* to = scratch;
+    while (ends.size() > 1)
+    {
+        // Adjacent runs are merged in pairs; an odd last run is copied as it is.
+        std::vector<size_t> merged;
+        merged.reserve(ends.size() / 2 + 1);
+        size_t begin = 0;
+        for (size_t r = 0; r < ends.size(); r += 2)
+        {
+            const size_t middle = ends[r];
+            const size_t end = r + 1 < ends.size() ? ends[r + 1] : middle;
+            size_t left = begin, right = middle, out = begin;
+            while (left < middle && right < end)
+            {
+                // Equal elements: the left run's first, as a stable sort keeps them.
+                if (compare(at(from, right), at(from, left)) < 0)
+                    std::memcpy(at(to, out++), at(from, right++), size);
+                else
+                    std::memcpy(at(to, out++), at(from, left++), size);
+            }
+            if (left < middle)
+                std::memcpy(at(to, out), at(from, left), (middle - left) * size), out += middle - left;
+            if (right < end)
+                std::memcpy(at(to, out), at(from, right), (end - right) * size);
+            merged.push_back(end);
+            begin = end;
+        }
+        ends.swap(merged);
+        std::swap(from, to);
+    }
+    if (from != data)
+        std::memcpy(data, from, count * size);
+    std::free(scratch);
 }
 
 void* backtrace_alloc(backtrace_state*, size_t size, backtrace_error_callback error, void* data)
@@ -809,14 +899,51 @@ void ToManaged(Frame& f)
     f.params = shortParams;
 }
 
+// The frames found per address, so that an address is looked up in the debug information
+// once: a process that logs the same few lines again and again symbolises the same
+// addresses. Bounded (its bytes as FrameBytes counts them): past the bound the frames
+// known are forgotten, and each address is looked up again when next asked for.
+constexpr size_t kMaxFrameCacheBytes = size_t(4) << 20;
+
+struct FrameCache
+{
+    std::unordered_map<uintptr_t, std::vector<Frame>> frames;
+    size_t bytes = 0;
+    size_t bound = kMaxFrameCacheBytes;
+    size_t lookups = 0; // addresses looked up in the debug information
+};
+
+FrameCache& Frames()
+{
+    static auto* cache = new FrameCache();
+    return *cache;
+}
+
+size_t StringBytes(const std::string& text)
+{
+    // A short text lives inside the string itself.
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+// What an address's entry holds: the map's node and bucket, the frames and their texts.
+size_t FrameBytes(const std::vector<Frame>& frames)
+{
+    size_t bytes = sizeof(uintptr_t) + sizeof(std::vector<Frame>) + 4 * sizeof(void*) + frames.capacity() * sizeof(Frame);
+    for (const Frame& f : frames)
+        bytes += StringBytes(f.function) + StringBytes(f.file) + StringBytes(f.method) + StringBytes(f.params);
+    return bytes;
+}
+
 // `lookedUp` is set when the address was not known yet and the debug information was read.
+// The frames stay valid until the next call.
 const std::vector<Frame>& FramesFor(uintptr_t pc, bool& lookedUp)
 {
-    static auto* cache = new std::unordered_map<uintptr_t, std::vector<Frame>>();
-    auto it = cache->find(pc);
-    if (it != cache->end())
+    FrameCache& cache = Frames();
+    auto it = cache.frames.find(pc);
+    if (it != cache.frames.end())
         return it->second;
     lookedUp = true;
+    ++cache.lookups;
     PcFrames p;
     p.pc = pc;
     // Return addresses point after the call; look up the call itself.
@@ -829,7 +956,15 @@ const std::vector<Frame>& FramesFor(uintptr_t pc, bool& lookedUp)
     });
     for (Frame& f : p.frames)
         ToManaged(f);
-    return cache->emplace(pc, std::move(p.frames)).first->second;
+    p.frames.shrink_to_fit();
+    const size_t bytes = FrameBytes(p.frames);
+    if (cache.bytes + bytes > cache.bound)
+    {
+        cache.frames.clear();
+        cache.bytes = 0;
+    }
+    cache.bytes += bytes;
+    return cache.frames.emplace(pc, std::move(p.frames)).first->second;
 }
 
 // The function symbols of the program and the build's shared libraries, read from
@@ -1141,6 +1276,30 @@ void SetSymbolizerStateBound(size_t bytes)
 {
     std::lock_guard<std::mutex> lock(Mutex());
     g_StateBound = bytes ? bytes : kMaxBacktraceStateBytes;
+}
+
+size_t SymbolizerLookups()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return Frames().lookups;
+}
+
+size_t FrameCacheBytes()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return Frames().bytes;
+}
+
+void SetFrameCacheBound(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    FrameCache& cache = Frames();
+    cache.bound = bytes ? bytes : kMaxFrameCacheBytes;
+    if (cache.bytes > cache.bound)
+    {
+        cache.frames.clear();
+        cache.bytes = 0;
+    }
 }
 
 std::string FormatManaged(const std::vector<uintptr_t>& pcs)

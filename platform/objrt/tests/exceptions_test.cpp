@@ -427,6 +427,157 @@ TEST(Exceptions, TheSymbolisersStateIsDroppedPastItsBoundAndLookupsStayRight)
     EXPECT_GT(objrt::stacktrace::SymbolizerStateBytes(), 0u) << "kept under the default bound";
 }
 
+// An address is looked up in the debug information once: a trace asked for again, or an
+// address repeated in a trace, is answered from the frames kept.
+TEST(Exceptions, EachAddressIsLookedUpInTheDebugInformationOnce)
+{
+    using objrt::stacktrace::Symbolize;
+    using objrt::stacktrace::SymbolizerLookups;
+    const std::vector<uintptr_t> here = CaptureHere();
+    const std::vector<uintptr_t> there = CaptureThere();
+    ASSERT_EQ(here.size(), 1u);
+    ASSERT_EQ(there.size(), 1u);
+    // Addresses no earlier test asked for: the first line of this test's own code.
+    const std::vector<uintptr_t> fresh = objrt::stacktrace::Capture(0, 3);
+    ASSERT_FALSE(fresh.empty());
+    const size_t before = SymbolizerLookups();
+    const std::vector<objrt::stacktrace::Frame> first = Symbolize(fresh);
+    const size_t afterFirst = SymbolizerLookups();
+    EXPECT_GE(afterFirst - before, 1u);
+    EXPECT_LE(afterFirst - before, fresh.size());
+    std::vector<uintptr_t> repeated = fresh;
+    repeated.insert(repeated.end(), fresh.begin(), fresh.end());
+    const std::vector<objrt::stacktrace::Frame> again = Symbolize(repeated);
+    EXPECT_EQ(SymbolizerLookups(), afterFirst) << "known addresses are not looked up again";
+    ASSERT_EQ(again.size(), 2 * first.size());
+    for (size_t i = 0; i < again.size(); ++i)
+    {
+        const objrt::stacktrace::Frame& a = again[i];
+        const objrt::stacktrace::Frame& b = first[i % first.size()];
+        EXPECT_EQ(a.pc, b.pc);
+        EXPECT_EQ(a.function, b.function);
+        EXPECT_EQ(a.file, b.file);
+        EXPECT_EQ(a.line, b.line);
+    }
+    // Two known functions' addresses, each asked for twice in one trace: at most one lookup each.
+    Symbolize(here);
+    Symbolize(there);
+    const size_t known = SymbolizerLookups();
+    EXPECT_TRUE(NamesThisFile(Symbolize({here[0], there[0], here[0], there[0]}), "CaptureThere"));
+    EXPECT_EQ(SymbolizerLookups(), known);
+}
+
+// The frames kept per address stay under their bound however many addresses are asked
+// for; past it the frames are looked up again, and the same.
+TEST(Exceptions, TheFramesKeptPerAddressStayUnderTheirBound)
+{
+    using objrt::stacktrace::FrameCacheBytes;
+    using objrt::stacktrace::Symbolize;
+    using objrt::stacktrace::SymbolizerLookups;
+    const std::vector<uintptr_t> here = CaptureHere();
+    ASSERT_EQ(here.size(), 1u);
+    const std::vector<objrt::stacktrace::Frame> expected = Symbolize(here);
+    ASSERT_TRUE(NamesThisFile(expected, "CaptureHere"));
+    // Whatever earlier lookups kept is forgotten first (a bound of one byte keeps nothing
+    // but the last address's frames).
+    objrt::stacktrace::SetFrameCacheBound(1);
+    constexpr size_t kBound = 16 * 1024;
+    objrt::stacktrace::SetFrameCacheBound(kBound);
+    EXPECT_EQ(FrameCacheBytes(), 0u);
+    Symbolize(here);
+    // Distinct addresses of the program's code (every 4th byte from this test's helpers on).
+    const uintptr_t start = reinterpret_cast<uintptr_t>(&CaptureHere);
+    size_t largest = 0;
+    size_t asked = 0;
+    const size_t lookupsBefore = SymbolizerLookups();
+    for (uintptr_t pc = start + 1; pc < start + 1 + 4 * 2000; pc += 4)
+    {
+        if (pc == here[0])
+            continue;
+        Symbolize({pc});
+        ++asked;
+        largest = std::max(largest, FrameCacheBytes());
+    }
+    EXPECT_LE(largest, kBound);
+    EXPECT_GT(largest, kBound / 2) << "frames are kept up to the bound";
+    EXPECT_EQ(SymbolizerLookups() - lookupsBefore, asked) << "each new address is looked up once";
+    // The first address was forgotten on the way: looked up again, with the same frames.
+    const size_t lookups = SymbolizerLookups();
+    const std::vector<objrt::stacktrace::Frame> again = Symbolize(here);
+    EXPECT_EQ(SymbolizerLookups(), lookups + 1);
+    ASSERT_EQ(again.size(), expected.size());
+    for (size_t i = 0; i < again.size(); ++i)
+    {
+        EXPECT_EQ(again[i].function, expected[i].function);
+        EXPECT_EQ(again[i].file, expected[i].file);
+        EXPECT_EQ(again[i].line, expected[i].line);
+    }
+    objrt::stacktrace::SetFrameCacheBound(0);
+}
+
+// The debug information reader's sort (defined by the runtime in place of the reader's own).
+extern "C" void backtrace_qsort(void* base, size_t count, size_t size, int (*compare)(const void*, const void*));
+
+namespace
+{
+// Ordered by key only: equal keys keep the order given (`tag`), as a stable sort keeps them.
+struct Keyed
+{
+    int key;
+    int tag;
+};
+int CompareKeys(const void* a, const void* b)
+{
+    const int x = static_cast<const Keyed*>(a)->key, y = static_cast<const Keyed*>(b)->key;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+}
+
+TEST(Exceptions, TheReadersSortIsStableOverRunsInAndOutOfOrder)
+{
+    unsigned seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<int>((seed >> 16) & 0x7fff); };
+    struct Case
+    {
+        const char* name;
+        std::vector<int> keys;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"one", {5}},
+        {"in order", {1, 2, 2, 3, 9}},
+        {"reversed", {9, 7, 5, 3, 1, 0}},
+        {"runs apart, out of order", {20, 21, 22, 1, 2, 3, 10, 11}},
+        {"runs touching with equal keys", {5, 6, 7, 1, 2, 5, 7, 7, 0}},
+        {"all equal", {4, 4, 4, 4}},
+    };
+    Case randomKeys{"random, few keys", {}};
+    for (int i = 0; i < 3000; ++i)
+        randomKeys.keys.push_back(next() % 50);
+    cases.push_back(randomKeys);
+    Case sequences{"many sequences apart", {}};
+    for (int run : {7, 3, 9, 0, 5, 1, 8, 2, 6, 4})
+        for (int i = 0; i < 100; ++i)
+            sequences.keys.push_back(run * 1000 + i);
+    cases.push_back(sequences);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Keyed> items;
+        for (size_t i = 0; i < c.keys.size(); ++i)
+            items.push_back({c.keys[i], static_cast<int>(i)});
+        std::vector<Keyed> expected = items;
+        std::stable_sort(expected.begin(), expected.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+        backtrace_qsort(items.data(), items.size(), sizeof(Keyed), &CompareKeys);
+        ASSERT_EQ(items.size(), expected.size());
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            EXPECT_EQ(items[i].key, expected[i].key) << "at " << i;
+            EXPECT_EQ(items[i].tag, expected[i].tag) << "at " << i;
+        }
+    }
+}
+
 // The serialization member store: values by name in the order added, each name once,
 // and an exception's state written to it and restored from it.
 #include "objrt/serialization.h"

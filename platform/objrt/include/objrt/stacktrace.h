@@ -34,13 +34,20 @@ bool MayHoldManagedFrames(const std::vector<uintptr_t>& pcs);
 // The addresses that can lie in managed methods, by the same test, in their order: the
 // only ones a trace of managed frames needs to look up in the debug information.
 std::vector<uintptr_t> ManagedCandidates(const std::vector<uintptr_t>& pcs);
-// Frames for the addresses, inline frames included (cached per address). What the
+// Frames for the addresses, inline frames included. Each address is looked up in the debug
+// information once and its frames kept, up to a bound (4 MB): past it the frames kept are
+// forgotten and looked up again when asked for. What the
 // debug information's reader keeps for later lookups is dropped whole once it holds
 // more than a bound (24 MB): later lookups read again what they need.
 std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs);
 // The bytes the reader keeps now, and its bound (tests; 0: the default).
 size_t SymbolizerStateBytes();
 void SetSymbolizerStateBound(size_t bytes);
+// The addresses looked up in the debug information so far, the bytes of the frames kept
+// per address, and their bound (tests; 0: the default).
+size_t SymbolizerLookups();
+size_t FrameCacheBytes();
+void SetFrameCacheBound(size_t bytes);
 // The managed frames only, one line each in the runtime's format:
 // "  at Ns.Class.Method (Type,Type) [0x00000] in file:line\n".
 std::string FormatManaged(const std::vector<uintptr_t>& pcs);
