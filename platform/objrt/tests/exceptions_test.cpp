@@ -1,5 +1,6 @@
 // Managed exceptions as C++ exceptions, creation by name and stack traces.
 #include <elf.h>
+#include <link.h>
 #include <execinfo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -415,6 +416,8 @@ TEST(Exceptions, TheSymbolisersStateIsDroppedPastItsBoundAndLookupsStayRight)
     ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(second.size(), 1u);
     ASSERT_EQ(third.size(), 1u);
+    // libbacktrace's state: every address is left to it.
+    objrt::stacktrace::UseOwnReader(false);
     objrt::stacktrace::SetSymbolizerStateBound(1);
     EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(first), "CaptureFirstElsewhere"));
     EXPECT_EQ(objrt::stacktrace::SymbolizerStateBytes(), 0u) << "dropped past the bound";
@@ -425,6 +428,98 @@ TEST(Exceptions, TheSymbolisersStateIsDroppedPastItsBoundAndLookupsStayRight)
     objrt::stacktrace::SetSymbolizerStateBound(0);
     EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(third), "CaptureThirdElsewhere"));
     EXPECT_GT(objrt::stacktrace::SymbolizerStateBytes(), 0u) << "kept under the default bound";
+    objrt::stacktrace::UseOwnReader(true);
+}
+
+namespace
+{
+// The executable ranges of the program and of the runtime's library.
+std::vector<std::pair<uintptr_t, uintptr_t>> OwnCode()
+{
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    Dl_info runtime{};
+    void* inRuntime = dlsym(RTLD_DEFAULT, "backtrace_qsort");
+    if (inRuntime == nullptr || dladdr(inRuntime, &runtime) == 0)
+        return ranges;
+    struct Search
+    {
+        const void* runtimeBase;
+        std::vector<std::pair<uintptr_t, uintptr_t>>* out;
+    } search{runtime.dli_fbase, &ranges};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* p) {
+            auto* s = static_cast<Search*>(p);
+            const bool program = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+            bool runtimeModule = false;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+            {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                if (segment.p_type == PT_LOAD && reinterpret_cast<uintptr_t>(s->runtimeBase) >= start &&
+                    reinterpret_cast<uintptr_t>(s->runtimeBase) - start < segment.p_memsz)
+                    runtimeModule = true;
+            }
+            if (info->dlpi_addr == reinterpret_cast<uintptr_t>(s->runtimeBase))
+                runtimeModule = true;
+            if (!program && !runtimeModule)
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+            {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X))
+                    s->out->push_back({info->dlpi_addr + segment.p_vaddr,
+                                       info->dlpi_addr + segment.p_vaddr + segment.p_memsz});
+            }
+            return 0;
+        },
+        &search);
+    return ranges;
+}
+}
+
+// The runtime's own reader of the debug information gives the frames libbacktrace gives
+// (functions, inlined calls, files and lines) for addresses all over the program's and
+// the runtime's code, and answers for nearly all of them.
+TEST(Exceptions, TheOwnReaderFindsTheFramesLibbacktraceFinds)
+{
+    ASSERT_GT(DebugSectionsStart(), 0u) << "the program has no debug information";
+    const auto ranges = OwnCode();
+    ASSERT_FALSE(ranges.empty());
+    size_t bytes = 0;
+    for (const auto& [start, end] : ranges)
+        bytes += end - start;
+    const size_t stride = std::max<size_t>(1, bytes / 6000) | 1;
+    size_t asked = 0, answered = 0, inlined = 0, mismatches = 0;
+    for (const auto& [start, end] : ranges)
+        for (uintptr_t pc = start + 1; pc < end; pc += stride)
+        {
+            ++asked;
+            std::vector<objrt::stacktrace::Frame> own, theirs;
+            if (!objrt::stacktrace::ReaderFrames(pc, true, own))
+                continue;
+            ++answered;
+            objrt::stacktrace::ReaderFrames(pc, false, theirs);
+            inlined += own.size() > 1;
+            bool same = own.size() == theirs.size();
+            for (size_t i = 0; same && i < own.size(); ++i)
+                same = own[i].pc == theirs[i].pc && own[i].function == theirs[i].function &&
+                       own[i].file == theirs[i].file && own[i].line == theirs[i].line;
+            if (!same && ++mismatches <= 5)
+            {
+                std::string text;
+                for (const auto* frames : {&own, &theirs})
+                {
+                    text += frames == &own ? "own:\n" : "libbacktrace:\n";
+                    for (const auto& f : *frames)
+                        text += "  " + f.function + " at " + f.file + ":" + std::to_string(f.line) + "\n";
+                }
+                ADD_FAILURE() << "at 0x" << std::hex << pc << "\n" << text;
+            }
+        }
+    EXPECT_EQ(mismatches, 0u);
+    // Not answered: the bytes between functions, code without debug information.
+    EXPECT_GT(answered, asked * 3 / 4) << answered << " of " << asked;
+    EXPECT_GT(inlined, 0u) << "some addresses lie in inlined calls";
 }
 
 // An address is looked up in the debug information once: a trace asked for again, or an

@@ -46,6 +46,12 @@ void SetSymbolizerStateBound(size_t bytes);
 // The addresses looked up in the debug information so far, the bytes of the frames kept
 // per address, and their bound (tests; 0: the default).
 size_t SymbolizerLookups();
+// Tests: the frames of one return address as the runtime's own reader of the debug
+// information finds them (false: it leaves the address to libbacktrace) or, `own` false,
+// as libbacktrace does; neither kept nor given the managed form.
+bool ReaderFrames(uintptr_t pc, bool own, std::vector<Frame>& frames);
+// Tests: false leaves every address to libbacktrace (true: the default).
+void UseOwnReader(bool use);
 size_t FrameCacheBytes();
 void SetFrameCacheBound(size_t bytes);
 // The managed frames only, one line each in the runtime's format:
