@@ -2236,8 +2236,17 @@ std::vector<std::unique_ptr<ReaderModule>>& ReaderModules()
 // What the own reader keeps of the units it read, every module's together, is bounded:
 // past the bound it is forgotten, and units are read again when asked for.
 constexpr size_t kMaxReaderBytes = size_t(8) << 20;
+size_t g_ReaderBound = kMaxReaderBytes; // SetReaderBound
 bool g_OwnReaderOn = true; // tests compare the two readers
 bool g_ReaderPagesRead = false;
+
+size_t ReaderHeldBytes()
+{
+    size_t bytes = 0;
+    for (auto& m : ReaderModules())
+        bytes += m->reader.Bytes();
+    return bytes;
+}
 
 // The frames of the return address `pc` by the own reader; false: it leaves the address
 // to libbacktrace. Under Mutex().
@@ -2256,14 +2265,12 @@ bool OwnReaderFrames(uintptr_t pc, std::vector<Frame>& frames)
             }
             if (!m->usable)
                 return false;
-            size_t bytes = 0;
-            for (auto& other : ReaderModules())
-                bytes += other->reader.Bytes();
-            if (bytes > kMaxReaderBytes)
+            g_ReaderPagesRead = true;
+            const bool found = m->reader.Lookup(call, frames, pc);
+            if (ReaderHeldBytes() > g_ReaderBound)
                 for (auto& other : ReaderModules())
                     other->reader.ForgetUnits();
-            g_ReaderPagesRead = true;
-            return m->reader.Lookup(call, frames, pc);
+            return found;
         }
     return false;
 }
@@ -2666,6 +2673,18 @@ void SetSymbolizerStateBound(size_t bytes)
 {
     std::lock_guard<std::mutex> lock(Mutex());
     g_StateBound = bytes ? bytes : kMaxBacktraceStateBytes;
+}
+
+size_t ReaderBytes()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return ReaderHeldBytes();
+}
+
+void SetReaderBound(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    g_ReaderBound = bytes ? bytes : kMaxReaderBytes;
 }
 
 void UseOwnReader(bool use)

@@ -522,6 +522,51 @@ TEST(Exceptions, TheOwnReaderFindsTheFramesLibbacktraceFinds)
     EXPECT_GT(inlined, 0u) << "some addresses lie in inlined calls";
 }
 
+// What the own reader keeps of the units it read stays under its bound over addresses
+// all over the program's code (counted, not timed), and what it finds stays right.
+TEST(Exceptions, TheOwnReaderKeepsWhatItReadUnderItsBound)
+{
+    using objrt::stacktrace::ReaderBytes;
+    ASSERT_GT(DebugSectionsStart(), 0u) << "the program has no debug information";
+    const std::vector<uintptr_t> here = CaptureHere();
+    ASSERT_EQ(here.size(), 1u);
+    std::vector<objrt::stacktrace::Frame> expected;
+    ASSERT_TRUE(objrt::stacktrace::ReaderFrames(here[0], true, expected));
+    // A bound of one byte: every unit is forgotten after its lookup; what stays lists the
+    // modules' units.
+    objrt::stacktrace::SetReaderBound(1);
+    std::vector<objrt::stacktrace::Frame> frames;
+    objrt::stacktrace::ReaderFrames(here[0], true, frames);
+    const size_t listing = ReaderBytes();
+    const size_t bound = listing + 256 * 1024;
+    objrt::stacktrace::SetReaderBound(bound);
+    const auto ranges = OwnCode();
+    ASSERT_FALSE(ranges.empty());
+    size_t bytes = 0;
+    for (const auto& [start, end] : ranges)
+        bytes += end - start;
+    const size_t stride = std::max<size_t>(1, bytes / 3000) | 1;
+    size_t largest = 0, answered = 0;
+    for (const auto& [start, end] : ranges)
+        for (uintptr_t pc = start + 1; pc < end; pc += stride)
+        {
+            answered += objrt::stacktrace::ReaderFrames(pc, true, frames);
+            largest = std::max(largest, ReaderBytes());
+            ASSERT_LE(ReaderBytes(), bound);
+        }
+    EXPECT_GT(answered, 0u);
+    EXPECT_GT(largest, listing) << "units are kept up to the bound";
+    ASSERT_TRUE(objrt::stacktrace::ReaderFrames(here[0], true, frames));
+    ASSERT_EQ(frames.size(), expected.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_EQ(frames[i].function, expected[i].function);
+        EXPECT_EQ(frames[i].file, expected[i].file);
+        EXPECT_EQ(frames[i].line, expected[i].line);
+    }
+    objrt::stacktrace::SetReaderBound(0);
+}
+
 // An address is looked up in the debug information once: a trace asked for again, or an
 // address repeated in a trace, is answered from the frames kept.
 TEST(Exceptions, EachAddressIsLookedUpInTheDebugInformationOnce)

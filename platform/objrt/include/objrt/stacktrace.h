@@ -52,6 +52,11 @@ size_t SymbolizerLookups();
 bool ReaderFrames(uintptr_t pc, bool own, std::vector<Frame>& frames);
 // Tests: false leaves every address to libbacktrace (true: the default).
 void UseOwnReader(bool use);
+// The bytes the own reader keeps of the units it read (past its bound, 8 MB, it forgets
+// them after a lookup; what lists a module's units stays), and the bound (tests; 0: the
+// default).
+size_t ReaderBytes();
+void SetReaderBound(size_t bytes);
 size_t FrameCacheBytes();
 void SetFrameCacheBound(size_t bytes);
 // The managed frames only, one line each in the runtime's format:
