@@ -1151,8 +1151,11 @@ public:
 
     // The frames of `pc` (a module address plus the bias), innermost first, as
     // libbacktrace's callbacks would give them; false where this reader does not answer.
-    bool Lookup(uintptr_t pc, std::vector<Frame>& frames, uintptr_t reported)
+    // `unnamed` is set when the one frame found has no function: libbacktrace names it
+    // from the symbol table then.
+    bool Lookup(uintptr_t pc, std::vector<Frame>& frames, uintptr_t reported, bool& unnamed)
     {
+        unnamed = false;
         const uint64_t at = pc - m_Bias;
         Unit* unit = UnitFor(at);
         if (unit == nullptr)
@@ -1167,7 +1170,12 @@ public:
             return false;
         const FunctionAddrs* top = Match(unit->functions, at);
         if (top == nullptr)
-            return false;
+        {
+            // In a unit's lines but in none of its functions (a thunk, say): the line only.
+            frames.assign(1, Frame{reported, {}, file != nullptr ? file : "", line, nullptr, {}, {}});
+            unnamed = true;
+            return true;
+        }
         std::vector<Frame> inner;
         if (!ReportInlined(*unit, top->die, at, inner, file, line, reported))
             return false;
@@ -2190,6 +2198,10 @@ private:
 };
 }
 
+// Whether at most one function symbol of the own modules holds `pc` (its name then, null
+// when none does). Under Mutex().
+bool UniqueFunctionSymbolAt(uintptr_t pc, const char*& name);
+
 // The own reader of each of the program's own modules, opened on its first lookup.
 struct ReaderModule
 {
@@ -2266,7 +2278,17 @@ bool OwnReaderFrames(uintptr_t pc, std::vector<Frame>& frames)
             if (!m->usable)
                 return false;
             g_ReaderPagesRead = true;
-            const bool found = m->reader.Lookup(call, frames, pc);
+            bool unnamed = false;
+            bool found = m->reader.Lookup(call, frames, pc, unnamed);
+            if (found && unnamed)
+            {
+                // The symbol holding the address, when one alone does (libbacktrace's choice
+                // among symbols sharing an address is its own).
+                const char* symbol = nullptr;
+                found = UniqueFunctionSymbolAt(call, symbol);
+                if (found && symbol != nullptr)
+                    frames[0].function = detail::Demangle(symbol);
+            }
             if (ReaderHeldBytes() > g_ReaderBound)
                 for (auto& other : ReaderModules())
                     other->reader.ForgetUnits();
@@ -2401,6 +2423,8 @@ public:
             LoadModule(module.path.c_str(), module.bias);
         std::sort(m_Functions.begin(), m_Functions.end(),
                   [](const FunctionSymbol& a, const FunctionSymbol& b) { return a.start < b.start; });
+        for (const FunctionSymbol& f : m_Functions)
+            m_LargestSize = std::max<uintptr_t>(m_LargestSize, f.end - f.start);
         m_Functions.shrink_to_fit();
         ReleasePages();
         return !m_Functions.empty();
@@ -2425,6 +2449,31 @@ public:
             return nullptr;
         --it;
         return pc < it->end ? &*it : nullptr;
+    }
+    // Whether at most one function holds `pc` (`found` then, null when none does); false
+    // when several do, or when too many start before it within the largest function's size
+    // to look at.
+    bool FindUnique(uintptr_t pc, const FunctionSymbol*& found) const
+    {
+        found = nullptr;
+        auto it = std::upper_bound(m_Functions.begin(), m_Functions.end(), pc,
+                                   [](uintptr_t value, const FunctionSymbol& f) { return value < f.start; });
+        size_t holding = 0;
+        for (int looked = 0; it != m_Functions.begin(); ++looked)
+        {
+            --it;
+            if (pc - it->start >= m_LargestSize)
+                return holding <= 1;
+            if (looked >= 4096)
+                return false;
+            if (pc < it->end)
+            {
+                found = &*it;
+                if (++holding > 1)
+                    return false;
+            }
+        }
+        return holding <= 1;
     }
     size_t IndexOf(const FunctionSymbol* f) const { return static_cast<size_t>(f - m_Functions.data()); }
     size_t Count() const { return m_Functions.size(); }
@@ -2495,6 +2544,7 @@ private:
         size_t length;
     };
     std::vector<FunctionSymbol> m_Functions;
+    uintptr_t m_LargestSize = 0;
     std::vector<Mapping> m_Mappings;
 };
 
@@ -2527,6 +2577,22 @@ public:
         }
         m_ByAddress.emplace(pc, may);
         return may;
+    }
+
+    // Whether at most one function symbol holds `pc` (false: the symbols cannot be read, or
+    // several hold it).
+    bool FindUniqueFunction(uintptr_t pc, const FunctionSymbol*& found)
+    {
+        found = nullptr;
+        if (!m_Loaded)
+        {
+            m_Loaded = true;
+            m_Usable = m_Functions.Load();
+        }
+        if (!m_Usable || !m_Functions.FindUnique(pc, found))
+            return false;
+        m_NamesRead = true;
+        return true;
     }
 
     // After the addresses of one trace: the pages of the names read go back.
@@ -2616,6 +2682,18 @@ ManagedAddresses& Managed()
 {
     static auto* managed = new ManagedAddresses();
     return *managed;
+}
+
+bool UniqueFunctionSymbolAt(uintptr_t pc, const char*& name)
+{
+    name = nullptr;
+    const FunctionSymbol* f = nullptr;
+    if (!Managed().FindUniqueFunction(pc, f))
+        return false;
+    if (f != nullptr)
+        name = f->name;
+    Managed().ReleaseNamePages();
+    return true;
 }
 }
 
