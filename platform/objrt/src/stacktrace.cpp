@@ -2251,6 +2251,11 @@ constexpr size_t kMaxReaderBytes = size_t(8) << 20;
 size_t g_ReaderBound = kMaxReaderBytes; // SetReaderBound
 bool g_OwnReaderOn = true; // tests compare the two readers
 bool g_ReaderPagesRead = false;
+// Set when the own reader left an address of a module it reads to libbacktrace (an
+// address several symbols share, one in no unit): rare, so libbacktrace's state for it is
+// dropped once the trace is made instead of being kept (a module's first lookup makes it
+// read the module's whole symbol table and address map: for the game's library 5 MB).
+bool g_LeftToLibbacktrace = false;
 
 size_t ReaderHeldBytes()
 {
@@ -2289,6 +2294,8 @@ bool OwnReaderFrames(uintptr_t pc, std::vector<Frame>& frames)
                 if (found && symbol != nullptr)
                     frames[0].function = detail::Demangle(symbol);
             }
+            if (!found)
+                g_LeftToLibbacktrace = true;
             if (ReaderHeldBytes() > g_ReaderBound)
                 for (auto& other : ReaderModules())
                     other->reader.ForgetUnits();
@@ -2733,10 +2740,11 @@ std::vector<Frame> Symbolize(const std::vector<uintptr_t>& pcs)
     if (lookedUp)
     {
         ReleaseReaderPages();
-        if (BacktraceHeldBytes() > g_StateBound)
+        if (BacktraceHeldBytes() > g_StateBound || g_LeftToLibbacktrace)
             DropBacktraceStates();
         else
             ReleaseViewPages();
+        g_LeftToLibbacktrace = false;
     }
     return out;
 }
@@ -2776,6 +2784,7 @@ bool ReaderFrames(uintptr_t pc, bool own, std::vector<Frame>& frames)
     std::lock_guard<std::mutex> lock(Mutex());
     frames.clear();
     const bool found = own ? OwnReaderFrames(pc, frames) : (frames = LibbacktraceFramesOf(pc), true);
+    g_LeftToLibbacktrace = false;
     ReleaseReaderPages();
     if (BacktraceHeldBytes() > g_StateBound)
         DropBacktraceStates();

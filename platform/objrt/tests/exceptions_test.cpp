@@ -374,13 +374,19 @@ TEST(Exceptions, SymbolisedTracesKeepNoDebugInformationResident)
     ASSERT_GT(debug, 0u) << "the program has no debug information";
     const std::vector<uintptr_t> here = CaptureHere();
     ASSERT_EQ(here.size(), 1u);
+    // Read through libbacktrace's view of the debug sections or the own reader's view of
+    // the whole file: neither keeps pages.
+    auto resident = [&] {
+        const long view = ResidentKilobytesAt(debug), whole = ResidentKilobytesOfWholeFileMappings();
+        return view < 0 && whole < 0 ? -1 : std::max(view, 0L) + std::max(whole, 0L);
+    };
     EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(here), "CaptureHere"));
-    EXPECT_EQ(ResidentKilobytesAt(debug), 0);
+    EXPECT_EQ(resident(), 0);
 
     const std::vector<uintptr_t> there = CaptureThere();
     ASSERT_EQ(there.size(), 1u);
     EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(there), "CaptureThere"));
-    EXPECT_EQ(ResidentKilobytesAt(debug), 0);
+    EXPECT_EQ(resident(), 0);
     // Known addresses are answered from what was kept.
     EXPECT_TRUE(NamesThisFile(objrt::stacktrace::Symbolize(here), "CaptureHere"));
 }
@@ -565,6 +571,39 @@ TEST(Exceptions, TheOwnReaderKeepsWhatItReadUnderItsBound)
         EXPECT_EQ(frames[i].line, expected[i].line);
     }
     objrt::stacktrace::SetReaderBound(0);
+}
+
+// An address of a module the own reader reads that it leaves to libbacktrace (code in no
+// unit, say) is symbolised by libbacktrace, whose state goes once the trace is made.
+TEST(Exceptions, LibbacktracesStateForAnAddressTheOwnReaderLeavesGoesAfterTheTrace)
+{
+    ASSERT_GT(DebugSectionsStart(), 0u) << "the program has no debug information";
+    const std::vector<uintptr_t> here = CaptureHere();
+    std::vector<objrt::stacktrace::Frame> frames;
+    ASSERT_TRUE(objrt::stacktrace::ReaderFrames(here[0], true, frames)) << "the program is read by the own reader";
+    // The first address, in steps no other test takes, that the own reader leaves.
+    uintptr_t left = 0;
+    for (const auto& [start, end] : OwnCode())
+    {
+        for (uintptr_t pc = start + 3; pc < end && left == 0; pc += 997)
+            if (!objrt::stacktrace::ReaderFrames(pc, true, frames))
+                left = pc;
+        if (left != 0)
+            break;
+    }
+    ASSERT_NE(left, 0u) << "every address was read by the own reader";
+    std::vector<objrt::stacktrace::Frame> expected;
+    objrt::stacktrace::ReaderFrames(left, false, expected);
+    objrt::stacktrace::SetSymbolizerStateBound(0);
+    const std::vector<objrt::stacktrace::Frame> found = objrt::stacktrace::Symbolize({left});
+    EXPECT_EQ(objrt::stacktrace::SymbolizerStateBytes(), 0u) << "libbacktrace's state was dropped";
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i)
+    {
+        EXPECT_EQ(found[i].function, expected[i].function);
+        EXPECT_EQ(found[i].file, expected[i].file);
+        EXPECT_EQ(found[i].line, expected[i].line);
+    }
 }
 
 // An address is looked up in the debug information once: a trace asked for again, or an
