@@ -1742,14 +1742,14 @@ private:
         });
     }
 
-    // Walks DIEs of one level and below (libbacktrace's read_function_entry). Functions
-    // with a name and ranges outside `inner` go to `top` (subprograms) or `inlined`
-    // (inlined calls, with their own calls gathered when `nested` asks for them); the
-    // other DIEs' children are walked on the same vectors. `onlyTop`: the unit's walk,
-    // which keeps the subprograms and skips what is inlined into them.
+    // Walks the DIEs of one level and below (libbacktrace's read_function_entry). A
+    // function with a name and ranges goes to `top` (a subprogram) or `inlined` (an inlined
+    // call; with its caller's file and line kept when `keepCallers`), either when not null;
+    // what is inlined into it is its own and not kept here. The other DIEs' children are
+    // walked on the same vectors. The unit's walk keeps the subprograms; a lookup's walk of
+    // one function keeps the calls inlined into it.
     bool WalkDies(Unit& u, Cursor& c, uint64_t base, std::vector<FunctionAddrs>* top,
-                  std::vector<FunctionAddrs>* inlined, std::vector<std::vector<FunctionAddrs>>* nestedOut,
-                  int depth)
+                  std::vector<FunctionAddrs>* inlined, bool keepCallers, int depth)
     {
         if (depth > 200)
             return false;
@@ -1792,21 +1792,21 @@ private:
                 });
                 if (!ok)
                     return false;
-                if (into == inlined && nestedOut != nullptr)
+                if (into == inlined && keepCallers)
                     m_Callers[die] = {f.callerFile, f.callerLine};
             }
             if (!a.children)
                 continue;
             if (!isFunction)
             {
-                if (!WalkDies(u, c, base, top, inlined, nestedOut, depth + 1))
+                if (!WalkDies(u, c, base, top, inlined, keepCallers, depth + 1))
                     return false;
             }
             else
             {
                 // A function's inlined calls are its own: the unit's walk does not keep them,
                 // a lookup's walk of one function keeps those of the level it reads.
-                if (!WalkDies(u, c, base, top, nullptr, nullptr, depth + 1))
+                if (!WalkDies(u, c, base, top, nullptr, false, depth + 1))
                     return false;
             }
         }
@@ -1845,7 +1845,7 @@ private:
         // Every function of the unit with its ranges (the subprograms only).
         Cursor all{m_Sections.info + u.dieStart, m_Sections.info + u.end};
         m_Failed = false;
-        if (!WalkDies(u, all, 0, &u.functions, &u.functions, nullptr, 0) || m_Failed)
+        if (!WalkDies(u, all, 0, &u.functions, &u.functions, false, 0) || m_Failed)
             return false;
         SortFunctions(u.functions);
         u.functions.shrink_to_fit();
@@ -1880,7 +1880,7 @@ private:
             std::vector<FunctionAddrs> calls;
             m_Callers.clear();
             m_Failed = false;
-            if (!WalkDies(u, c, u.base, nullptr, &calls, &m_NestedScratch, 0) || m_Failed)
+            if (!WalkDies(u, c, u.base, nullptr, &calls, true, 0) || m_Failed)
                 return false;
             if (calls.empty())
                 return Unwind(out, file, line);
@@ -2190,7 +2190,6 @@ private:
     std::vector<UnitAddrs> m_UnitAddrs;
     std::unordered_map<uint64_t, std::vector<Abbrev>> m_Abbrevs;
     std::unordered_map<size_t, std::pair<const char*, int>> m_Callers;
-    std::vector<std::vector<FunctionAddrs>> m_NestedScratch;
     std::vector<std::pair<Frame, std::pair<const char*, int>>> m_Chain;
     bool m_Failed = false;
     size_t m_Bytes = 0;
