@@ -978,7 +978,7 @@ struct Cursor
     const uint8_t* end;
     bool failed = false;
 
-    size_t Left() const { return static_cast<size_t>(end - at); }
+    size_t Left() const { return at < end ? static_cast<size_t>(end - at) : 0; }
     bool Skip(uint64_t n)
     {
         if (n > Left())
@@ -1136,16 +1136,25 @@ public:
         close(fd);
         if (mapped == MAP_FAILED)
             return false;
-        m_File = static_cast<const uint8_t*>(mapped);
-        m_FileSize = static_cast<size_t>(info.st_size);
-        return FindSections() && ReadUnits();
+        m_Mapped = true;
+        return OpenImage(static_cast<const uint8_t*>(mapped), static_cast<size_t>(info.st_size), bias);
+    }
+
+    // Reads the module's file as it lies in memory (the mapping Open makes, or bytes the
+    // caller keeps while the reader is used): its section table and its units' ranges.
+    bool OpenImage(const uint8_t* image, size_t size, uintptr_t bias)
+    {
+        m_Bias = bias;
+        m_File = image;
+        m_FileSize = size;
+        return size > sizeof(Elf64_Ehdr) && FindSections() && ReadUnits();
     }
 
     // Gives back the pages of the file read (a private, read-only mapping: they come back
     // from the page cache).
     void ReleasePages() const
     {
-        if (m_File != nullptr)
+        if (m_File != nullptr && m_Mapped)
             madvise(const_cast<uint8_t*>(m_File), m_FileSize, MADV_DONTNEED);
     }
 
@@ -1156,6 +1165,7 @@ public:
     bool Lookup(uintptr_t pc, std::vector<Frame>& frames, uintptr_t reported, bool& unnamed)
     {
         unnamed = false;
+        m_AttributesLeft = AttributeBudget();
         const uint64_t at = pc - m_Bias;
         Unit* unit = UnitFor(at);
         if (unit == nullptr)
@@ -1209,6 +1219,7 @@ public:
             u.abbrevOffset = abbrevOffset;
         }
         m_Abbrevs.clear();
+        m_AbbrevBytesRead = 0;
         m_Bytes = m_BaseBytes;
     }
 
@@ -1271,6 +1282,7 @@ private:
             return nullptr;
         std::vector<Abbrev> table;
         Cursor c{m_Sections.abbrev + offset, m_Sections.abbrev + m_Sections.abbrevSize};
+        const uint8_t* const start = c.at;
         while (true)
         {
             const uint64_t code = c.Uleb();
@@ -1298,6 +1310,11 @@ private:
             m_Bytes += sizeof(Abbrev) + a.attrs.size() * sizeof(AttrSpec);
             table.push_back(std::move(a));
         }
+        // Tables of units are apart: tables read from offsets inside one another read
+        // the section again and again, and are not read past twice its size.
+        m_AbbrevBytesRead += static_cast<size_t>(c.at - start);
+        if (m_AbbrevBytesRead > 2 * m_Sections.abbrevSize + 65536)
+            return nullptr;
         return &m_Abbrevs.emplace(offset, std::move(table)).first->second;
     }
 
@@ -1307,6 +1324,11 @@ private:
     {
         const unsigned offsetSize = u.dwarf64 ? 8 : 4;
         v = Value();
+        // Attributes of no bytes (flags, implicit constants) and references read again
+        // cost no input: a lookup reads a bounded number of them.
+        if (m_AttributesLeft == 0)
+            return false;
+        --m_AttributesLeft;
         switch (form)
         {
         case 0x01: // addr
@@ -1391,9 +1413,19 @@ private:
         return true;
     }
 
+    // The attributes (and range list entries) one lookup, or the reading of the units, may
+    // read: a unit's DIEs once and the few levels of one function's inlined calls take
+    // a few per byte of the sections; a damaged file's references and empty attributes
+    // read over and over cost no more.
+    size_t AttributeBudget() const
+    {
+        return 64 * (m_Sections.infoSize + m_Sections.lineSize + m_Sections.rnglistsSize) + (size_t(1) << 20);
+    }
+
     // The units and the ranges their first DIE gives, as libbacktrace's address map.
     bool ReadUnits()
     {
+        m_AttributesLeft = AttributeBudget();
         size_t offset = 0;
         while (offset < m_Sections.infoSize)
         {
@@ -1415,6 +1447,9 @@ private:
             const uint8_t addressSize = c.Byte();
             const uint64_t abbrevOffset = c.Fixed(dwarf64 ? 8 : 4);
             if (c.failed || type != 1 || addressSize != 8) // DW_UT_compile
+                return false;
+            // The header lies inside the unit's length.
+            if (static_cast<size_t>(c.at - m_Sections.info) > end)
                 return false;
             Unit u;
             u.offset = offset;
@@ -1439,6 +1474,7 @@ private:
         m_BaseBytes = m_Bytes;
         // Abbreviations are kept per unit's first lookup only.
         m_Abbrevs.clear();
+        m_AbbrevBytesRead = 0;
         m_Bytes = m_BaseBytes;
         return !m_UnitAddrs.empty();
     }
@@ -1513,6 +1549,11 @@ private:
         Cursor c{m_Sections.rnglists + r.ranges, m_Sections.rnglists + m_Sections.rnglistsSize};
         for (size_t n = 0; n < 10000000; ++n)
         {
+            // One list may be named by every unit and function: its entries count as
+            // attributes read.
+            if (m_AttributesLeft == 0)
+                return false;
+            --m_AttributesLeft;
             const uint8_t kind = c.Byte();
             if (c.failed)
                 return false;
@@ -1631,8 +1672,13 @@ private:
             return ReferencedName(u, v.number, depth);
         if (v.kind == Val::RefInfo)
         {
-            // Another unit's DIE: read with that unit's abbreviations.
-            for (Unit& other : m_Units)
+            // Another unit's DIE: read with that unit's abbreviations (units lie in the
+            // order of their offsets).
+            auto it = std::upper_bound(m_Units.begin(), m_Units.end(), v.number,
+                                       [](uint64_t offset, const Unit& unit) { return offset < unit.offset; });
+            if (it != m_Units.begin())
+            {
+                Unit& other = *(it - 1);
                 if (v.number >= other.offset && v.number < other.end)
                 {
                     if (other.abbrevs == nullptr)
@@ -1641,6 +1687,7 @@ private:
                         return nullptr;
                     return ReferencedName(other, v.number - other.offset, depth);
                 }
+            }
         }
         return nullptr;
     }
@@ -1965,6 +2012,10 @@ private:
         return true;
     }
 
+    // The bytes of a unit's file names joined to their directories, at most (far above
+    // what a unit's table names).
+    static constexpr size_t kMaxJoinedNameBytes = size_t(16) << 20;
+
     // A directory or file name table of a DWARF 5 line header (libbacktrace's read_lnct:
     // a file's name is its directory, a slash and its path).
     bool ReadEntries(Cursor& c, const Unit& u, std::vector<const char*>& out, const std::vector<const char*>* dirs,
@@ -1981,6 +2032,7 @@ private:
         const uint64_t count = c.Uleb();
         if (c.failed || count > c.Left())
             return false;
+        size_t joinedBytes = 0;
         for (uint64_t n = 0; n < count; ++n)
         {
             const char* path = nullptr;
@@ -2011,6 +2063,11 @@ private:
                 continue;
             }
             const size_t dirLength = std::strlen(dir), pathLength = std::strlen(path);
+            // Every entry may name one long directory: what the joined names take is
+            // bounded, not their count times the longest.
+            joinedBytes += dirLength + pathLength + 2;
+            if (joinedBytes > kMaxJoinedNameBytes)
+                return false;
             std::unique_ptr<char[]> joined(new char[dirLength + pathLength + 2]);
             std::memcpy(joined.get(), dir, dirLength);
             joined[dirLength] = '/';
@@ -2029,6 +2086,13 @@ private:
         const char* file = nullptr;
         int line = 1;
     };
+
+    // A line advanced as the program says, in the 32 bits a line has (a damaged program's
+    // advances wrap, as the numbers a compiler writes do not).
+    static int AddLines(int line, int64_t advance)
+    {
+        return static_cast<int>(static_cast<uint32_t>(line) + static_cast<uint32_t>(advance));
+    }
 
     // Runs the line program from `offset`; `row` is called for every row libbacktrace adds,
     // `sequenceEnd` at each end of a sequence (with the offset after it). False on a fault.
@@ -2050,7 +2114,7 @@ private:
             {
                 const unsigned adjusted = op - u.opcodeBase;
                 advance(adjusted / u.lineRange);
-                s.line += u.lineBase + static_cast<int>(adjusted % u.lineRange);
+                s.line = AddLines(s.line, u.lineBase + static_cast<int>(adjusted % u.lineRange));
                 row(s);
             }
             else if (op == 0) // extended
@@ -2091,7 +2155,7 @@ private:
                 {
                 case 1: row(s); break; // copy
                 case 2: advance(c.Uleb()); break;
-                case 3: s.line += static_cast<int>(c.Sleb()); break;
+                case 3: s.line = AddLines(s.line, c.Sleb()); break;
                 case 4:
                 {
                     const uint64_t file = c.Uleb();
@@ -2192,8 +2256,11 @@ private:
     std::unordered_map<size_t, std::pair<const char*, int>> m_Callers;
     std::vector<std::pair<Frame, std::pair<const char*, int>>> m_Chain;
     bool m_Failed = false;
+    bool m_Mapped = false;
     size_t m_Bytes = 0;
     size_t m_BaseBytes = 0;
+    size_t m_AbbrevBytesRead = 0;
+    size_t m_AttributesLeft = 0;
 };
 }
 
@@ -2790,6 +2857,26 @@ bool ReaderFrames(uintptr_t pc, bool own, std::vector<Frame>& frames)
     else
         ReleaseViewPages();
     return found;
+}
+
+bool ImageFrames(const void* image, size_t size, uintptr_t bias, const std::vector<uintptr_t>& pcs,
+                 std::vector<std::vector<Frame>>& frames)
+{
+    frames.assign(pcs.size(), {});
+    reader::ModuleReader module;
+    if (!module.OpenImage(static_cast<const uint8_t*>(image), size, bias))
+        return false;
+    std::lock_guard<std::mutex> lock(Mutex());
+    for (size_t i = 0; i < pcs.size(); ++i)
+    {
+        // Return addresses point after the call; the call itself is looked up.
+        bool unnamed = false;
+        if (!module.Lookup(pcs[i] - 1, frames[i], pcs[i], unnamed))
+            frames[i].clear();
+        if (module.Bytes() > g_ReaderBound)
+            module.ForgetUnits();
+    }
+    return true;
 }
 
 size_t SymbolizerLookups()

@@ -50,6 +50,13 @@ size_t SymbolizerLookups();
 // information finds them (false: it leaves the address to libbacktrace) or, `own` false,
 // as libbacktrace does; neither kept nor given the managed form.
 bool ReaderFrames(uintptr_t pc, bool own, std::vector<Frame>& frames);
+// Tests and the fuzzing of the reader: the own reader over a module's ELF file as it lies
+// in memory (`image`, kept by the caller; `bias` the module's load address), the frames of
+// each return address of `pcs` as Symbolize's lookups find them there (the frames of an
+// address in no function of its unit unnamed, an empty list where the reader leaves the
+// address to libbacktrace). False when the reader does not read the image at all.
+bool ImageFrames(const void* image, size_t size, uintptr_t bias, const std::vector<uintptr_t>& pcs,
+                 std::vector<std::vector<Frame>>& frames);
 // Tests: false leaves every address to libbacktrace (true: the default).
 void UseOwnReader(bool use);
 // The bytes the own reader keeps of the units it read (past its bound, 8 MB, it forgets
