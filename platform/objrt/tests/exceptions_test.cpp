@@ -3,10 +3,16 @@
 #include <link.h>
 #include <execinfo.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <thread>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -692,6 +698,270 @@ TEST(Exceptions, TheFramesKeptPerAddressStayUnderTheirBound)
         EXPECT_EQ(again[i].line, expected[i].line);
     }
     objrt::stacktrace::SetFrameCacheBound(0);
+}
+
+// The own reader over the program's file read into memory answers as it does over the
+// file it reads from disk, for addresses all over the program's code.
+TEST(Exceptions, TheOwnReaderReadsAModulesFileFromMemoryAsFromDisk)
+{
+    ASSERT_GT(DebugSectionsStart(), 0u) << "the program has no debug information";
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string file = all.str();
+    uintptr_t bias = 0;
+    std::vector<std::pair<uintptr_t, uintptr_t>> code;
+    struct Program
+    {
+        uintptr_t* bias;
+        std::vector<std::pair<uintptr_t, uintptr_t>>* code;
+    } program{&bias, &code};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* p) {
+            auto* s = static_cast<Program*>(p);
+            *s->bias = info->dlpi_addr;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_LOAD && (info->dlpi_phdr[i].p_flags & PF_X))
+                    s->code->push_back({info->dlpi_addr + info->dlpi_phdr[i].p_vaddr,
+                                        info->dlpi_addr + info->dlpi_phdr[i].p_vaddr + info->dlpi_phdr[i].p_memsz});
+            return 1; // the program is the first module
+        },
+        &program);
+    ASSERT_FALSE(code.empty());
+    std::vector<uintptr_t> pcs = CaptureHere();
+    for (const auto& [start, end] : code)
+        for (uintptr_t pc = start + 1; pc < end; pc += std::max<size_t>(1, (end - start) / 2000) | 1)
+            pcs.push_back(pc);
+    std::vector<std::vector<objrt::stacktrace::Frame>> frames;
+    ASSERT_TRUE(objrt::stacktrace::ImageFrames(file.data(), file.size(), bias, pcs, frames));
+    ASSERT_EQ(frames.size(), pcs.size());
+    size_t answered = 0, mismatches = 0;
+    for (size_t i = 0; i < pcs.size(); ++i)
+    {
+        std::vector<objrt::stacktrace::Frame> disk;
+        const bool found = objrt::stacktrace::ReaderFrames(pcs[i], true, disk);
+        answered += !frames[i].empty();
+        // From disk an address in no function is named from the symbol table, or left.
+        if (!found || (disk.size() == 1 && frames[i].size() == 1 && frames[i][0].function.empty()))
+            continue;
+        bool same = disk.size() == frames[i].size();
+        for (size_t j = 0; same && j < disk.size(); ++j)
+            same = disk[j].pc == frames[i][j].pc && disk[j].function == frames[i][j].function &&
+                   disk[j].file == frames[i][j].file && disk[j].line == frames[i][j].line;
+        if (!same && ++mismatches <= 5)
+            ADD_FAILURE() << "at 0x" << std::hex << pcs[i];
+    }
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_FALSE(frames[0].empty()) << "the test's own function is found";
+    EXPECT_GT(answered, pcs.size() / 2) << answered << " of " << pcs.size();
+}
+
+namespace
+{
+// Little-endian DWARF bytes.
+struct Dwarf
+{
+    std::vector<uint8_t> bytes;
+    Dwarf& U8(uint64_t v) { bytes.push_back(static_cast<uint8_t>(v)); return *this; }
+    Dwarf& Fixed(uint64_t v, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            U8(v >> (8 * i));
+        return *this;
+    }
+    Dwarf& Uleb(uint64_t v)
+    {
+        do
+            U8((v & 0x7f) | (v >= 0x80 ? 0x80 : 0));
+        while ((v >>= 7) != 0);
+        return *this;
+    }
+    Dwarf& Sleb(int64_t v)
+    {
+        while (true)
+        {
+            const uint8_t b = v & 0x7f;
+            v >>= 6;
+            if (v == 0 || v == -1)
+                return U8(b);
+            v >>= 1;
+            U8(b | 0x80);
+        }
+    }
+    Dwarf& Text(const std::string& s) { bytes.insert(bytes.end(), s.begin(), s.end()); return U8(0); }
+    Dwarf& Append(const Dwarf& d) { bytes.insert(bytes.end(), d.bytes.begin(), d.bytes.end()); return *this; }
+    size_t Size() const { return bytes.size(); }
+};
+
+// An ELF file of the given sections, laid out as objcopy lays out a file of debug sections.
+std::vector<uint8_t> ElfOf(const std::vector<std::pair<std::string, Dwarf>>& sections)
+{
+    std::string names(1, '\0');
+    std::vector<uint8_t> image(sizeof(Elf64_Ehdr));
+    std::vector<Elf64_Shdr> headers(1);
+    for (const auto& [name, data] : sections)
+    {
+        Elf64_Shdr s{};
+        s.sh_name = static_cast<uint32_t>(names.size());
+        names += name + '\0';
+        s.sh_type = SHT_PROGBITS;
+        s.sh_offset = image.size();
+        s.sh_size = data.Size();
+        image.insert(image.end(), data.bytes.begin(), data.bytes.end());
+        headers.push_back(s);
+    }
+    Elf64_Shdr strtab{};
+    strtab.sh_name = static_cast<uint32_t>(names.size());
+    names += std::string(".shstrtab") + '\0';
+    strtab.sh_type = SHT_STRTAB;
+    strtab.sh_offset = image.size();
+    strtab.sh_size = names.size();
+    image.insert(image.end(), names.begin(), names.end());
+    headers.push_back(strtab);
+    Elf64_Ehdr header{};
+    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+    header.e_ident[EI_CLASS] = ELFCLASS64;
+    header.e_ident[EI_DATA] = ELFDATA2LSB;
+    header.e_shentsize = sizeof(Elf64_Shdr);
+    header.e_shoff = image.size();
+    header.e_shnum = static_cast<uint16_t>(headers.size());
+    header.e_shstrndx = static_cast<uint16_t>(headers.size() - 1);
+    std::memcpy(image.data(), &header, sizeof header);
+    const size_t at = image.size();
+    image.resize(at + headers.size() * sizeof(Elf64_Shdr));
+    std::memcpy(image.data() + at, headers.data(), headers.size() * sizeof(Elf64_Shdr));
+    return image;
+}
+
+// One unit of code at [0x1000, 0x1100) with one function "lookup_target" over it, whose
+// line program gives line 10 of /sss/a.cpp from 0x1000; a case changes one part.
+struct OneUnit
+{
+    // The function's DIE refers to a DIE whose many specifications refer to itself.
+    bool selfReferences = false;
+    // The line program advances the line by this much before its row (0: none).
+    int64_t lineAdvance = 9;
+    // The file table names this many files of one directory of `directoryBytes` bytes.
+    size_t files = 2;
+    size_t directoryBytes = 4;
+
+    std::vector<uint8_t> Image() const
+    {
+        Dwarf abbrev;
+        abbrev.Uleb(1).Uleb(0x11).U8(1); // compile unit: low_pc, high_pc, stmt_list
+        abbrev.Uleb(0x11).Uleb(0x01).Uleb(0x12).Uleb(0x07).Uleb(0x10).Uleb(0x17).Uleb(0).Uleb(0);
+        abbrev.Uleb(2).Uleb(0x2e).U8(0); // subprogram: name, low_pc, high_pc (abstract_origin)
+        abbrev.Uleb(0x03).Uleb(0x08).Uleb(0x11).Uleb(0x01).Uleb(0x12).Uleb(0x07);
+        if (selfReferences)
+            abbrev.Uleb(0x31).Uleb(0x13);
+        abbrev.Uleb(0).Uleb(0);
+        constexpr int kReferences = 200;
+        abbrev.Uleb(3).Uleb(0x2e).U8(0); // a declaration of many specifications
+        for (int i = 0; i < kReferences; ++i)
+            abbrev.Uleb(0x47).Uleb(0x13);
+        abbrev.Uleb(0).Uleb(0);
+        abbrev.Uleb(0);
+
+        Dwarf dies;
+        dies.Uleb(1).Fixed(0x1000, 8).Fixed(0x100, 8).Fixed(0, 4);
+        dies.Uleb(2).Text("lookup_target").Fixed(0x1000, 8).Fixed(0x100, 8);
+        const size_t header = 12; // of the unit, before its first DIE
+        if (selfReferences)
+        {
+            const size_t declaration = header + dies.Size() + 4;
+            dies.Fixed(declaration, 4);
+            dies.Uleb(3);
+            for (int i = 0; i < kReferences; ++i)
+                dies.Fixed(declaration, 4);
+        }
+        dies.Uleb(0);
+        Dwarf info;
+        info.Fixed(8 + dies.Size(), 4).Fixed(5, 2).U8(1).U8(8).Fixed(0, 4).Append(dies);
+
+        Dwarf tables;
+        tables.U8(1).Fixed(1, 1).Fixed(0, 1); // min_inst_length, max_ops, default_is_stmt
+        tables.U8(static_cast<uint8_t>(-5)).U8(14).U8(13);
+        for (uint8_t n : {0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 1})
+            tables.U8(n);
+        tables.U8(1).Uleb(1).Uleb(0x08).Uleb(1).Text("/" + std::string(directoryBytes - 1, 's'));
+        tables.U8(2).Uleb(1).Uleb(0x08).Uleb(2).Uleb(0x0b).Uleb(files);
+        for (size_t i = 0; i < files; ++i)
+            tables.Text("a.cpp").U8(0);
+        Dwarf program;
+        program.U8(0).Uleb(9).U8(2).Fixed(0x1000, 8);
+        if (lineAdvance != 0)
+            program.U8(3).Sleb(lineAdvance);
+        program.U8(1).U8(2).Uleb(0x100).U8(0).Uleb(1).U8(1);
+        Dwarf afterLength;
+        afterLength.Fixed(5, 2).U8(8).U8(0).Fixed(tables.Size(), 4).Append(tables).Append(program);
+        Dwarf line;
+        line.Fixed(afterLength.Size(), 4).Append(afterLength);
+        return ElfOf({{".debug_info", info}, {".debug_abbrev", abbrev}, {".debug_line", line}});
+    }
+};
+}
+
+// Units of a damaged or hostile file: the reader answers what it reads soundly, and
+// leaves to libbacktrace (no frames) what would cost it more than the file holds:
+// references read again and again, file names joined to one long directory each.
+TEST(Exceptions, TheOwnReaderBoundsWhatADamagedFileCostsIt)
+{
+    struct Case
+    {
+        const char* what;
+        OneUnit unit;
+        int line; // of the frame found; 0: none found
+    };
+    OneUnit references;
+    references.selfReferences = true;
+    OneUnit wrapping;
+    wrapping.lineAdvance = INT64_C(0x7fffffff);
+    OneUnit joined;
+    joined.files = 2000;
+    joined.directoryBytes = 1 << 20;
+    const Case cases[] = {
+        {"a sound unit", OneUnit(), 10},
+        {"names referring to themselves", references, 0},
+        // 1 + 0x7fffffff, in the 32 bits of a line.
+        {"a line advanced past the largest", wrapping, static_cast<int>(INT32_MIN)},
+        {"2000 files of a directory of 1 MB", joined, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> image = c.unit.Image();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        // A hang is caught by a deadline far above what a lookup takes.
+        auto done = std::make_shared<std::promise<std::vector<std::vector<objrt::stacktrace::Frame>>>>();
+        auto answer = done->get_future();
+        std::thread([image, done] {
+            std::vector<std::vector<objrt::stacktrace::Frame>> frames;
+            objrt::stacktrace::ImageFrames(image.data(), image.size(), 0, {0x1011, 0x2001}, frames);
+            done->set_value(std::move(frames));
+        }).detach();
+        if (answer.wait_for(std::chrono::seconds(90)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the lookup does not end";
+            std::abort();
+        }
+        const auto frames = answer.get();
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "KB more at the most";
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_TRUE(frames[1].empty()) << "an address in no unit";
+        if (c.line == 0)
+        {
+            EXPECT_TRUE(frames[0].empty());
+            continue;
+        }
+        ASSERT_EQ(frames[0].size(), 1u);
+        EXPECT_EQ(frames[0][0].function, "lookup_target");
+        EXPECT_EQ(frames[0][0].file, "/sss/a.cpp");
+        EXPECT_EQ(frames[0][0].line, c.line);
+        EXPECT_EQ(frames[0][0].pc, 0x1011u);
+    }
 }
 
 // The debug information reader's sort (defined by the runtime in place of the reader's own).
