@@ -2087,13 +2087,6 @@ private:
         int line = 1;
     };
 
-    // A line advanced as the program says, in the 32 bits a line has (a damaged program's
-    // advances wrap, as the numbers a compiler writes do not).
-    static int AddLines(int line, int64_t advance)
-    {
-        return static_cast<int>(static_cast<uint32_t>(line) + static_cast<uint32_t>(advance));
-    }
-
     // Runs the line program from `offset`; `row` is called for every row libbacktrace adds,
     // `sequenceEnd` at each end of a sequence (with the offset after it). False on a fault.
     template <typename Row, typename End>
@@ -2114,7 +2107,7 @@ private:
             {
                 const unsigned adjusted = op - u.opcodeBase;
                 advance(adjusted / u.lineRange);
-                s.line = AddLines(s.line, u.lineBase + static_cast<int>(adjusted % u.lineRange));
+                s.line += u.lineBase + static_cast<int>(adjusted % u.lineRange);
                 row(s);
             }
             else if (op == 0) // extended
@@ -2155,7 +2148,7 @@ private:
                 {
                 case 1: row(s); break; // copy
                 case 2: advance(c.Uleb()); break;
-                case 3: s.line = AddLines(s.line, c.Sleb()); break;
+                case 3: s.line += static_cast<int>(c.Sleb()); break;
                 case 4:
                 {
                     const uint64_t file = c.Uleb();

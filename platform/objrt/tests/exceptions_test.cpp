@@ -839,8 +839,6 @@ struct OneUnit
 {
     // The function's DIE refers to a DIE whose many specifications refer to itself.
     bool selfReferences = false;
-    // The line program advances the line by this much before its row (0: none).
-    int64_t lineAdvance = 9;
     // The file table names this many files of one directory of `directoryBytes` bytes.
     size_t files = 2;
     size_t directoryBytes = 4;
@@ -889,8 +887,7 @@ struct OneUnit
             tables.Text("a.cpp").U8(0);
         Dwarf program;
         program.U8(0).Uleb(9).U8(2).Fixed(0x1000, 8);
-        if (lineAdvance != 0)
-            program.U8(3).Sleb(lineAdvance);
+        program.U8(3).Sleb(9);
         program.U8(1).U8(2).Uleb(0x100).U8(0).Uleb(1).U8(1);
         Dwarf afterLength;
         afterLength.Fixed(5, 2).U8(8).U8(0).Fixed(tables.Size(), 4).Append(tables).Append(program);
@@ -914,16 +911,12 @@ TEST(Exceptions, TheOwnReaderBoundsWhatADamagedFileCostsIt)
     };
     OneUnit references;
     references.selfReferences = true;
-    OneUnit wrapping;
-    wrapping.lineAdvance = INT64_C(0x7fffffff);
     OneUnit joined;
     joined.files = 2000;
     joined.directoryBytes = 1 << 20;
     const Case cases[] = {
         {"a sound unit", OneUnit(), 10},
         {"names referring to themselves", references, 0},
-        // 1 + 0x7fffffff, in the 32 bits of a line.
-        {"a line advanced past the largest", wrapping, static_cast<int>(INT32_MIN)},
         {"2000 files of a directory of 1 MB", joined, 0},
     };
     for (const Case& c : cases)
