@@ -64,22 +64,25 @@ def sleb(v):
 
 # One unit of code at [0x1000, 0x1100) with one function over it and a line program
 # from 0x1000 (as the objrt tests' OneUnit): its DIE may refer to a DIE whose many
-# specifications refer to itself, and the file table name many files of one long
-# directory.
-def one_unit(self_references=False, files=2, directory=4):
+# specifications refer to itself, the file table name many files of one long
+# directory, and many functions more name one range list of many ranges.
+def one_unit(self_references=False, files=2, directory=4, sharing=0, entries=0):
     references = 200
     abbrev = uleb(1) + uleb(0x11) + b'\1' + b''.join(map(uleb, [0x11, 1, 0x12, 7, 0x10, 0x17, 0, 0]))
     abbrev += uleb(2) + uleb(0x2e) + b'\0' + b''.join(map(uleb, [3, 8, 0x11, 1, 0x12, 7]))
     if self_references:
         abbrev += uleb(0x31) + uleb(0x13)
     abbrev += uleb(0) + uleb(0)
-    abbrev += uleb(3) + uleb(0x2e) + b'\0' + (uleb(0x47) + uleb(0x13)) * references + uleb(0) + uleb(0) + uleb(0)
+    abbrev += uleb(3) + uleb(0x2e) + b'\0' + (uleb(0x47) + uleb(0x13)) * references + uleb(0) + uleb(0)
+    abbrev += uleb(4) + uleb(0x2e) + b'\0' + b''.join(map(uleb, [3, 8, 0x55, 0x17, 0, 0])) + uleb(0)
     dies = uleb(1) + struct.pack('<QQI', 0x1000, 0x100, 0)
     dies += uleb(2) + b'lookup_target\0' + struct.pack('<QQ', 0x1000, 0x100)
     if self_references:
         declaration = 12 + len(dies) + 4
         dies += struct.pack('<I', declaration) + uleb(3) + struct.pack('<I', declaration) * references
-    dies += uleb(0)
+    dies += (uleb(4) + b'sharing\0' + struct.pack('<I', 12)) * sharing + uleb(0)
+    lists = struct.pack('<IHBBI', 8, 5, 8, 0, 0)
+    lists += b''.join(b'\4' + uleb(3 * i) + uleb(3 * i + 1) for i in range(entries)) + b'\0'
     info = struct.pack('<IHBBI', 8 + len(dies), 5, 1, 8, 0) + dies
     tables = bytes([1, 1, 0, 0xfb, 14, 13, 0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 1])
     tables += b'\1' + uleb(1) + uleb(8) + uleb(1) + b'/' + b's' * (directory - 1) + b'\0'
@@ -89,13 +92,14 @@ def one_unit(self_references=False, files=2, directory=4):
     after = struct.pack('<HBBI', 5, 8, 0, len(tables)) + tables + program
     line = struct.pack('<I', len(after)) + after
     body = b''
-    for part in [info, abbrev, line]:
+    for part in [info, abbrev, line, b'', b'', lists]:
         body += struct.pack('<I', len(part)) + part
     return body
 
 os.makedirs(out, exist_ok=True)
 for name, unit in [('hostile-self-references', one_unit(self_references=True)),
-                   ('hostile-files-of-a-long-directory', one_unit(files=400, directory=64 * 1024))]:
+                   ('hostile-files-of-a-long-directory', one_unit(files=400, directory=64 * 1024)),
+                   ('hostile-functions-of-one-list', one_unit(sharing=300, entries=5000))]:
     seed(name + '.sections', 1, [0x1011, 0x2001, 0x1001], unit)
 with tempfile.TemporaryDirectory() as work:
     for name, sources, opt, picks in [

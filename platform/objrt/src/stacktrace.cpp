@@ -1166,6 +1166,7 @@ public:
     {
         unnamed = false;
         m_AttributesLeft = AttributeBudget();
+        m_RangesLeft = RangeBudget();
         const uint64_t at = pc - m_Bias;
         Unit* unit = UnitFor(at);
         if (unit == nullptr)
@@ -1422,10 +1423,17 @@ private:
         return 64 * (m_Sections.infoSize + m_Sections.lineSize + m_Sections.rnglistsSize) + (size_t(1) << 20);
     }
 
+    // The ranges one lookup, or the reading of the units, may keep. Each DIE names its own
+    // ranges, of at least 9 bytes of .debug_info (a code and an address) or of an entry of
+    // a list (at least a byte of .debug_rnglists): one list named by every unit or
+    // function would keep their count times its length.
+    size_t RangeBudget() const { return m_Sections.infoSize + m_Sections.rnglistsSize + 1024; }
+
     // The units and the ranges their first DIE gives, as libbacktrace's address map.
     bool ReadUnits()
     {
         m_AttributesLeft = AttributeBudget();
+        m_RangesLeft = RangeBudget();
         size_t offset = 0;
         while (offset < m_Sections.infoSize)
         {
@@ -1533,12 +1541,23 @@ private:
         }
     }
 
+    // Whether one more range may be kept (see m_RangesLeft).
+    bool Keep()
+    {
+        if (m_RangesLeft == 0)
+            return false;
+        --m_RangesLeft;
+        return true;
+    }
+
     // libbacktrace's add_ranges for DWARF 5 (module addresses; the bias is added by lookups).
     template <typename Add>
     bool AddRanges(const Unit& u, uint64_t base, const Range& r, Add add)
     {
         if (r.haveLow && r.haveHigh)
         {
+            if (!Keep())
+                return false;
             add(r.low, r.highRelative ? r.low + r.high : r.high);
             return true;
         }
@@ -1565,6 +1584,8 @@ private:
             {
                 const uint64_t low = c.Uleb();
                 const uint64_t high = c.Uleb();
+                if (!Keep())
+                    return false;
                 add(low + base, high + base);
                 break;
             }
@@ -1575,6 +1596,8 @@ private:
             {
                 const uint64_t low = c.Fixed(u.addressSize);
                 const uint64_t high = c.Fixed(u.addressSize);
+                if (!Keep())
+                    return false;
                 add(low, high);
                 break;
             }
@@ -1582,6 +1605,8 @@ private:
             {
                 const uint64_t low = c.Fixed(u.addressSize);
                 const uint64_t length = c.Uleb();
+                if (!Keep())
+                    return false;
                 add(low, low + length);
                 break;
             }
@@ -2254,6 +2279,7 @@ private:
     size_t m_BaseBytes = 0;
     size_t m_AbbrevBytesRead = 0;
     size_t m_AttributesLeft = 0;
+    size_t m_RangesLeft = 0;
 };
 }
 

@@ -842,6 +842,9 @@ struct OneUnit
     // The file table names this many files of one directory of `directoryBytes` bytes.
     size_t files = 2;
     size_t directoryBytes = 4;
+    // This many functions more all name one range list of `listEntries` ranges apart.
+    size_t sharingFunctions = 0;
+    size_t listEntries = 0;
 
     std::vector<uint8_t> Image() const
     {
@@ -858,6 +861,8 @@ struct OneUnit
         for (int i = 0; i < kReferences; ++i)
             abbrev.Uleb(0x47).Uleb(0x13);
         abbrev.Uleb(0).Uleb(0);
+        abbrev.Uleb(4).Uleb(0x2e).U8(0); // subprogram: name, ranges
+        abbrev.Uleb(0x03).Uleb(0x08).Uleb(0x55).Uleb(0x17).Uleb(0).Uleb(0);
         abbrev.Uleb(0);
 
         Dwarf dies;
@@ -872,7 +877,15 @@ struct OneUnit
             for (int i = 0; i < kReferences; ++i)
                 dies.Fixed(declaration, 4);
         }
+        constexpr size_t kListAt = 12; // after the header of the section's lists
+        for (size_t i = 0; i < sharingFunctions; ++i)
+            dies.Uleb(4).Text("sharing").Fixed(kListAt, 4);
         dies.Uleb(0);
+        Dwarf lists;
+        lists.Fixed(8, 4).Fixed(5, 2).U8(8).U8(0).Fixed(0, 4);
+        for (size_t i = 0; i < listEntries; ++i)
+            lists.U8(0x04).Uleb(3 * i).Uleb(3 * i + 1); // offset_pair, apart from the next
+        lists.U8(0x00);
         Dwarf info;
         info.Fixed(8 + dies.Size(), 4).Fixed(5, 2).U8(1).U8(8).Fixed(0, 4).Append(dies);
 
@@ -893,14 +906,16 @@ struct OneUnit
         afterLength.Fixed(5, 2).U8(8).U8(0).Fixed(tables.Size(), 4).Append(tables).Append(program);
         Dwarf line;
         line.Fixed(afterLength.Size(), 4).Append(afterLength);
-        return ElfOf({{".debug_info", info}, {".debug_abbrev", abbrev}, {".debug_line", line}});
+        return ElfOf({{".debug_info", info}, {".debug_abbrev", abbrev}, {".debug_line", line},
+                      {".debug_rnglists", lists}});
     }
 };
 }
 
 // Units of a damaged or hostile file: the reader answers what it reads soundly, and
 // leaves to libbacktrace (no frames) what would cost it more than the file holds:
-// references read again and again, file names joined to one long directory each.
+// references read again and again, file names joined to one long directory each, one
+// range list kept for every function that names it.
 TEST(Exceptions, TheOwnReaderBoundsWhatADamagedFileCostsIt)
 {
     struct Case
@@ -914,10 +929,14 @@ TEST(Exceptions, TheOwnReaderBoundsWhatADamagedFileCostsIt)
     OneUnit joined;
     joined.files = 2000;
     joined.directoryBytes = 1 << 20;
+    OneUnit sharing;
+    sharing.sharingFunctions = 1000;
+    sharing.listEntries = 20000;
     const Case cases[] = {
         {"a sound unit", OneUnit(), 10},
         {"names referring to themselves", references, 0},
         {"2000 files of a directory of 1 MB", joined, 0},
+        {"1000 functions of one list of 20000 ranges", sharing, 0},
     };
     for (const Case& c : cases)
     {
