@@ -1420,7 +1420,7 @@ private:
     // read over and over cost no more.
     size_t AttributeBudget() const
     {
-        return 64 * (m_Sections.infoSize + m_Sections.lineSize + m_Sections.rnglistsSize) + (size_t(1) << 20);
+        return 64 * (m_Sections.infoSize + m_Sections.lineSize + m_Sections.rnglistsSize) + 65536;
     }
 
     // The ranges one lookup, or the reading of the units, may keep. Each DIE names its own
