@@ -4,6 +4,7 @@
 #include "api/StackTraceUtility.h"
 #include "api/tests/ApiTestClasses.h"
 #include "objrt/exceptions.h"
+#include "objrt/stacktrace.h"
 #include "runtime/objects/ObjectModelTestSupport.h"
 #include "runtime/player/PlayerStartup.h"
 #include "runtime/scripting/RiziManager.h"
@@ -13,6 +14,9 @@
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "tests/support/Regex.h"
 
@@ -374,4 +378,93 @@ TEST_F(ScriptRegistryFixture, LogTracesFormattedLaterMatchTheTracesExtractedAtOn
                 ++frames;
             EXPECT_EQ(frames, static_cast<size_t>(depth + 1)) << later.first;
         }
+}
+
+namespace
+{
+struct Received
+{
+    std::string message;
+    std::string trace;
+};
+std::vector<Received>& CallbackMessages()
+{
+    static std::vector<Received> messages;
+    return messages;
+}
+void KeepCallbackMessage(const std::string& message, const std::string& stackTrace, LogType)
+{
+    CallbackMessages().push_back({message, stackTrace});
+}
+
+// The lines of a trace naming the nested script method.
+std::vector<std::string> NestedFrames(const std::string& text)
+{
+    std::vector<std::string> frames;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (line.rfind("ApiTests.Nested:LogNested(Int32, Int32) (at api/tests/ApiTestClasses.cpp:", 0) == 0)
+            frames.push_back(line);
+        start = end + 1;
+    }
+    return frames;
+}
+}
+
+// A message logged from a script method reaches the log callback and the log file with the
+// method's frames, files and lines; logged again from the same place, the same texts, and
+// no address is looked up again.
+TEST_F(ScriptRegistryFixture, LoggedTracesReachTheCallbackAndTheLogFileAndAreSymbolisedOnce)
+{
+    char path[] = "/tmp/vanta-log-traces-XXXXXX";
+    const int descriptor = mkstemp(path);
+    ASSERT_GE(descriptor, 0);
+    FILE* file = fdopen(descriptor, "w+");
+    ASSERT_NE(file, nullptr);
+    CallbackMessages().clear();
+    SetConsoleOutput(file);
+    SetLogCallback(&KeepCallbackMessage, false);
+    ScriptingInvocation log(TestMethod("ApiTests", "Nested", "LogNested"));
+    log.arguments.PushInt(1);
+    log.arguments.PushInt(kLogMessage);
+    InvokeIgnoringException(log);
+    const size_t lookups = objrt::stacktrace::SymbolizerLookups();
+    InvokeIgnoringException(log);
+    EXPECT_EQ(objrt::stacktrace::SymbolizerLookups(), lookups) << "the second trace's addresses were known";
+    SetLogCallback(nullptr, false);
+    SetConsoleOutput(nullptr);
+    std::fflush(file);
+    std::rewind(file);
+    std::string written;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        written.append(buffer, n);
+    std::fclose(file);
+    std::remove(path);
+
+    ASSERT_EQ(CallbackMessages().size(), 2u);
+    const Received& first = CallbackMessages()[0];
+    EXPECT_EQ(first.message, "logged from a nested script");
+    const std::vector<std::string> frames = NestedFrames(first.trace);
+    ASSERT_EQ(frames.size(), 2u) << first.trace;
+    for (const std::string& frame : frames)
+        EXPECT_TRUE(vanta::test::Regex(".*ApiTestClasses\\.cpp:[1-9][0-9]*\\)").Match(frame)) << frame;
+    EXPECT_EQ(CallbackMessages()[1].message, first.message);
+    EXPECT_EQ(CallbackMessages()[1].trace, first.trace);
+
+    // The file: each message with its whole trace and its position, twice the same.
+    const size_t half = written.size() / 2;
+    ASSERT_EQ(written.size() % 2, 0u) << written;
+    EXPECT_EQ(written.substr(0, half), written.substr(half));
+    const std::string one = written.substr(0, half);
+    EXPECT_EQ(one.rfind("logged from a nested script\n", 0), 0u) << one;
+    EXPECT_EQ(NestedFrames(one), frames) << one;
+    const std::string ending = "\n[Script.cpp line 14] \n(Filename: Script.cpp Line: 14)\n\n";
+    ASSERT_GE(one.size(), ending.size());
+    EXPECT_EQ(one.substr(one.size() - ending.size()), ending) << one;
 }
