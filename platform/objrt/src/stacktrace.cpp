@@ -1507,8 +1507,10 @@ private:
                 return false;
             NoteRange(spec.name, v, range);
         }
+        // A unit without code (only data, as some of a runtime's units are) holds no
+        // address: it is kept and never looked up.
         if (!range.haveRanges && !(range.haveLow && range.haveHigh))
-            return false;
+            return true;
         uint64_t base = range.haveLow ? range.low : 0;
         return AddRanges(u, base, range, [&](uint64_t low, uint64_t high) {
             m_UnitAddrs.push_back({low, high, index});

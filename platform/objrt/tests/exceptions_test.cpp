@@ -845,6 +845,8 @@ struct OneUnit
     // This many functions more all name one range list of `listEntries` ranges apart.
     size_t sharingFunctions = 0;
     size_t listEntries = 0;
+    // A unit without code (a name only, as a runtime's data units have) comes first.
+    bool dataUnitFirst = false;
 
     std::vector<uint8_t> Image() const
     {
@@ -863,6 +865,8 @@ struct OneUnit
         abbrev.Uleb(0).Uleb(0);
         abbrev.Uleb(4).Uleb(0x2e).U8(0); // subprogram: name, ranges
         abbrev.Uleb(0x03).Uleb(0x08).Uleb(0x55).Uleb(0x17).Uleb(0).Uleb(0);
+        abbrev.Uleb(5).Uleb(0x11).U8(0); // compile unit: name only
+        abbrev.Uleb(0x03).Uleb(0x08).Uleb(0).Uleb(0);
         abbrev.Uleb(0);
 
         Dwarf dies;
@@ -887,6 +891,12 @@ struct OneUnit
             lists.U8(0x04).Uleb(3 * i).Uleb(3 * i + 1); // offset_pair, apart from the next
         lists.U8(0x00);
         Dwarf info;
+        if (dataUnitFirst)
+        {
+            Dwarf data;
+            data.Uleb(5).Text("data.c");
+            info.Fixed(8 + data.Size(), 4).Fixed(5, 2).U8(1).U8(8).Fixed(0, 4).Append(data);
+        }
         info.Fixed(8 + dies.Size(), 4).Fixed(5, 2).U8(1).U8(8).Fixed(0, 4).Append(dies);
 
         Dwarf tables;
@@ -932,8 +942,11 @@ TEST(Exceptions, TheOwnReaderBoundsWhatADamagedFileCostsIt)
     OneUnit sharing;
     sharing.sharingFunctions = 1000;
     sharing.listEntries = 20000;
+    OneUnit afterData;
+    afterData.dataUnitFirst = true;
     const Case cases[] = {
         {"a sound unit", OneUnit(), 10},
+        {"a sound unit after a unit without code", afterData, 10},
         {"names referring to themselves", references, 0},
         {"2000 files of a directory of 1 MB", joined, 0},
         {"1000 functions of one list of 20000 ranges", sharing, 0},
