@@ -1005,6 +1005,16 @@ struct Cursor
         return v;
     }
     uint8_t Byte() { return static_cast<uint8_t>(Fixed(1)); }
+    // A unit's or a line table's initial length (the 64-bit form after 0xffffffff), or
+    // false when it runs past what is left.
+    bool InitialLength(uint64_t& length, bool& dwarf64)
+    {
+        length = Fixed(4);
+        dwarf64 = length == 0xffffffff;
+        if (dwarf64)
+            length = Fixed(8);
+        return !failed && length <= Left();
+    }
     uint64_t Uleb()
     {
         uint64_t v = 0;
@@ -1438,14 +1448,9 @@ private:
         while (offset < m_Sections.infoSize)
         {
             Cursor c{m_Sections.info + offset, m_Sections.info + m_Sections.infoSize};
-            uint64_t length = c.Fixed(4);
+            uint64_t length = 0;
             bool dwarf64 = false;
-            if (length == 0xffffffff)
-            {
-                length = c.Fixed(8);
-                dwarf64 = true;
-            }
-            if (c.failed || length > c.Left())
+            if (!c.InitialLength(length, dwarf64))
                 return false;
             const size_t end = static_cast<size_t>(c.at - m_Sections.info) + static_cast<size_t>(length);
             const uint64_t version = c.Fixed(2);
@@ -1994,14 +1999,9 @@ private:
         if (offset >= m_Sections.lineSize)
             return false;
         Cursor c{m_Sections.line + offset, m_Sections.line + m_Sections.lineSize};
-        uint64_t length = c.Fixed(4);
+        uint64_t length = 0;
         bool dwarf64 = false;
-        if (length == 0xffffffff)
-        {
-            length = c.Fixed(8);
-            dwarf64 = true;
-        }
-        if (c.failed || length > c.Left())
+        if (!c.InitialLength(length, dwarf64))
             return false;
         const uint8_t* end = c.at + length;
         c.end = end;
