@@ -900,6 +900,55 @@ void ToManaged(Frame& f)
     f.params = shortParams;
 }
 
+// A module's file mapped whole, private and read-only (kept for as long as the process
+// runs); null when it cannot be opened or is too small to hold an ELF header.
+struct MappedFile
+{
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+MappedFile MapModuleFile(const char* path)
+{
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat info = {};
+    void* mapped = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && info.st_size > static_cast<off_t>(sizeof(Elf64_Ehdr)))
+        mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (mapped == MAP_FAILED)
+        return {};
+    return {static_cast<const uint8_t*>(mapped), static_cast<size_t>(info.st_size)};
+}
+
+// The section table of a 64-bit ELF file in memory: `count` stays 0 when the file is not
+// one or its table does not lie inside it.
+struct ElfSections
+{
+    ElfSections(const uint8_t* image, size_t size) : file(image)
+    {
+        if (size < sizeof header)
+            return;
+        std::memcpy(&header, file, sizeof header);
+        if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+            header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shoff > size ||
+            (size - header.e_shoff) / sizeof(Elf64_Shdr) < header.e_shnum)
+            return;
+        count = header.e_shnum;
+    }
+    Elf64_Shdr operator[](size_t i) const
+    {
+        Elf64_Shdr s;
+        std::memcpy(&s, file + header.e_shoff + i * sizeof(Elf64_Shdr), sizeof s);
+        return s;
+    }
+
+    const uint8_t* file;
+    Elf64_Ehdr header{};
+    size_t count = 0;
+};
+
 // The own reader of the debug information. libbacktrace reads, on a module's first lookup,
 // its whole symbol table and the address map of every unit, and on a unit's first lookup
 // every line and every function of the unit, sorted: for the game's library some 5 MB and
@@ -1135,19 +1184,11 @@ public:
     // False when the module cannot be read by this reader (libbacktrace reads it).
     bool Open(const std::string& path, uintptr_t bias)
     {
-        m_Bias = bias;
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        struct stat info = {};
-        void* mapped = MAP_FAILED;
-        if (fstat(fd, &info) == 0 && info.st_size > static_cast<off_t>(sizeof(Elf64_Ehdr)))
-            mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        close(fd);
-        if (mapped == MAP_FAILED)
+        const MappedFile file = MapModuleFile(path.c_str());
+        if (file.data == nullptr)
             return false;
         m_Mapped = true;
-        return OpenImage(static_cast<const uint8_t*>(mapped), static_cast<size_t>(info.st_size), bias);
+        return OpenImage(file.data, file.size, bias);
     }
 
     // Reads the module's file as it lies in memory (the mapping Open makes, or bytes the
@@ -1237,24 +1278,16 @@ public:
 private:
     bool FindSections()
     {
-        Elf64_Ehdr header;
-        std::memcpy(&header, m_File, sizeof header);
-        if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-            header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_shentsize != sizeof(Elf64_Shdr) ||
-            header.e_shoff > m_FileSize || (m_FileSize - header.e_shoff) / sizeof(Elf64_Shdr) < header.e_shnum ||
-            header.e_shstrndx >= header.e_shnum)
+        const ElfSections section(m_File, m_FileSize);
+        if (section.count == 0 || section.header.e_ident[EI_DATA] != ELFDATA2LSB ||
+            section.header.e_shstrndx >= section.count)
             return false;
-        auto section = [&](size_t i) {
-            Elf64_Shdr s;
-            std::memcpy(&s, m_File + header.e_shoff + i * sizeof(Elf64_Shdr), sizeof s);
-            return s;
-        };
-        const Elf64_Shdr names = section(header.e_shstrndx);
+        const Elf64_Shdr names = section[section.header.e_shstrndx];
         if (names.sh_offset > m_FileSize || m_FileSize - names.sh_offset < names.sh_size)
             return false;
-        for (size_t i = 0; i < header.e_shnum; ++i)
+        for (size_t i = 0; i < section.count; ++i)
         {
-            const Elf64_Shdr s = section(i);
+            const Elf64_Shdr s = section[i];
             const char* name = TextAt(m_File + names.sh_offset, names.sh_size, s.sh_name);
             if (name == nullptr || s.sh_type == SHT_NOBITS)
                 continue;
@@ -2576,42 +2609,25 @@ public:
 private:
     void LoadModule(const char* path, uintptr_t bias)
     {
-        int fd = open(path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        struct stat info = {};
-        void* mapped = MAP_FAILED;
-        if (fstat(fd, &info) == 0 && info.st_size > static_cast<off_t>(sizeof(Elf64_Ehdr)))
-            mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        close(fd);
-        if (mapped == MAP_FAILED)
+        const MappedFile file = MapModuleFile(path);
+        if (file.data == nullptr)
             return;
         // Kept mapped: the names are read from it for as long as the process runs.
-        m_Mappings.push_back({mapped, static_cast<size_t>(info.st_size)});
-        Read(static_cast<const unsigned char*>(mapped), static_cast<size_t>(info.st_size), bias);
+        m_Mappings.push_back({const_cast<uint8_t*>(file.data), file.size});
+        Read(file.data, file.size, bias);
     }
 
-    void Read(const unsigned char* file, size_t size, uintptr_t bias)
+    void Read(const uint8_t* file, size_t size, uintptr_t bias)
     {
-        Elf64_Ehdr header;
-        std::memcpy(&header, file, sizeof header);
-        if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-            header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shoff > size ||
-            (size - header.e_shoff) / sizeof(Elf64_Shdr) < header.e_shnum)
-            return;
-        auto section = [&](size_t i) {
-            Elf64_Shdr s;
-            std::memcpy(&s, file + header.e_shoff + i * sizeof(Elf64_Shdr), sizeof s);
-            return s;
-        };
-        for (size_t i = 0; i < header.e_shnum; ++i)
+        const ElfSections section(file, size);
+        for (size_t i = 0; i < section.count; ++i)
         {
-            const Elf64_Shdr symbols = section(i);
-            if (symbols.sh_type != SHT_SYMTAB || symbols.sh_link >= header.e_shnum ||
+            const Elf64_Shdr symbols = section[i];
+            if (symbols.sh_type != SHT_SYMTAB || symbols.sh_link >= section.count ||
                 symbols.sh_entsize != sizeof(Elf64_Sym) || symbols.sh_offset > size ||
                 size - symbols.sh_offset < symbols.sh_size)
                 continue;
-            const Elf64_Shdr names = section(symbols.sh_link);
+            const Elf64_Shdr names = section[symbols.sh_link];
             if (names.sh_type != SHT_STRTAB || names.sh_offset > size || size - names.sh_offset < names.sh_size ||
                 names.sh_size == 0 || file[names.sh_offset + names.sh_size - 1] != 0 || names.sh_size > UINT32_MAX)
                 return;
