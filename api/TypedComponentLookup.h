@@ -34,9 +34,7 @@ template <class T> [[gnu::noinline]] objrt::Ref<T> CastResult(System::Object* ra
     if (raw != nullptr)
     {
         const objrt::ClassInfo* wanted = objrt::ClassOf<T>();
-        const objrt::ClassInfo* klass = raw->klass();
-        const auto depth = static_cast<std::size_t>(wanted->depth);
-        if (!wanted->isInterface && depth < klass->ancestors.size() && klass->ancestors[depth] == wanted)
+        if (!wanted->isInterface && raw->klass()->HasAncestor(wanted))
             return objrt::Ref<T>::FromRaw(raw);
     }
     return objrt::Ref<Component>::FromRaw(raw).template Cast<T>();

@@ -18,37 +18,56 @@ namespace
 constexpr int kClassCamera = 20;
 constexpr int kClassAnimation = 111;
 
-// What is searched: an engine class id, or (classID < 0) a script class.
+// What is searched: an engine class id, or (classID < 0) a script class, with what the
+// script class allows read once a search: whether a component's class is told by its
+// chain of ancestors.
 struct SearchType
 {
     int classID = -1;
     ScriptingClass* scriptClass = nullptr;
+    bool byAncestors = false;
 };
+
+SearchType ScriptClassSearch(ScriptingClass* klass)
+{
+    SearchType type;
+    type.scriptClass = klass;
+    type.byAncestors = klass && !klass->isInterface && klass->linked && klass->depth != 0;
+    return type;
+}
 
 SearchType ClassifySearchType(ScriptingClass* klass)
 {
-    SearchType type;
     int exact = ScriptingClassToExactClassIDOfCurrentManager(klass);
-    if (exact >= 0)
-        type.classID = exact;
-    else
-        type.scriptClass = klass;
+    if (exact < 0)
+        return ScriptClassSearch(klass);
+    SearchType type;
+    type.classID = exact;
     return type;
 }
 
 // Whether a script component's class is the searched class or derives from it: the
 // class itself and a base in the linked class's chain of ancestors are answered here;
 // interfaces, arrays, roots and classes not linked yet take the runtime's full test.
-inline bool ScriptClassMatches(ScriptingClass* klass, ScriptingClass* searched)
+inline bool ScriptClassMatches(ScriptingClass* klass, const SearchType& type)
 {
-    if (klass == searched)
+    if (klass == type.scriptClass)
         return true;
-    if (!searched)
+    if (!type.scriptClass)
         return false;
-    if (searched->isInterface || !searched->linked || !klass->linked || klass->isArray || searched->depth == 0)
-        return ScriptingClassIsSubclassOf(klass, searched);
-    const auto depth = static_cast<std::size_t>(searched->depth);
-    return depth < klass->ancestors.size() && klass->ancestors[depth] == searched;
+    if (!type.byAncestors || !klass->linked || klass->isArray)
+        return ScriptingClassIsSubclassOf(klass, type.scriptClass);
+    return klass->HasAncestor(type.scriptClass);
+}
+
+// The entry's script behaviour when its class is the searched script class's.
+inline RiziBehaviour* MatchingBehaviour(GameObject::ComponentPair& entry, const SearchType& type)
+{
+    if (entry.classID != kClassRiziBehaviour)
+        return nullptr;
+    auto* behaviour = static_cast<RiziBehaviour*>(entry.component.Get());
+    ScriptingClass* klass = behaviour ? behaviour->GetScriptClass() : nullptr;
+    return klass && ScriptClassMatches(klass, type) ? behaviour : nullptr;
 }
 
 inline bool Matches(GameObject::ComponentPair& entry, const SearchType& type)
@@ -63,11 +82,7 @@ inline bool Matches(GameObject::ComponentPair& entry, const SearchType& type)
             return false;
         return Object::IsDerivedFrom(classID, type.classID);
     }
-    if (classID != kClassRiziBehaviour)
-        return false;
-    auto* behaviour = static_cast<RiziBehaviour*>(entry.component.Get());
-    ScriptingClass* klass = behaviour ? behaviour->GetScriptClass() : nullptr;
-    return klass && ScriptClassMatches(klass, type.scriptClass);
+    return MatchingBehaviour(entry, type) != nullptr;
 }
 
 // Appends the matches of one game object.
@@ -274,35 +289,11 @@ ScriptingObject* ScriptingFirstComponentOfEngineClass(GameObject& gameObject, in
 
 ScriptingObject* ScriptingFirstComponentOfScriptClass(GameObject& gameObject, ScriptingClass* klass)
 {
-    if (!klass)
-        return nullptr;
-    // What the searched class allows is read once: whether a component's class is
-    // answered from its chain of ancestors (the test of ScriptClassMatches), and at which depth.
-    const bool byAncestors = !klass->isInterface && klass->linked && klass->depth != 0;
-    const auto depth = static_cast<std::size_t>(klass->depth);
+    const SearchType type = ScriptClassSearch(klass);
     GameObject::Container& components = gameObject.GetComponentContainer();
     for (uint32_t i = 0; i < components.Size(); ++i)
-    {
-        GameObject::ComponentPair& entry = components[i];
-        if (entry.classID != kClassRiziBehaviour)
-            continue;
-        auto* behaviour = static_cast<RiziBehaviour*>(entry.component.Get());
-        if (!behaviour)
-            continue;
-        ScriptingClass* own = behaviour->GetScriptClass();
-        if (!own)
-            continue;
-        bool matches = own == klass;
-        if (!matches)
-        {
-            if (byAncestors && own->linked && !own->isArray)
-                matches = depth < own->ancestors.size() && own->ancestors[depth] == klass;
-            else
-                matches = ScriptingClassIsSubclassOf(own, klass);
-        }
-        if (matches)
+        if (RiziBehaviour* behaviour = MatchingBehaviour(components[i], type))
             return GetScriptingWrapper(behaviour);
-    }
     return nullptr;
 }
 

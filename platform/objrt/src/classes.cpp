@@ -25,8 +25,7 @@ bool ClassInfo::IsSubclassOf(const ClassInfo* other) const
         return true;
     if (other->isInterface)
         return InterfaceOffset(other) != -1;
-    if (other->depth <= depth && static_cast<std::size_t>(other->depth) < ancestors.size() &&
-        ancestors[static_cast<std::size_t>(other->depth)] == other)
+    if (HasAncestor(other))
         return true;
     // Arrays of references are covariant.
     if (isArray && other->isArray && elementClass && other->elementClass && !elementClass->isValueType &&

@@ -337,6 +337,13 @@ public:
     // True when this class is `other`, derives from it, implements it, or
     // `other` is System.Object.
     bool IsSubclassOf(const ClassInfo* other) const;
+    // True when `other` (a class, not an interface) is this class or a base in its chain
+    // of ancestors: IsSubclassOf's test of classes, inline for the callers that need it fast.
+    bool HasAncestor(const ClassInfo* other) const
+    {
+        const auto at = static_cast<std::size_t>(other->depth);
+        return other->depth <= depth && at < ancestors.size() && ancestors[at] == other;
+    }
     // Offset of an implemented interface's subobject; -1 when not implemented,
     // kBoxedValueInterface when a value type implements it.
     int32_t InterfaceOffset(const ClassInfo* iface) const;
